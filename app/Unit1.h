@@ -1,0 +1,135 @@
+// The dimension tool's one form, as plain logic: its controls are small value objects and
+// everything that needs a screen goes through FormScreen, which the Win32 dialog implements
+// and which tests and q820-batch implement without one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jwwgaibu/JwwGaibu.h"
+
+// The application title, also the form's caption.
+inline constexpr char16_t kAppTitle[] = u"q820－寸法値が離れた線長寸法線を作図";
+
+// Every control the screen may be asked to focus or refresh.
+enum class ControlId {
+  ComboBox1, ComboBox2, ComboBox3, Edit1, Edit2, Edit3, Edit4, ComboBox4, Edit7, Edit8,
+  CheckBox1, CheckBox2, ComboBox5, RadioGroup1, RadioGroup2, CheckBox3, CheckBox4, Edit5,
+  Edit6, Edit9, Button1, Button2, LabelM,
+};
+
+struct TLabel {
+  std::u16string Caption;
+};
+
+struct TEdit {
+  ControlId Id;
+  std::u16string Text;
+  int32_t MaxLength = 0;
+  bool ImeOff = false;  // the input method is switched off for this field
+};
+
+struct TComboBox {  // a pure selection list
+  ControlId Id;
+  std::vector<std::u16string> Items;
+  int32_t ItemIndex = -1;  // -1: nothing selected
+};
+
+struct TCheckBox {
+  ControlId Id;
+  std::u16string Caption;
+  bool Checked = false;
+};
+
+struct TRadioGroup {
+  ControlId Id;
+  std::u16string Caption;
+  std::vector<std::u16string> Items;
+  int32_t ItemIndex = -1;
+  int32_t Columns = 2;
+};
+
+struct TButton {
+  ControlId Id;
+  std::u16string Caption;  // "&" marks the accelerator
+};
+
+struct TMemo {
+  std::vector<std::u16string> Lines;
+};
+
+struct WindowPosition {
+  int32_t left = 0;
+  int32_t top = 0;
+};
+
+// What the form needs from a screen. The form's controls are the truth: the screen shows
+// them and copies the user's edits into them before it calls an event handler.
+class FormScreen {
+ public:
+  virtual ~FormScreen() = default;
+  // Simple message box: the text, the application title as caption, no icon, one OK button.
+  virtual void ShowMessage(const std::u16string& text) = 0;
+  // Confirmation-type message box with the given caption and one OK button.
+  virtual void ShowConfirmation(const std::u16string& caption, const std::u16string& text) = 0;
+  virtual void FocusControl(ControlId id) = 0;
+  // LabelM's caption changed: show it at once, while the run goes on.
+  virtual void RepaintStatus() = 0;
+  virtual void MoveWindow(WindowPosition position) = 0;  // not clamped to the screen
+  virtual WindowPosition CurrentWindowPosition() = 0;
+  // Closes the window; the screen then calls FormClose.
+  virtual void CloseWindow() = 0;
+};
+
+class TForm1 {
+ public:
+  // `programFolder` gives the folder of the running executable with its trailing separator;
+  // q820-batch and the tests hand in another folder.
+  TForm1(FormScreen& screen, std::function<std::u16string()> programFolder);
+  ~TForm1();
+
+  // Event handlers.
+  void FormShow();
+  void Button1Click();  // OK, Enter, Alt+Y
+  void Button2Click();  // Cancel, Escape, Alt+N
+  void FormClose();     // whatever closed the window
+
+  // The exchange data of this run: created in FormShow, freed in FormClose.
+  std::unique_ptr<TJGdata> JG;
+
+  // Controls, in tab order.
+  TComboBox ComboBox1, ComboBox2, ComboBox3;
+  TEdit Edit1, Edit2, Edit3, Edit4;
+  TComboBox ComboBox4;
+  TEdit Edit7, Edit8;
+  TCheckBox CheckBox1, CheckBox2;
+  TComboBox ComboBox5;
+  TRadioGroup RadioGroup1, RadioGroup2;
+  TCheckBox CheckBox3, CheckBox4;
+  TEdit Edit5, Edit6, Edit9;
+  TButton Button1, Button2;
+  // Controls that take no input.
+  TMemo Memo1;
+  TLabel LabelM;
+  TLabel Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10,
+      Label11, Label12, Label13, Label14, Label15, Label16, Label17, Label18, Label19, Label20,
+      Label21, Label22;
+
+  bool OkFlagForTesting() const { return OKflag; }
+
+ private:
+  void OpenDatFile();
+  void SaveDatFile();
+  void RunGaibuProc();
+
+  FormScreen& screen_;
+  std::function<std::u16string()> programFolder_;
+  std::u16string ProgramFolder;  // fixed at the start of FormShow
+  std::u16string DatFile;
+  bool OKflag = false;
+  int32_t Fmx = 50;
+  int32_t Fmy = 50;
+};

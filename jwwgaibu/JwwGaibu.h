@@ -1,0 +1,408 @@
+// The exchange library: one exchange with the host CAD program through "JWC_TEMP.TXT".
+//
+// TJGdata holds what the host wrote (header values, the attributes in force when it started
+// the tool, the indicated points, the selected entities in one list per kind plus the order
+// list EntNo), the reading and writing state, and the queue of output command lines.
+//
+// Typical use:  TJGdata jg;  jg.OpenTempFile(path);  jg.S_Init();  jg.S_Line(...);
+//               jg.SaveTempFile(path);
+//
+// Text is UTF-16 (std::u16string); positions and lengths count code units. Integers are
+// 32-bit, reals are doubles. No operation throws; readers and writers are forgiving
+// (malformed numbers read as 0, unknown lines are ignored, degenerate entities are dropped).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jwwgaibu/JwwList.h"
+
+// ---- Records -------------------------------------------------------------------------------
+
+// One indicated point.
+struct TJwwIndPoint {
+  bool flg = false;  // an "hp" line gave this point
+  double x = 0;
+  double y = 0;
+  int32_t sta = 0;  // after the number: 0 nothing, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+};
+
+// One entry of the entity order list: kind code and index within that kind's list.
+struct TJwwEntNo {
+  int32_t yn = 0;
+  int32_t no = 0;
+};
+
+// Attributes carried by every entity.
+struct TJwwEntAttr {
+  int32_t IPNo = 0;  // indicated-point number announced by "hhp" before the entity
+  int32_t LGrp = 0;
+  int32_t Lay = 0;
+  int32_t Col = 0;
+  int32_t Ltp = 0;
+  int32_t Wid = 0;
+  int32_t Attr = 0;  // bits 1, 2, 4, 8, 16 from "z1".."z5"
+};
+
+struct TJwwEntLine {
+  TJwwEntAttr att;
+  int32_t CrvNo = 0;  // polyline group number, 0 for none
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntCircle {
+  TJwwEntAttr att;
+  double cx = 0, cy = 0, cr = 0;
+};
+
+struct TJwwEntArc {
+  TJwwEntAttr att;
+  double cx = 0, cy = 0, cr = 0, sa = 0, ea = 0, he = 0, ka = 0;
+};
+
+struct TJwwEntText {
+  TJwwEntAttr att;
+  int32_t no = 0;  // command: 0 "ch", 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct", 7 "ck", 8 "cz", 9 "c2"
+  int32_t cc = 0;  // "cc" value in force, 0-8
+  int32_t cn = 0;  // text type in force; outside 1-10 the free type
+  double mw = 0, mh = 0, md = 0;
+  double x1 = 0, y1 = 0;  // position
+  double x2 = 0, y2 = 0;  // direction vector, not necessarily of unit length
+  std::u16string fo;      // font name
+  std::u16string st;      // the text
+};
+
+struct TJwwEntPnt {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+};
+
+struct TJwwEntMark {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+  double bai = 0, ang = 0;
+  int32_t cod = 0;
+};
+
+struct TJwwEntDim {
+  TJwwEntAttr att;
+  TJwwEntLine lin;
+  TJwwEntText txt;
+};
+
+struct TJwwEntBlk {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+  std::u16string nam;
+};
+
+struct TJwwEntSld2 {
+  TJwwEntAttr att;
+  int32_t Color = 0;  // RGB value
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntSld3 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+};
+
+struct TJwwEntSld4 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+};
+
+// Solids "sc" and "se".
+struct TJwwEntSldC {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+  int32_t fl = 0;
+};
+
+// Solids "so" and "sg".
+struct TJwwEntSldD {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+  double ri = 0;
+};
+
+// One buffered polyline segment.
+struct TJwwPLine {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// One text type: character width, height, spacing, colour number.
+struct TJwwMojisyu {
+  double W = 0;
+  double H = 0;
+  double D = 0;
+  int32_t C = 0;
+};
+
+// Entity kind codes (TJwwEntNo::yn).
+enum TJwwKind : int32_t {
+  kJwwLine = 1,
+  kJwwCircle = 2,
+  kJwwArc = 3,
+  kJwwText = 4,
+  kJwwPoint = 5,
+  kJwwMark = 6,
+  kJwwDim = 7,
+  kJwwBlock = 8,
+  kJwwSolid2 = 9,
+  kJwwSolid3 = 10,
+  kJwwSolid4 = 11,
+  kJwwSolidC = 12,  // "sc"
+  kJwwSolidE = 13,  // "se"
+  kJwwSolidO = 14,  // "so"
+  kJwwSolidG = 15,  // "sg"
+};
+
+// ---- TJGdata -------------------------------------------------------------------------------
+
+class TJGdata {
+ public:
+  // Create: every field at its initial value (DataInit); RGB all 0.
+  TJGdata();
+  // Destroy: DataFree.
+  virtual ~TJGdata();
+  TJGdata(const TJGdata&) = delete;
+  TJGdata& operator=(const TJGdata&) = delete;
+
+  // -- Data and bookkeeping --
+  void DataInit();  // every field to its initial value, except RGB
+  void DataFree();  // releases the 23 growable arrays; counts stay as they are
+  void StopJwwGaibu();  // discards every queued command
+  void SetEntNo(int32_t a_yn, int32_t a_no);
+  void SetEntAttr(TJwwEntAttr& at);
+  // Reads the exchange file `fn`. Returns false on every path.
+  bool OpenTempFile(const std::u16string& fn);
+  // Writes the command buffer over `fn` ("hq" when empty); on failure removes `fn`. Returns
+  // false on every path.
+  bool SaveTempFile(const std::u16string& fn);
+  int32_t GetColorItems(int32_t col);
+  int32_t GetLtypeItems(int32_t ltp);
+  int32_t GetColorDisp(int32_t col);
+  void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
+
+  // -- Command buffer and attribute commands --
+  void S_Init();
+  void SendMem(const std::u16string& s);
+  void S_Comment(const std::u16string& s);
+  void S_Area();
+  void S_LGrp(int32_t lgrp);
+  void S_Lay(int32_t lay);
+  void S_Col(int32_t col, int32_t mode);
+  void S_Ltp(int32_t ltp, int32_t mode);
+  void S_Wid(int32_t wid);
+  void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+  void S_Mbs(int32_t mbs);
+  void S_Font(const std::u16string& fnt);
+  void S_PCol(int32_t col, int32_t mode);
+  void S_SCol(int32_t col);
+  void S_SColRGB(int32_t r, int32_t g, int32_t b);
+  void S_Attr(int32_t att);
+  void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
+  void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
+
+  // -- Primitive writers --
+  void S_Line(double x1, double y1, double x2, double y2);
+  void S_PLineStart();
+  void S_PLineEnd();
+  void S_PLine();
+  void S_PLineReset();
+  void S_PLineSet(double px1, double py1, double px2, double py2);
+  void S_Ten(double x, double y);
+  void S_Mark(double x, double y, double bai, double ang, int32_t cod);
+  void S_Circle(double x, double y, double r);
+  void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+  void S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m);
+  void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, const std::u16string& m);
+  void S_Solid2(double x1, double y1, double x2, double y2);
+  void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+  void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                double y4);
+  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod);
+  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod);
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+
+  // -- Echo writers: write a stored entity back; an override of -1 (layer group and layer:
+  //    outside 0-15) keeps the stored value. `i` must be a valid index in the kind's list. --
+  void S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  // Polyline-aware: `j` is a position in EntNo, `cn` the open polyline group (0 for none),
+  // carried from call to call by the caller.
+  void S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3,
+                 int32_t a4, int32_t a5);
+  void S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+  void S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+  void S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  void S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                int32_t a7);
+  void S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  void S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  void S_EntSolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  void S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  void S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                int32_t a8);
+  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                 int32_t a8);
+
+  // -- Appenders: add to the in-memory store; nothing is queued. --
+  void A_LGrp(int32_t lgrp);
+  void A_Lay(int32_t lay);
+  void A_Col(int32_t col, int32_t mode);
+  void A_Ltp(int32_t ltp, int32_t mode);
+  void A_Wid(int32_t wid);
+  void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+  void A_Mbs(int32_t mbs);
+  void A_Font(const std::u16string& fnt);
+  void A_PCol(int32_t col, int32_t mode);
+  void A_SCol(int32_t col);
+  void A_SColRGB(int32_t r, int32_t g, int32_t b);
+  void A_Attr(int32_t att);
+  void A_Line(double ax1, double ay1, double ax2, double ay2);
+  void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+  void A_Ten(double ax, double ay);
+  void A_Ten(const TJwwEntAttr& at, double ax, double ay);
+  void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
+  void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang, int32_t acod);
+  void A_Circle(double ax, double ay, double ar);
+  void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
+  void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+  void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
+             double ah, double aka);
+  void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::u16string& am);
+  void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
+              const std::u16string& am);
+  void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, const std::u16string& m);
+  void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1,
+             double ty1, double tx2, double ty2, const std::u16string& m);
+  void A_Solid2(double ax1, double ay1, double ax2, double ay2);
+  void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+  void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+  void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                double ay3);
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
+                double ay4);
+  void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                double ay3, double ax4, double ay4);
+  void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int32_t acod);
+  void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, int32_t acod);
+  void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int32_t acod);
+  void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, int32_t acod);
+  void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, double ari);
+  void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, double ari);
+
+  // -- Public data --
+  bool MojiCode = false;  // the exchange file was read as UTF-8 and is written back so
+  double Jikukaku = 0;
+  std::u16string ZumenFile;
+  double LGrpScale[16] = {};
+  double ZumenXsize = 0, ZumenYsize = 0;
+  TJwwMojisyu Mojisyu[11] = {};  // indexes 1-10 are used
+  int32_t RGB[357] = {};         // indexes 1-356 are used; DataInit leaves them alone
+  bool Zusun = false;
+  double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;
+  int32_t CurLGrp = 0, CurLay = 0;
+  int32_t CurCol = 0, CurLtp = 0, CurWid = 0;
+  int32_t CurMjs = 0;
+  double CurMjsW = 0, CurMjsH = 0, CurMjsD = 0;
+  int32_t CurMjsC = 0;
+  std::u16string CurFont;
+  std::vector<TJwwIndPoint> IPoints;  // length 100; entries 1-99 are used
+  int32_t IPointN = 0;
+  bool WidF = false;
+  std::vector<int32_t> LGrpStat;         // length 16
+  std::vector<std::u16string> LGrpName;  // length 16
+  std::vector<int32_t> LayStat;          // length 256, index group * 16 + layer
+  std::vector<std::u16string> LayName;   // length 256
+  int32_t EntN = 0;
+  jww::BlockList<TJwwEntNo> EntNo;
+  int32_t EntLineN = 0;
+  jww::BlockList<TJwwEntLine> EntLine;
+  TJwwEntLine EntSunLine;  // the line of the dimension being read; not an entity
+  int32_t EntCircN = 0;
+  jww::BlockList<TJwwEntCircle> EntCirc;
+  int32_t EntArcN = 0;
+  jww::BlockList<TJwwEntArc> EntArc;
+  int32_t EntTextN = 0;
+  jww::BlockList<TJwwEntText> EntText;
+  int32_t EntPntN = 0;
+  jww::BlockList<TJwwEntPnt> EntPnt;
+  int32_t EntMarkN = 0;
+  jww::BlockList<TJwwEntMark> EntMark;
+  int32_t EntDimN = 0;
+  jww::BlockList<TJwwEntDim> EntDim;
+  int32_t EntBlkN = 0;
+  jww::BlockList<TJwwEntBlk> EntBlk;
+  int32_t EntSld2N = 0;
+  jww::BlockList<TJwwEntSld2> EntSld2;
+  int32_t EntSld3N = 0;
+  jww::BlockList<TJwwEntSld3> EntSld3;
+  int32_t EntSld4N = 0;
+  jww::BlockList<TJwwEntSld4> EntSld4;
+  int32_t EntSldCN = 0;
+  jww::BlockList<TJwwEntSldC> EntSldC;
+  int32_t EntSldEN = 0;
+  jww::BlockList<TJwwEntSldC> EntSldE;
+  int32_t EntSldON = 0;
+  jww::BlockList<TJwwEntSldD> EntSldO;
+  int32_t EntSldGN = 0;
+  jww::BlockList<TJwwEntSldD> EntSldG;
+  int32_t t_MemN = 0;
+  jww::BlockList<std::u16string> t_Mem;  // queued output command lines
+  int32_t t_PLineN = 0;
+  std::vector<TJwwPLine> t_PLine;  // grows by exactly one per S_PLineSet
+  int32_t aCol = 0;   // display colour of the colour last set by an appender
+  int32_t aSCol = 0;  // display colour of the solid colour last set by an appender
+
+ private:
+  friend struct TJGdataTestAccess;  // lets the tests inspect the reading and writing state
+
+  void ParseTempLine(std::u16string_view line);
+
+  // Reading and writing state.
+  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,
+       w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
+  int32_t w_IPNo = 0;
+  int32_t w_LGrp = 0;
+  int32_t w_Lay = 0;
+  int32_t w_Col = 1;
+  int32_t w_Ltp = 1;
+  int32_t w_Wid = 0;
+  int32_t w_Mjs = 1;
+  double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
+  int32_t w_MjsC = 1;
+  int32_t w_Mbs = 0;
+  std::u16string w_Font;
+  int32_t w_Attr = 0;
+  int32_t w_CrvNo = 0;
+  bool w_CrvFl = false;
+  bool w_DimFl = false;
+  int32_t w_PtCol = 1;
+  int32_t w_SlCol = 0;
+};

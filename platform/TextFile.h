@@ -1,0 +1,51 @@
+// Whole-file text input and output with byte-order-mark detection.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The encoding a text file was read in, or is to be written in.
+enum class TextEncoding {
+  Ansi,      // the ANSI code page (see CodePage.h); no byte-order mark
+  Utf8,      // UTF-8 with the mark EF BB BF
+  Utf16LE,   // UTF-16 little-endian with the mark FF FE
+  Utf16BE,   // UTF-16 big-endian with the mark FE FF
+};
+
+// Receives one line of text, without its line break. The view is valid only during the call.
+using LineSink = std::function<void(std::u16string_view line)>;
+
+// Reads the file at `path`, taking the encoding from its byte-order mark (UTF-8, UTF-16 LE,
+// UTF-16 BE), else the ANSI code page; the mark is not part of the text. The text is split at
+// CR LF, CR or LF, and a final line break makes no extra line. Each line goes to `sink` in
+// file order while the file is read in pieces, so memory stays bounded whatever its size.
+// Undecodable bytes become U+FFFD; an odd trailing byte of a UTF-16 file becomes U+FFFD.
+// Returns false, without calling `sink`, when the file cannot be opened or read; `found`
+// is then left unchanged.
+bool ReadTextLines(const std::u16string& path, const LineSink& sink, TextEncoding& found);
+
+// Convenience form of ReadTextLines that collects every line.
+bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
+                   TextEncoding& found);
+
+// Supplies the line at a position from 0 to the count given to SaveTextLines minus one.
+using LineSource = std::function<std::u16string_view(std::size_t index)>;
+
+// Writes `count` lines, each followed by CR LF, in `encoding` (a UTF encoding gets its
+// byte-order mark). The whole text is assembled first and written in one step to a
+// temporary file in the same folder, which is then renamed over `path`, so a killed process
+// never leaves a half-written target. Returns false when anything fails; the temporary file
+// is then removed and the target is whatever it was before the rename (the caller decides
+// whether to delete it). Characters the ANSI code page cannot hold are converted as its
+// encoder does.
+bool SaveTextLines(const std::u16string& path, std::size_t count, const LineSource& line,
+                   TextEncoding encoding);
+bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
+                   TextEncoding encoding);
+
+}  // namespace platform
