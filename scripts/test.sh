@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The one test command: sets up a fresh Debian machine, builds every toolchain and runs every
+# test — native, sanitized, the Windows build under Wine, the cross-platform byte comparison,
+# the reader fuzzer for a bounded time and the end-to-end runs of q820.exe.
+#
+#   bash scripts/test.sh            (build folders under ./build)
+#   FUZZ_SECONDS=60 bash scripts/test.sh
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${Q820_BUILD_ROOT:-$root/build}
+jobs=${JOBS:-$(nproc)}
+fuzz_seconds=${FUZZ_SECONDS:-60}
+
+bash "$root/scripts/setup.sh" || { echo "setup failed"; exit 1; }
+
+passed=0
+failed=0
+failures=()
+stage() {  # stage NAME COMMAND...: runs one stage and records its outcome
+  local name=$1; shift
+  echo
+  echo "=== $name ==="
+  local start=$SECONDS
+  if "$@"; then
+    passed=$((passed + 1)); echo "--- $name: ok ($((SECONDS - start)) s)"
+  else
+    failed=$((failed + 1)); failures+=("$name"); echo "--- $name: FAILED ($((SECONDS - start)) s)"
+  fi
+}
+
+configure_build() {  # configure_build DIR CMAKE-ARGS...
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >"$dir.configure.log" 2>&1 \
+    || { cat "$dir.configure.log"; return 1; }
+  cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1 || { tail -n 60 "$dir.build.log"; return 1; }
+}
+
+native_tests() {
+  configure_build "$build/native" -DQ820_BUILD_BENCH=ON &&
+    ctest --test-dir "$build/native" --output-on-failure -j "$jobs"
+}
+
+sanitized_tests() {
+  configure_build "$build/asan" -DQ820_SANITIZE=ON &&
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir "$build/asan" --output-on-failure -j "$jobs"
+}
+
+# A throw-away Wine prefix for this run, Japanese locale so the ANSI code page is 932.
+export WINEDEBUG=-all LANG=ja_JP.UTF-8
+export WINEPREFIX=${WINEPREFIX:-$(mktemp -d /tmp/q820-wine.XXXXXX)}
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts
+
+windows_tests() {
+  configure_build "$build/mingw" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" || return 1
+  wineboot -i >/dev/null 2>&1
+  local ok=0 exe
+  for exe in "$build"/mingw/tests/*/*_tests.exe; do
+    echo "wine $(basename "$exe")"
+    # --gtest_brief keeps Wine's output short; failures are still printed in full.
+    (cd "$(dirname "$exe")" && wine "$exe" --gtest_brief=1) || ok=1
+  done
+  return $ok
+}
+
+batch_compare() {
+  bash "$root/tests/app/batch_compare.sh" "$build/native/tools/q820-batch" "$build/mingw/tools/q820-batch.exe"
+}
+
+fuzz_reader() {
+  bash "$root/tests/fuzz/run.sh" "$build/fuzz" "$fuzz_seconds"
+}
+
+end_to_end() {
+  bash "$root/tests/e2e/run.sh" "$build/mingw" "$build/native"
+}
+
+mkdir -p "$build"
+stage "native tests" native_tests
+stage "sanitized tests (ASan+UBSan)" sanitized_tests
+stage "Windows tests under Wine" windows_tests
+stage "Linux and Windows batch runs byte-identical" batch_compare
+stage "reader fuzzing (${fuzz_seconds} s)" fuzz_reader
+stage "end-to-end q820.exe under Wine" end_to_end
+
+wineserver -k >/dev/null 2>&1 || true
+echo
+((failed)) && printf 'failed stage: %s\n' "${failures[@]}"
+echo "$passed passed, $failed failed"
+((failed == 0))
