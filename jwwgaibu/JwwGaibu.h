@@ -13,11 +13,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "jwwgaibu/JwwList.h"
+
+namespace jww {
+class LineTokenizer;
+}
 
 // ---- Records -------------------------------------------------------------------------------
 
@@ -382,8 +387,27 @@ class TJGdata {
 
  private:
   friend struct TJGdataTestAccess;  // lets the tests inspect the reading and writing state
+  struct TempLineRules;             // the reader's line rules (Reader.cpp)
 
+  // Splits one line of the exchange file into tokens and applies the first rule that takes it.
   void ParseTempLine(std::u16string_view line);
+
+  // Stores a new entity of kind `kind` the way every received or appended entity is stored:
+  // an EntNo entry (kind, index), the count raised by one, the list grown by a block of 1000
+  // when the count reaches 1 mod 1000, and `att` filled from the attributes in force
+  // (SetEntAttr). Returns the new record, owned by `list`; the caller sets the kind's fields.
+  template <class T>
+  T& StoreEntity(int32_t kind, int32_t& count, jww::BlockList<T>& list);
+
+  // Fills a text record from the text state in force: `no`, `cc` (w_Mbs), `cn` (w_Mjs), the
+  // sizes and att.Col of that text type (of the free type outside 1-10), the position and
+  // direction, `fo` (w_Font) and `st`. The other fields of `att` are left alone.
+  void SetTextFields(TJwwEntText& t, int32_t no, double x1, double y1, double x2, double y2,
+                     std::u16string_view st);
+
+  // The reader's token slots, kept between lines so that reading allocates nothing per line;
+  // created on first use and released when OpenTempFile ends.
+  std::unique_ptr<jww::LineTokenizer> tokenizer_;
 
   // Reading and writing state.
   bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,
@@ -406,3 +430,14 @@ class TJGdata {
   int32_t w_PtCol = 1;
   int32_t w_SlCol = 0;
 };
+
+template <class T>
+T& TJGdata::StoreEntity(int32_t kind, int32_t& count, jww::BlockList<T>& list) {
+  SetEntNo(kind, count);
+  ++count;
+  constexpr int32_t kBlock = jww::BlockList<T>::kBlockSize;
+  if (count % kBlock == 1) list.SetLength(count + kBlock - 1);
+  T& record = list[count - 1];
+  SetEntAttr(record.att);
+  return record;
+}
