@@ -1,0 +1,199 @@
+#include "app/DimensionRun.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "app/Unit1.h"
+
+namespace {
+
+double Radians(double degrees) { return degrees / 180 * kPi; }
+
+// Turns `p` about `centre` by `angle` degrees, counter-clockwise.
+TPointD Turn(TPointD p, TPointD centre, double angle) {
+  return RotatePoint(p.x, p.y, centre.x, centre.y, angle);
+}
+
+void QueueLine(TJGdata& jg, TPointD from, TPointD to) {
+  jg.S_Attr(4);
+  jg.S_Line(from.x, from.y, to.x, to.y);
+}
+
+// The extension lines, start side first, both on the side of the dimension line: each
+// leaves the gap `e` after the measured end and reaches the overshoot `o` beyond the
+// dimension line. None are drawn when the dimension line is not farther from the measured
+// line than the gap.
+void QueueExtensionLines(TJGdata& jg, const DimensionGeometry& g, double e, double o) {
+  if (!(std::fabs(g.qy - g.p1.y) - e > 1e-10)) return;
+  const auto out = [&](double x, double y) { return Turn({x, y}, g.p1, g.lineAngle); };
+  const double startSide = g.qy >= g.p1.y ? 1 : -1;
+  QueueLine(jg, out(g.p1.x, g.p1.y + startSide * e), out(g.p1.x, g.qy + startSide * o));
+  const double endSide = g.qy >= g.y2w ? 1 : -1;
+  QueueLine(jg, out(g.x2w, g.y2w + endSide * e), out(g.x2w, g.qy + endSide * o));
+}
+
+}  // namespace
+
+DimensionSettings ReadDimensionSettings(const TForm1& form) {
+  DimensionSettings s;
+  s.textTypeChoice = form.ComboBox3.ItemIndex;
+
+  s.value.prefix = AffixAfterBlankRule(form.Edit2.Text);
+  s.value.suffix = AffixAfterBlankRule(form.Edit3.Text);
+  s.value.decimals = form.ComboBox4.ItemIndex;
+  s.value.roundingMode = form.ComboBox5.ItemIndex;
+  s.value.keepTrailingZeros = form.RadioGroup1.ItemIndex == 1;
+  s.value.metres = form.RadioGroup2.ItemIndex == 1;
+  s.value.thousandsSeparators = form.CheckBox1.Checked;
+  s.value.appendUnit = form.CheckBox2.Checked;
+  s.value.fullWidth = form.CheckBox3.Checked;
+
+  s.marks.startKind = form.ComboBox1.ItemIndex;
+  s.marks.endKind = form.ComboBox2.ItemIndex;
+  s.marks.markerScale = StrToFloatZ(form.Edit1.Text);
+  s.marks.arrowLength = StrToFloatZ(form.Edit7.Text);
+  s.marks.arrowAngle = StrToFloatZ(form.Edit8.Text);
+  s.marks.reverseExtension = StrToFloatZ(form.Edit9.Text);
+
+  s.dimensionEntity = form.CheckBox4.Checked;
+  s.underlineDistance = StrToFloatZ(form.Edit4.Text);
+  s.extensionGap = StrToFloatZ(form.Edit5.Text);
+  s.extensionOvershoot = StrToFloatZ(form.Edit6.Text);
+  return s;
+}
+
+TextTypeChoice ChooseTextType(const TJGdata& jg, int32_t choice) {
+  assert(choice >= 0 && choice <= 10);
+  TextTypeChoice result;
+  if (choice != 0) {
+    result.mjs = choice;
+  } else if (jg.CurMjs == 0) {
+    result.mjs = 0;
+    result.type = {jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC};
+    return result;
+  } else {
+    result.mjs = (jg.CurMjs >= 1 && jg.CurMjs <= 10) ? jg.CurMjs : 1;
+  }
+  result.type = jg.Mojisyu[result.mjs];
+  return result;
+}
+
+double TextAngle(double lineAngle) {
+  double t = NormalizeDeg(lineAngle);
+  if (t >= 180) t = t - 180;
+  if (t > 90.0000000001) t = t + 180;
+  return t;
+}
+
+std::u16string RefusalMessage(DimensionRefusal refusal) {
+  switch (refusal) {
+    case DimensionRefusal::None:
+      return {};
+    case DimensionRefusal::NoLine:
+      return u"計測する線分がありませんので作図出来ません";
+    case DimensionRefusal::ZeroGroupScale:
+      return u"線分のレイヤグループの縮尺が「0」ですので作図出来ません";
+    case DimensionRefusal::ZeroLength:
+      return u"寸法が「0」になりますので作図出来ません";
+  }
+  return {};
+}
+
+DimensionRefusal MeasureDimension(const TJGdata& jg, DimensionGeometry& g) {
+  if (jg.EntLineN < 1) return DimensionRefusal::NoLine;
+  const TJwwEntLine& line = jg.EntLine[0];
+  assert(jg.CurLGrp >= 0 && jg.CurLGrp < 16 && line.att.LGrp >= 0 && line.att.LGrp < 16);
+  const double lineGroupScale = jg.LGrpScale[line.att.LGrp];
+  // Without a scale there is no way to bring the line into the current layer group.
+  if (lineGroupScale == 0) return DimensionRefusal::ZeroGroupScale;
+
+  g.scale = jg.LGrpScale[jg.CurLGrp];
+  const double k = g.scale / lineGroupScale;
+  g.p1 = {line.x1 * k, line.y1 * k};
+  g.p2 = {line.x2 * k, line.y2 * k};
+  const TPointD i2 = {jg.IPoints[2].x, jg.IPoints[2].y};
+
+  // In the working frame the measured line runs along +x from p1; the dimension line is
+  // the measured line moved sideways to indicated point 2's offset qy.
+  g.lineAngle = VecAngleDeg(g.p2.x - g.p1.x, g.p2.y - g.p1.y);
+  const TPointD p2w = Turn(g.p2, g.p1, -g.lineAngle);
+  g.x2w = p2w.x;
+  g.y2w = p2w.y;
+  g.qy = Turn(i2, g.p1, -g.lineAngle).y;
+  g.d1 = Turn({g.p1.x, g.qy}, g.p1, g.lineAngle);
+  g.d2 = Turn({g.x2w, g.qy}, g.p1, g.lineAngle);
+  g.length = Distance(g.d1.x, g.d1.y, g.d2.x, g.d2.y);
+  if (std::fabs(g.length) < 1e-10) return DimensionRefusal::ZeroLength;
+  return DimensionRefusal::None;
+}
+
+void QueueDimension(TJGdata& jg, const DimensionSettings& settings, const DimensionGeometry& g) {
+  const double s = g.scale;
+  const double underline = settings.underlineDistance * s;  // g
+  const double gap = settings.extensionGap * s;             // e
+  const double overshoot = settings.extensionOvershoot * s; // o
+
+  jg.S_LGrp(jg.CurLGrp);
+  jg.S_Lay(jg.CurLay);
+  jg.S_Col(jg.CurCol, 0);
+  jg.S_PCol(jg.CurCol, 0);
+  jg.S_Ltp(jg.CurLtp, 0);
+  jg.S_Wid(jg.CurWid);
+  jg.S_Font(jg.CurFont);
+
+  QueueExtensionLines(jg, g, gap, overshoot);
+
+  const TextTypeChoice textType = ChooseTextType(jg, settings.textTypeChoice);
+  const ValueText value =
+      MakeValueText(settings.value, g.length, textType.type.W, textType.type.D);
+  const double t = TextAngle(g.lineAngle);
+  const TPointD u = {std::cos(Radians(t)), std::sin(Radians(t))};
+  const TPointD i3 = {jg.IPoints[3].x, jg.IPoints[3].y};
+  // The host takes the text direction as a vector of length 10.
+  const double dirX = 10 * u.x;
+  const double dirY = 10 * u.y;
+
+  const TJwwMojisyu& type = textType.type;
+  if (settings.dimensionEntity) {
+    jg.S_Mjs(textType.mjs, type.W, type.H, type.D, type.C, 0);
+    jg.S_Dim(g.d1.x, g.d1.y, g.d2.x, g.d2.y, i3.x, i3.y, dirX, dirY, value.text);
+  } else {
+    QueueLine(jg, g.d1, g.d2);
+    jg.S_Mjs(textType.mjs, type.W, type.H, type.D, type.C, 0);
+    jg.S_Mbs(0);
+    jg.S_Attr(4);
+    jg.S_Text(2, i3.x, i3.y, dirX, dirY, value.text);
+  }
+
+  // The underline starts `underline` back along the text and below its baseline, and runs
+  // the value's width plus that margin at both ends.
+  const TPointD offset = RotatePoint(-underline, -underline, 0, 0, t);
+  const TPointD start = {i3.x + offset.x, i3.y + offset.y};
+  const double underlineLength = value.width * s + 2 * underline;
+  const TPointD end = {start.x + underlineLength * u.x, start.y + underlineLength * u.y};
+
+  // The leader meets the underline at its end nearer to the dimension line's middle.
+  const TPointD middle = {(g.d1.x + g.d2.x) / 2, (g.d1.y + g.d2.y) / 2};
+  const bool endAhead = Turn(end, middle, -t).x > middle.x;
+  QueueLine(jg, middle, endAhead ? start : end);
+  QueueLine(jg, start, end);
+
+  QueueTerminalMarks(jg, g.d1, g.d2, settings.marks, s);
+
+  jg.S_Mjs(jg.CurMjs, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC, 0);
+}
+
+void TForm1::RunGaibuProc() {
+  const DimensionSettings settings = ReadDimensionSettings(*this);
+  DimensionGeometry geometry;
+  const DimensionRefusal refusal = MeasureDimension(*JG, geometry);
+  if (refusal != DimensionRefusal::None) {
+    // Nothing is queued and the exchange file stays as the host wrote it.
+    screen_.ShowConfirmation(kRefusalCaption, RefusalMessage(refusal));
+    return;
+  }
+  SetStatus(u"処理中です");
+  QueueDimension(*JG, settings, geometry);
+  SetStatus(u"ファイル生成中です");
+  JG->SaveTempFile(ProgramFolder + u"JWC_TEMP.TXT");
+}

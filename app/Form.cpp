@@ -1,0 +1,206 @@
+// TForm1: the dialog's controls with their captions, items, defaults and limits, and the
+// handlers that run the tool from showing the dialog to closing it.
+#include <utility>
+
+#include "app/Unit1.h"
+#include "common/MyFunc.h"
+
+namespace {
+
+// The start and end lists share their items; the index is the mark kind. Items 1 and 11
+// show the same triangle but are different marker codes.
+const std::vector<std::u16string> kMarkKindItems = {
+    u"線矢印", u"△", u"□", u"Ｏ", u"○", u"■", u"▲", u"●", u"～", u"＞", u"／", u"△"};
+
+const std::vector<std::u16string> kMemoLines = {
+    u"◇線長寸法線の設定は",
+    u"　平行寸法線の設定と",
+    u"　共有利用しています",
+    u"　",
+    u"◇指定した線分のレイヤ",
+    u"　グループの縮尺を考慮",
+    u"　しているのではなく、",
+    u"　現在の(書込み)レイヤ",
+    u"　グループの縮尺にて",
+    u"　計測していますので",
+    u"　注意して下さい",
+    u"　",
+    u"◇寸法値が離れた",
+    u"　線長寸法線を作図します",
+    u"　寸法値への引出線が",
+    u"　作図されます",
+    u"◇寸法値の前後には",
+    u"　寸法値と水平線との距離",
+    u"　と同じ長さの余白を",
+    u"　取るものとします",
+    u"　",
+    u"◆ブロック図形内のもの",
+    u"　は処理出来ませんので",
+    u"　御注意下さい。",
+    u"　ブロック編集内で行う",
+    u"　場合には、本ソフトを",
+    u"　Jw_cadのインストール・",
+    u"　フォルダに配置して",
+    u"　実行を行う必要がある",
+    u"　場合があります。",
+};
+
+// A list "has a selection" only when its index names one of its items.
+bool HasSelection(const TComboBox& list) {
+  return list.ItemIndex >= 0 && list.ItemIndex < static_cast<int32_t>(list.Items.size());
+}
+bool HasSelection(const TRadioGroup& group) {
+  return group.ItemIndex >= 0 && group.ItemIndex < static_cast<int32_t>(group.Items.size());
+}
+
+}  // namespace
+
+TForm1::TForm1(FormScreen& screen, std::function<std::u16string()> programFolder)
+    : ComboBox1{.Id = ControlId::ComboBox1, .Items = kMarkKindItems, .ItemIndex = 0},
+      ComboBox2{.Id = ControlId::ComboBox2, .Items = kMarkKindItems, .ItemIndex = 0},
+      ComboBox3{.Id = ControlId::ComboBox3, .Items = {}, .ItemIndex = -1},
+      Edit1{.Id = ControlId::Edit1, .Text = u"1", .MaxLength = 16, .ImeOff = true},
+      Edit2{.Id = ControlId::Edit2, .Text = u"", .MaxLength = 32, .ImeOff = false},
+      Edit3{.Id = ControlId::Edit3, .Text = u"", .MaxLength = 32, .ImeOff = false},
+      Edit4{.Id = ControlId::Edit4, .Text = u"0.5", .MaxLength = 16, .ImeOff = true},
+      ComboBox4{.Id = ControlId::ComboBox4,
+                .Items = {u"1", u"0.1", u"0.01", u"0.001", u"0.0001", u"0.00001", u"0.000001",
+                          u"0.0000001", u"0.00000001"},
+                .ItemIndex = 3},
+      Edit7{.Id = ControlId::Edit7, .Text = u"3", .MaxLength = 8, .ImeOff = true},
+      Edit8{.Id = ControlId::Edit8, .Text = u"15", .MaxLength = 8, .ImeOff = true},
+      CheckBox1{.Id = ControlId::CheckBox1, .Caption = u"３桁毎カンマ付加", .Checked = false},
+      CheckBox2{.Id = ControlId::CheckBox2, .Caption = u"単位の付加", .Checked = false},
+      ComboBox5{.Id = ControlId::ComboBox5,
+                .Items = {u"切り捨て", u"切り上げ", u"四捨五入"},
+                .ItemIndex = 2},
+      RadioGroup1{.Id = ControlId::RadioGroup1,
+                  .Caption = u"小数点以下の０表示",
+                  .Items = {u"無", u"有"},
+                  .ItemIndex = 0,
+                  .Columns = 2},
+      RadioGroup2{.Id = ControlId::RadioGroup2,
+                  .Caption = u"寸法値の単位",
+                  .Items = {u"mm", u"ｍ"},
+                  .ItemIndex = 0,
+                  .Columns = 2},
+      CheckBox3{.Id = ControlId::CheckBox3, .Caption = u"寸法値を全角化", .Checked = false},
+      CheckBox4{.Id = ControlId::CheckBox4, .Caption = u"寸法図形化", .Checked = false},
+      Edit5{.Id = ControlId::Edit5, .Text = u"2", .MaxLength = 16, .ImeOff = true},
+      Edit6{.Id = ControlId::Edit6, .Text = u"2", .MaxLength = 16, .ImeOff = true},
+      Edit9{.Id = ControlId::Edit9, .Text = u"2", .MaxLength = 16, .ImeOff = true},
+      Button1{.Id = ControlId::Button1, .Caption = u"ＯＫ (&Y)"},
+      Button2{.Id = ControlId::Button2, .Caption = u"キャンセル (&N)"},
+      Memo1{.Lines = kMemoLines},
+      LabelM{},
+      Label1{u"端点倍率"},
+      Label2{u"寸法値の文字種"},
+      Label3{u"寸法値と水平線との距離"},
+      Label4{u"図寸mm"},
+      Label5{u"計測点と寸法補助線の距離"},
+      Label6{u"始点"},
+      Label7{u"終点"},
+      Label8{u"図寸mm"},
+      Label9{u"寸法補助線のはみ出し距離"},
+      Label10{u"図寸mm"},
+      Label11{u"接頭文字"},
+      Label12{u"接尾文字"},
+      Label13{u"寸法値の精度"},
+      Label14{u"逆矢印の寸法はみだし距離"},
+      Label15{u"（線矢印）"},
+      Label16{u"角度"},
+      Label17{u"長さ"},
+      Label18{u"図寸mm"},
+      Label19{u"°"},
+      Label20{u"（点マーカ　線矢印を除く）"},
+      Label21{u"寸法値の丸め"},
+      Label22{u"図寸mm"},
+      screen_(screen),
+      programFolder_(std::move(programFolder)) {}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormShow() {
+  ProgramFolder = programFolder_();
+  DatFile = ProgramFolder + u"q731.dat";
+  LabelM.Caption.clear();
+  OKflag = false;
+  JG = std::make_unique<TJGdata>();
+  JG->OpenTempFile(ProgramFolder + u"JWC_TEMP.TXT");
+  JG->S_Init();
+  // The list is filled before the settings are read: a saved selection needs its entries.
+  FillTextTypeList();
+  OpenDatFile();
+  screen_.MoveWindow({Fmx, Fmy});
+}
+
+void TForm1::FillTextTypeList() {
+  ComboBox3.Items.clear();
+  ComboBox3.Items.push_back(u"現在の文字種(" +
+                            (JG->CurMjs != 0 ? u"No" + IntToText(JG->CurMjs) + u")" : u"Free)"));
+  for (int32_t i = 1; i <= 10; ++i) {
+    const TJwwMojisyu& type = JG->Mojisyu[i];
+    ComboBox3.Items.push_back(u"No" + IntToText(i) + u":" + u" W" + FloatToText(type.W) +
+                              u" H" + FloatToText(type.H) + u" D" + FloatToText(type.D));
+  }
+  ComboBox3.ItemIndex = -1;
+}
+
+void TForm1::Button1Click() {
+  // Numbers read as 0 when empty or malformed; the first failing check speaks.
+  const struct {
+    bool passes;
+    const char16_t* message;
+    ControlId control;
+  } checks[] = {
+      {HasSelection(ComboBox1), u"始点側の端点・矢印を指定して下さい", ControlId::ComboBox1},
+      {HasSelection(ComboBox2), u"終点側の端点・矢印を指定して下さい", ControlId::ComboBox2},
+      {StrToFloatZ(Edit1.Text) > 0, u"端点（点マーカ）の倍率を指定して下さい", ControlId::Edit1},
+      {StrToFloatZ(Edit7.Text) > 0 && StrToFloatZ(Edit7.Text) <= 1000,
+       u"矢印の長さを入力して下さい", ControlId::Edit7},
+      {StrToFloatZ(Edit8.Text) > 0 && StrToFloatZ(Edit8.Text) < 180,
+       u"矢印の角度を入力して下さい", ControlId::Edit8},
+      {HasSelection(ComboBox3), u"寸法値の文字種類を指定して下さい", ControlId::ComboBox3},
+      {HasSelection(ComboBox4), u"寸法値の精度を指定して下さい", ControlId::ComboBox4},
+      {HasSelection(ComboBox5), u"寸法値の丸め方法を指定して下さい", ControlId::ComboBox5},
+      {HasSelection(RadioGroup1), u"寸法値の小数点以下０表示を無しか有りか指定して下さい",
+       ControlId::RadioGroup1},
+      {HasSelection(RadioGroup2), u"寸法値の単位をmmかｍか指定して下さい",
+       ControlId::RadioGroup2},
+      {StrToFloatZ(Edit5.Text) >= 0, u"計測点と寸法補助線の距離　を入力して下さい",
+       ControlId::Edit5},
+      {StrToFloatZ(Edit6.Text) >= 0, u"寸法補助線のはみ出し距離　を入力して下さい",
+       ControlId::Edit6},
+      {StrToFloatZ(Edit9.Text) >= 0, u"逆矢印の寸法はみだし距離　を入力して下さい",
+       ControlId::Edit9},
+  };
+  for (const auto& check : checks) {
+    if (check.passes) continue;
+    screen_.ShowMessage(check.message);
+    screen_.FocusControl(check.control);
+    return;
+  }
+  OKflag = true;
+  screen_.CloseWindow();
+}
+
+void TForm1::Button2Click() {
+  OKflag = false;
+  screen_.CloseWindow();
+}
+
+void TForm1::FormClose() {
+  if (OKflag && JG) {
+    RunGaibuProc();
+    const WindowPosition position = screen_.CurrentWindowPosition();
+    Fmx = position.left;
+    Fmy = position.top;
+    SaveDatFile();
+  }
+  JG.reset();
+}
+
+void TForm1::SetStatus(const std::u16string& text) {
+  LabelM.Caption = text;
+  screen_.RepaintStatus();
+}

@@ -121,9 +121,14 @@ class TForm1 {
   bool OkFlagForTesting() const { return OKflag; }
 
  private:
+  friend struct SettingsFileLayout;  // maps the settings file's lines to the fields below
+
+  void FillTextTypeList();
   void OpenDatFile();
   void SaveDatFile();
   void RunGaibuProc();
+  // Sets LabelM's caption and has the screen show it at once.
+  void SetStatus(const std::u16string& text);
 
   FormScreen& screen_;
   std::function<std::u16string()> programFolder_;
