@@ -1,1 +1,95 @@
-int main() { return 0; }
+// q820-batch DIR: the dimension tool's whole run without a window, with DIR as the program
+// folder. It shows the dialog (reading DIR/JWC_TEMP.TXT and DIR/q731.dat), presses OK and
+// closes it, exactly as a user who accepts the saved settings would.
+//
+// Exit codes, which scripts rely on:
+//   0   the dimension was written: JWC_TEMP.TXT rewritten, q731.dat saved; nothing printed
+//   2   a validation message (on stderr): the dialog would have stayed open; no file touched
+//   3   the run refused to draw (message on stderr): JWC_TEMP.TXT untouched, q731.dat saved
+//   64  usage error: no DIR, or DIR is not a folder
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+
+#include "app/Unit1.h"
+#include "tools/CommandLine.h"
+
+namespace {
+
+constexpr int kExitValidation = 2;
+constexpr int kExitRefused = 3;
+constexpr int kExitUsage = 64;
+
+// A screen without a screen: messages go to stderr, the window position is only kept, and
+// closing the window runs the form's close handler at once, as the toolkit does.
+class BatchScreen final : public FormScreen {
+ public:
+  void OnClose(std::function<void()> handler) { onClose_ = std::move(handler); }
+
+  void ShowMessage(const std::u16string& text) override {
+    validationFailed_ = true;
+    WriteErrorUtf8(text + u"\n");
+  }
+  void ShowConfirmation(const std::u16string& /*caption*/, const std::u16string& text) override {
+    refused_ = true;
+    WriteErrorUtf8(text + u"\n");
+  }
+  void FocusControl(ControlId /*id*/) override {}
+  void RepaintStatus() override {}
+  void MoveWindow(WindowPosition position) override { position_ = position; }
+  WindowPosition CurrentWindowPosition() override { return position_; }
+  void CloseWindow() override {
+    closed_ = true;
+    if (onClose_) onClose_();
+  }
+
+  bool validationFailed() const { return validationFailed_; }
+  bool refused() const { return refused_; }
+  bool closed() const { return closed_; }
+
+ private:
+  std::function<void()> onClose_;
+  WindowPosition position_;
+  bool validationFailed_ = false;
+  bool refused_ = false;
+  bool closed_ = false;
+};
+
+// DIR with exactly one trailing separator, as the program folder always has.
+std::u16string AsProgramFolder(std::u16string dir) {
+  const bool endsWithSeparator =
+      !dir.empty() && (dir.back() == u'/' ||
+                       dir.back() == static_cast<char16_t>(std::filesystem::path::preferred_separator));
+  if (!endsWithSeparator) dir += static_cast<char16_t>(std::filesystem::path::preferred_separator);
+  return dir;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::u16string> arguments = CommandLineArguments(argc, argv);
+  if (arguments.size() != 2 || arguments[1].empty()) {
+    WriteErrorUtf8(u"usage: q820-batch DIR\n");
+    return kExitUsage;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(std::filesystem::path(arguments[1]), error)) {
+    WriteErrorUtf8(u"q820-batch: not a folder: " + arguments[1] + u"\n");
+    return kExitUsage;
+  }
+  const std::u16string folder = AsProgramFolder(arguments[1]);
+
+  BatchScreen screen;
+  TForm1 form(screen, [folder] { return folder; });
+  screen.OnClose([&form] { form.FormClose(); });
+
+  form.FormShow();
+  form.Button1Click();
+  // A failed check leaves the dialog open; the user would then leave it without OK.
+  if (!screen.closed()) form.Button2Click();
+
+  if (screen.validationFailed()) return kExitValidation;
+  if (screen.refused()) return kExitRefused;
+  return 0;
+}

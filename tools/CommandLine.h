@@ -1,0 +1,15 @@
+// The edges of a command-line tool: its arguments as UTF-16 text and UTF-8 output on the
+// standard error stream, the same on Windows and elsewhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The program's arguments, argument 0 (the program) included. Windows: taken from the wide
+// command line, so every file name survives whatever the ANSI code page; elsewhere `argv`
+// read as UTF-8.
+std::vector<std::u16string> CommandLineArguments(int argc, char** argv);
+
+// Writes `text` to the standard error stream as UTF-8 bytes, without line-end translation.
+void WriteErrorUtf8(std::u16string_view text);
