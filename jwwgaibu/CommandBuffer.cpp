@@ -1,0 +1,231 @@
+// The output side of the exchange: the command buffer, the attribute commands with their
+// change-only rule, the header echo commands, and writing the buffer over the exchange file.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/MyFunc.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+// The font in force before any font command: nine characters, the angle brackets included;
+// Ｍ and Ｓ are full-width letters, the blank before ゴシック is an ordinary one.
+constexpr std::u16string_view kInitialFont = u"<ＭＳ ゴシック>";
+
+// Layer groups and layers are written in upper-case hexadecimal without leading zeros; a
+// negative value as its 32-bit two's complement (eight digits).
+std::u16string HexText(int32_t v) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  auto u = static_cast<uint32_t>(v);
+  std::u16string text;
+  do {
+    text.insert(text.begin(), kDigits[u % 16]);
+    u /= 16;
+  } while (u != 0);
+  return text;
+}
+
+// The change-only rule of every attribute command: the line is queued when the first-use flag
+// is set or the value differs from the last one written; the value is then recorded and the
+// flag cleared. `makeLine` is called only when the line is queued. Returns whether it was.
+template <class V, class MakeLine>
+bool QueueOnChange(TJGdata& jg, bool& firstUse, V& lastWritten, const V& value,
+                   MakeLine makeLine) {
+  if (!firstUse && value == lastWritten) return false;
+  jg.SendMem(makeLine());
+  lastWritten = value;
+  firstUse = false;
+  return true;
+}
+
+bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+}  // namespace
+
+// ---- The buffer ------------------------------------------------------------------------
+
+void TJGdata::SendMem(const std::u16string& s) {
+  ++t_MemN;
+  constexpr int32_t kBlock = jww::BlockList<std::u16string>::kBlockSize;
+  if (t_MemN % kBlock == 1) t_Mem.SetLength(t_MemN + kBlock - 1);
+  std::u16string& command = t_Mem[t_MemN - 1];
+  command = s;
+  // Each command is one line of the file. A line break inside one (from a text or a font
+  // name) would end it early and make the rest a command of its own, so breaks are dropped,
+  // as the reader drops every control character within a line.
+  std::erase_if(command, IsLineBreak);
+}
+
+void TJGdata::StopJwwGaibu() {
+  t_MemN = 0;
+  t_Mem.Clear();
+}
+
+void TJGdata::S_Init() {
+  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  w_LGrp = 0;
+  w_Lay = 0;
+  w_Col = 1;
+  w_Ltp = 1;
+  w_Wid = 0;
+  w_Mjs = 1;
+  w_MjsW = 2.0;
+  w_MjsH = 2.0;
+  w_MjsD = 0.0;
+  w_MjsC = 1;
+  w_Mbs = 0;
+  w_Font = kInitialFont;
+  w_PtCol = 1;
+  w_SlCol = 0;
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+  const platform::TextEncoding encoding =
+      MojiCode ? platform::TextEncoding::Utf8 : platform::TextEncoding::Ansi;
+  bool saved = false;
+  if (t_MemN <= 0) {
+    // An empty run still answers the host: "hq" alone tells it there is nothing to draw.
+    saved = platform::SaveTextLines(
+        fn, 1, [](std::size_t) { return std::u16string_view(u"hq"); }, encoding);
+  } else {
+    // t_MemN never exceeds the buffer's length unless a caller set it by hand.
+    const int32_t count = std::min(t_MemN, t_Mem.Length());
+    saved = platform::SaveTextLines(
+        fn, static_cast<std::size_t>(count),
+        [this](std::size_t i) { return std::u16string_view(t_Mem[static_cast<int32_t>(i)]); },
+        encoding);
+  }
+  // The host must never read a half-written or stale command file.
+  if (!saved && FileExistsZ(fn)) DeleteFileZ(fn);
+  return false;
+}
+
+// ---- Header echo commands --------------------------------------------------------------
+
+void TJGdata::S_Comment(const std::u16string& s) { SendMem(u"h#" + s); }
+
+void TJGdata::S_Area() {
+  SendMem(u"hn " + FloatToText(AreaX1) + u' ' + FloatToText(AreaY1) + u' ' +
+          FloatToText(AreaX2) + u' ' + FloatToText(AreaY2));
+}
+
+// ---- Attribute commands ----------------------------------------------------------------
+
+void TJGdata::S_LGrp(int32_t lgrp) {
+  // After a group command the next layer command is written whatever its value, so every
+  // group command is followed by the layer it means.
+  if (QueueOnChange(*this, w_FlgLGrp, w_LGrp, lgrp, [&] { return u"lg" + HexText(lgrp); })) {
+    w_FlgLay = true;
+  }
+}
+
+void TJGdata::S_Lay(int32_t lay) {
+  QueueOnChange(*this, w_FlgLay, w_Lay, lay, [&] { return u"ly" + HexText(lay); });
+}
+
+void TJGdata::S_Col(int32_t col, int32_t mode) {
+  if (mode == 1) col = GetColorItems(col);
+  if (QueueOnChange(*this, w_FlgCol, w_Col, col, [&] { return u"lc" + IntToText(col); })) {
+    w_FlgSCol = false;
+  }
+}
+
+void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
+  if (mode == 1) ltp = GetLtypeItems(ltp);
+  QueueOnChange(*this, w_FlgLtp, w_Ltp, ltp, [&] { return u"lt" + IntToText(ltp); });
+}
+
+void TJGdata::S_Wid(int32_t wid) {
+  if (!WidF) return;  // the host's file carried no width, so it expects none back
+  if (wid == -1) wid = CurWid;
+  if (wid < 0 || wid > 30000) wid = 0;
+  QueueOnChange(*this, w_FlgWid, w_Wid, wid, [&] { return u"lw" + IntToText(wid); });
+}
+
+void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
+  if (mode == 1) col = GetColorItems(col);
+  if (mjs < 0 || mjs > 10) {
+    mjs = CurMjs;
+    if (mjs == 0) {
+      mw = CurMjsW;
+      mh = CurMjsH;
+      md = CurMjsD;
+      col = CurMjsC;
+    }
+  }
+  const bool freeTypeChanged =
+      mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
+  if (!w_FlgMjs && mjs == w_Mjs && !freeTypeChanged) return;
+  if (mjs == 0) {
+    SendMem(u"cn0 " + FloatToText(mw) + u' ' + FloatToText(mh) + u' ' + FloatToText(md) + u' ' +
+            IntToText(col));
+    w_MjsW = mw;
+    w_MjsH = mh;
+    w_MjsD = md;
+    w_MjsC = col;
+  } else {
+    SendMem(u"cn" + IntToText(mjs));  // a numbered type carries its own sizes and colour
+  }
+  w_Mjs = mjs;
+  w_FlgMjs = false;
+}
+
+void TJGdata::S_Mbs(int32_t mbs) {
+  if (mbs < 0 || mbs > 8) mbs = 0;
+  QueueOnChange(*this, w_FlgMbs, w_Mbs, mbs, [&] { return u"cc" + IntToText(mbs); });
+}
+
+void TJGdata::S_Font(const std::u16string& fnt) {
+  const std::u16string font = fnt.empty() || fnt == u"<>" ? CurFont : fnt;
+  // The quote keeps a font name with blanks in one token when the host reads it back.
+  QueueOnChange(*this, w_FlgFont, w_Font, font, [&] { return u"cn\"$" + font; });
+}
+
+void TJGdata::S_PCol(int32_t col, int32_t mode) {
+  if (mode == 1) col = GetColorItems(col);
+  QueueOnChange(*this, w_FlgPCol, w_PtCol, col, [&] { return u"pn" + IntToText(col); });
+}
+
+// The solid colour is line colour 10 with the 24-bit colour value as its operand, so it is
+// also written when the line colour in force is not 10.
+void TJGdata::S_SCol(int32_t col) {
+  if (col < 0 || col > 0xFFFFFF) col = 0;
+  if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
+  SendMem(u"lc10 " + IntToText(col));
+  w_SlCol = col;
+  w_FlgSCol = false;
+  w_Col = 10;
+  w_FlgCol = false;
+}
+
+// Unlike S_SCol, this neither tests nor sets the line-colour state.
+void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
+  const auto component = [](int32_t c) { return c < 0 || c > 255 ? 0 : c; };
+  const int32_t v = RGBValue(component(r), component(g), component(b));
+  QueueOnChange(*this, w_FlgSCol, w_SlCol, v, [&] { return u"lc10 " + IntToText(v); });
+}
+
+// ---- Entity flags ----------------------------------------------------------------------
+
+// The flags apply to the one entity that follows, so they are queued before every entity
+// that carries them and never suppressed. Flag 4 is left out when flag 5 is set.
+void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
+  if (at1) SendMem(u"z1");
+  if (at2) SendMem(u"z2");
+  if (at3) SendMem(u"z3");
+  if (at4 && !at5) SendMem(u"z4");
+  if (at5) SendMem(u"z5");
+}
+
+// Bits 1, 2, 4, 8 and 16 stand for flags 1 to 5; other bits are ignored.
+void TJGdata::S_Attr(int32_t att) {
+  S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
+}
+
+void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {
+  S_Attr(at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);
+}

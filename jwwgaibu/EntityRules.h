@@ -1,12 +1,18 @@
-// Geometry rules shared by the command writers and the appenders (library-internal header):
+// Integer and geometry rules shared by the command writers and the appenders (library-internal header):
 // when two points are the same point, when a value counts as zero, how a four-point solid
 // with coinciding corners is reduced, and the text of a dimension without a given value.
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace jww {
+
+// 32-bit addition that wraps like the host's Integer arithmetic instead of overflowing.
+inline int32_t WrapAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 
 inline constexpr double kTolerance = 1e-10;
 

@@ -1,0 +1,218 @@
+// Entity commands: one drawing entity turned into the command lines the host reads back.
+// Degenerate entities are dropped; the attributes must have been queued before.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/MyFunc.h"
+#include "jwwgaibu/EntityRules.h"
+#include "jwwgaibu/JwwGaibu.h"
+
+namespace {
+
+// `word` (when there is one), then each number after one blank.
+std::u16string Command(std::u16string_view word, std::initializer_list<double> numbers) {
+  std::u16string line(word);
+  for (const double v : numbers) {
+    if (!line.empty()) line += u' ';
+    line += FloatToText(v);
+  }
+  return line;
+}
+
+// A command whose last operand is an integer code.
+std::u16string Command(std::u16string_view word, std::initializer_list<double> numbers,
+                       int32_t code) {
+  return Command(word, numbers) + u' ' + IntToText(code);
+}
+
+// A text command: the quote before the text makes the reader keep blanks and quotes in it.
+std::u16string TextCommand(std::u16string_view word, double x1, double y1, double x2, double y2,
+                           std::u16string_view text) {
+  std::u16string line = Command(word, {x1, y1, x2, y2});
+  line += u" \"";
+  line += text;
+  return line;
+}
+
+// The host's text commands by number; every number outside 1-9 is "ch".
+std::u16string_view TextWord(int32_t no) {
+  static constexpr std::u16string_view kWords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                                   u"cp", u"ct", u"ck", u"cz", u"c2"};
+  return no >= 1 && no <= 9 ? kWords[no] : kWords[0];
+}
+
+constexpr int32_t kDimensionTextNo = 2;  // a dimension's value is always a "cs" text
+
+bool NothingVisible(std::u16string_view text) { return StripBlanks(text).empty(); }
+
+}  // namespace
+
+namespace jww {
+
+Solid4Shape ReduceSolid4(double x1, double y1, double x2, double y2, double x3, double y3,
+                         double x4, double y4) {
+  if (SamePoint(x2, y2, x1, y1)) return Solid4Shape::Corners134;
+  if (SamePoint(x3, y3, x1, y1)) return Solid4Shape::Nothing;
+  if (SamePoint(x4, y4, x1, y1)) return Solid4Shape::Corners123;
+  if (SamePoint(x3, y3, x2, y2)) return Solid4Shape::Corners124;
+  if (SamePoint(x4, y4, x2, y2)) return Solid4Shape::Nothing;
+  if (SamePoint(x4, y4, x3, y3)) return Solid4Shape::Corners123;
+  return Solid4Shape::Quadrilateral;
+}
+
+std::u16string DimensionLengthText(double x1, double y1, double x2, double y2) {
+  constexpr long double kStep = 1e-10L;
+  const long double length = Distance(x1, y1, x2, y2);
+  const auto rounded = static_cast<double>(std::trunc(length / kStep + 0.5L) * kStep);
+  return FloatToText(rounded);
+}
+
+}  // namespace jww
+
+// ---- Lines and polylines ---------------------------------------------------------------
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+  if (jww::SamePoint(x1, y1, x2, y2)) return;
+  SendMem(Command(u"", {x1, y1, x2, y2}));  // a line has no command word, just four numbers
+}
+
+void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+
+void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+
+void TJGdata::S_PLineReset() {
+  t_PLineN = 0;
+  std::vector<TJwwPLine>().swap(t_PLine);
+}
+
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+  t_PLine.push_back(TJwwPLine{px1, py1, px2, py2});
+  t_PLineN = static_cast<int32_t>(t_PLine.size());
+}
+
+// One segment is a plain line; two or more are framed as one polyline, refused segments
+// left out of the frame.
+void TJGdata::S_PLine() {
+  if (t_PLineN <= 0) return;
+  const auto count = std::min(static_cast<std::size_t>(t_PLineN), t_PLine.size());
+  if (count == 1) return S_Line(t_PLine[0].x1, t_PLine[0].y1, t_PLine[0].x2, t_PLine[0].y2);
+  S_PLineStart();
+  for (std::size_t i = 0; i < count; ++i) {
+    const TJwwPLine& s = t_PLine[i];
+    S_Line(s.x1, s.y1, s.x2, s.y2);
+  }
+  S_PLineEnd();
+}
+
+// ---- Points and markers ----------------------------------------------------------------
+
+void TJGdata::S_Ten(double x, double y) { SendMem(Command(u"pt", {x, y})); }
+
+// The host tells a marker from a point by its field count (six against three).
+void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
+  if (cod < -7 || cod > 11) cod = -3;
+  if (jww::CountsAsZero(bai)) bai = 1.0;
+  SendMem(Command(u"pt", {x, y, bai, ang}, cod));
+}
+
+// ---- Circles and arcs ------------------------------------------------------------------
+
+void TJGdata::S_Circle(double x, double y, double r) {
+  if (r <= jww::kTolerance) return;
+  SendMem(Command(u"ci", {x, y, r}));
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+  if (r <= jww::kTolerance || jww::CountsAsZero(h)) return;
+  SendMem(Command(u"ci", {x, y, r, sa, ea, h, ka}));
+}
+
+// ---- Texts and dimensions --------------------------------------------------------------
+
+void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
+                     const std::u16string& m) {
+  if (jww::CountsAsZero(x2) && jww::CountsAsZero(y2)) return;  // no direction
+  if (NothingVisible(m)) return;
+  SendMem(TextCommand(TextWord(no), x1, y1, x2, y2, m));
+}
+
+// "msg" announces the dimension, the next line is its line, the "cs" text its value.
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, const std::u16string& m) {
+  if (jww::SamePoint(lx1, ly1, lx2, ly2)) return;
+  if (jww::CountsAsZero(tx2) && jww::CountsAsZero(ty2)) return;
+  const std::u16string text =
+      NothingVisible(m) ? jww::DimensionLengthText(lx1, ly1, lx2, ly2) : m;
+  SendMem(u"msg");
+  SendMem(Command(u"", {lx1, ly1, lx2, ly2}));
+  SendMem(TextCommand(TextWord(kDimensionTextNo), tx1, ty1, tx2, ty2, text));
+}
+
+// ---- Solids ----------------------------------------------------------------------------
+
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+  if (jww::SamePoint(x1, y1, x2, y2)) return;
+  SendMem(Command(u"sl", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+  if (jww::SamePoint(x1, y1, x2, y2) || jww::SamePoint(x2, y2, x3, y3) ||
+      jww::SamePoint(x3, y3, x1, y1)) {
+    return;
+  }
+  SendMem(Command(u"sl", {x1, y1, x2, y2, x3, y3}));
+}
+
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
+                       double x4, double y4) {
+  switch (jww::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
+    case jww::Solid4Shape::Nothing: return;
+    case jww::Solid4Shape::Corners134: return S_Solid3(x1, y1, x3, y3, x4, y4);
+    case jww::Solid4Shape::Corners123: return S_Solid3(x1, y1, x2, y2, x3, y3);
+    case jww::Solid4Shape::Corners124: return S_Solid3(x1, y1, x2, y2, x4, y4);
+    case jww::Solid4Shape::Quadrilateral:
+      return SendMem(Command(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+  }
+}
+
+// The circular solids list r, h, ka, sa, da (the arc lists r, sa, ea, h, ka).
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+  if (r <= jww::kTolerance || jww::CountsAsZero(h)) return;
+  if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
+  SendMem(Command(u"sc", {x, y, r, h, ka, sa, da}, cod));
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+  if (r <= jww::kTolerance || jww::CountsAsZero(h)) return;
+  if (cod != 0 && cod != 100) return;
+  SendMem(Command(u"se", {x, y, r, h, ka, sa, da}, cod));
+}
+
+namespace {
+
+// A ring needs an inner radius strictly between zero and the outer one.
+bool RingRefused(double r, double ri, double h) {
+  return r <= jww::kTolerance || ri <= jww::kTolerance || ri >= r - jww::kTolerance ||
+         jww::CountsAsZero(h);
+}
+
+}  // namespace
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (RingRefused(r, ri, h)) return;
+  SendMem(Command(u"so", {x, y, r, h, ka, sa, da, ri}));
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (RingRefused(r, ri, h)) return;
+  SendMem(Command(u"sg", {x, y, r, h, ka, sa, da, ri}));
+}

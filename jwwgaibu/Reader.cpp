@@ -1,0 +1,587 @@
+// Reading the exchange file: lines from the file (platform), tokens from a line (Tokenizer),
+// and the line rules below, which turn tokens into header values, attribute state and
+// stored entities.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/MyFunc.h"
+#include "jwwgaibu/EntityRules.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/Tokenizer.h"
+#include "platform/TextFile.h"
+
+// The rules are tried in table order; the first whose word and token count both apply takes
+// the line. Two rules stand outside the table: a token 0 containing "file=" is taken before
+// any other (rule 1), and a line that no rule took is a line entity when it has exactly four
+// tokens (rule 42). Lines that nothing takes are ignored.
+struct TJGdata::TempLineRules {
+  using Tokens = jww::LineTokenizer;
+
+  enum class Match { Exact, Prefix };  // token 0 equals the word, or starts with it
+  // What a rule does to the polyline group and the one-shot values once it has been applied.
+  enum class After {
+    Nothing,
+    ClosePolyline,  // w_CrvFl := false
+    EndEntity,      // w_Attr, w_IPNo := 0; w_CrvFl, w_DimFl := false
+  };
+  using Apply = void (*)(TJGdata& jg, const Tokens& t, int32_t arg);
+
+  struct Rule {
+    std::u16string_view word;
+    Match match;
+    int32_t minCount;  // token count n, token 0 included
+    int32_t maxCount;
+    Apply apply;
+    int32_t arg;  // a value the rule's function needs (a field, bit or command code)
+    After after;
+  };
+
+  static constexpr int32_t kAny = INT_MAX;
+
+  // ---- Token values ----
+
+  static double Num(const Tokens& t, int32_t i) { return StrToFloatZ(t.Token(i)); }
+  static int32_t Int(const Tokens& t, int32_t i) { return StrToIntZ(t.Token(i)); }
+
+  // The integer of the rest of token 0 after a command word of `wordLength` characters.
+  static int32_t IntAfterWord(const Tokens& t, std::size_t wordLength) {
+    return StrToIntZ(t.Token(0).substr(wordLength));
+  }
+
+  // Layer group and layer numbers are one hexadecimal digit after the word: the integer of "$"
+  // followed by that character, 0 when it is missing or no hexadecimal digit.
+  static int32_t HexDigitAfterWord(const Tokens& t) {
+    const std::u16string_view token = t.Token(0);
+    if (token.size() <= 2) return 0;
+    const char16_t text[] = {u'$', token[2]};
+    const int32_t v = StrToIntZ(std::u16string_view(text, 2));
+    return v >= 0 && v <= 15 ? v : 0;
+  }
+
+  // Group and layer names and statuses are kept for groups and layers 0-15 only; the index
+  // test keeps a state set outside that range (by a caller of the library) from writing
+  // outside the tables.
+  template <class T, class V>
+  static void StoreAt(std::vector<T>& table, int64_t index, V&& value) {
+    if (index >= 0 && index < static_cast<int64_t>(table.size())) {
+      table[static_cast<std::size_t>(index)] = std::forward<V>(value);
+    }
+  }
+  static int64_t LayerIndex(int32_t group, int32_t layer) {
+    if (group < 0 || group > 15 || layer < 0 || layer > 15) return -1;
+    return int64_t{group} * 16 + layer;
+  }
+
+  // ---- Header rules ----
+
+  static void ReadZumenFile(TJGdata& jg, const Tokens& t) { jg.ZumenFile = t.Token(0).substr(5); }
+
+  static void ReadJikukaku(TJGdata& jg, const Tokens& t, int32_t) { jg.Jikukaku = Num(t, 1); }
+
+  static void ReadScales(TJGdata& jg, const Tokens& t, int32_t) {
+    for (int32_t g = 0; g < 16; ++g) jg.LGrpScale[g] = Num(t, g + 1);
+  }
+
+  static void ReadPaperSize(TJGdata& jg, const Tokens& t, int32_t) {
+    jg.ZumenXsize = Num(t, 1);
+    jg.ZumenYsize = Num(t, 2);
+  }
+
+  enum TextTypeField { kWidth, kHeight, kSpacing, kColour };
+  static void ReadTextTypes(TJGdata& jg, const Tokens& t, int32_t field) {
+    for (int32_t k = 1; k <= 10; ++k) {
+      TJwwMojisyu& type = jg.Mojisyu[k];
+      switch (field) {
+        case kWidth: type.W = Num(t, k); break;
+        case kHeight: type.H = Num(t, k); break;
+        case kSpacing: type.D = Num(t, k); break;
+        default: type.C = Int(t, k); break;
+      }
+    }
+  }
+
+  static void ReadZusun(TJGdata& jg, const Tokens&, int32_t) { jg.Zusun = true; }
+
+  static void ReadArea(TJGdata& jg, const Tokens& t, int32_t) {
+    jg.AreaX1 = Num(t, 1);
+    jg.AreaY1 = Num(t, 2);
+    jg.AreaX2 = Num(t, 3);
+    jg.AreaY2 = Num(t, 4);
+  }
+
+  // RGB has entries 1-356; values after the 356th are ignored.
+  static void ReadRGB(TJGdata& jg, const Tokens& t, int32_t) {
+    const int32_t last = std::min(t.Count() - 1, 356);
+    for (int32_t k = 1; k <= last; ++k) jg.RGB[k] = Int(t, k);
+  }
+
+  // Token 0 after the three-letter word, then each further token after one blank.
+  static std::u16string NameAfterWord(const Tokens& t) {
+    std::u16string name(t.Token(0).substr(3));
+    for (int32_t i = 1; i < t.Count(); ++i) {
+      name += u' ';
+      name += t.Token(i);
+    }
+    return name;
+  }
+
+  static void ReadGroupName(TJGdata& jg, const Tokens& t, int32_t) {
+    StoreAt(jg.LGrpName, jg.w_LGrp, NameAfterWord(t));
+  }
+
+  static void ReadLayerName(TJGdata& jg, const Tokens& t, int32_t) {
+    StoreAt(jg.LayName, LayerIndex(jg.w_LGrp, jg.w_Lay), NameAfterWord(t));
+  }
+
+  // ---- Attribute rules: the first line of each kind also sets the host's current value ----
+
+  static void ReadGroup(TJGdata& jg, const Tokens& t, int32_t) {
+    const int32_t g = HexDigitAfterWord(t);
+    if (jg.w_FlgLGrp) {
+      jg.CurLGrp = g;
+      jg.w_FlgLGrp = false;
+    }
+    jg.w_LGrp = g;
+    if (t.Count() >= 2) StoreAt(jg.LGrpStat, g, Int(t, 1));
+  }
+
+  static void ReadLayer(TJGdata& jg, const Tokens& t, int32_t) {
+    const int32_t l = HexDigitAfterWord(t);
+    if (jg.w_FlgLay) {
+      jg.CurLay = l;
+      jg.w_FlgLay = false;
+    }
+    jg.w_Lay = l;
+    if (t.Count() >= 2) StoreAt(jg.LayStat, LayerIndex(jg.w_LGrp, l), Int(t, 1));
+  }
+
+  static void ReadColour(TJGdata& jg, const Tokens& t, int32_t) {
+    const int32_t v = IntAfterWord(t, 2);
+    if (jg.w_FlgCol) {
+      jg.CurCol = v;
+      jg.w_FlgCol = false;
+    }
+    jg.w_Col = v;
+    // Colour 10 is the solid colour; its operand is the 24-bit colour value.
+    if (v == 10 && t.Count() >= 2) jg.w_SlCol = Int(t, 1);
+  }
+
+  static void ReadLineType(TJGdata& jg, const Tokens& t, int32_t) {
+    const int32_t v = IntAfterWord(t, 2);
+    if (jg.w_FlgLtp) {
+      jg.CurLtp = v;
+      jg.w_FlgLtp = false;
+    }
+    jg.w_Ltp = v;
+  }
+
+  static void ReadWidth(TJGdata& jg, const Tokens& t, int32_t) {
+    const int32_t v = IntAfterWord(t, 2);
+    if (jg.w_FlgWid) {
+      jg.CurWid = v;
+      jg.w_FlgWid = false;
+    }
+    jg.w_Wid = v;
+    jg.WidF = true;
+  }
+
+  static void ReadFont(TJGdata& jg, const Tokens& t, int32_t) {
+    const std::u16string_view font = t.Token(0).substr(3);
+    if (jg.CurFont.empty()) jg.CurFont = font;
+    jg.w_Font = font;
+  }
+
+  // Text type 0 is the free type; its width, height, spacing and colour follow as operands.
+  static void ReadTextType(TJGdata& jg, const Tokens& t, int32_t) {
+    const int32_t v = IntAfterWord(t, 2);
+    const bool freeSizes = v == 0 && t.Count() >= 5;
+    if (jg.w_FlgMjs) {
+      jg.CurMjs = v;
+      if (freeSizes) {
+        jg.CurMjsW = Num(t, 1);
+        jg.CurMjsH = Num(t, 2);
+        jg.CurMjsD = Num(t, 3);
+        jg.CurMjsC = Int(t, 4);
+      }
+      jg.w_FlgMjs = false;
+    }
+    jg.w_Mjs = v;
+    if (freeSizes) {
+      jg.w_MjsW = Num(t, 1);
+      jg.w_MjsH = Num(t, 2);
+      jg.w_MjsD = Num(t, 3);
+      jg.w_MjsC = Int(t, 4);
+    }
+  }
+
+  static void ReadTextSetting(TJGdata& jg, const Tokens& t, int32_t) {
+    const int32_t v = StrToIntZ(t.Token(0).substr(2, 1));
+    jg.w_Mbs = v >= 0 && v <= 8 ? v : 0;
+  }
+
+  static void ReadAttrBit(TJGdata& jg, const Tokens&, int32_t bit) { jg.w_Attr |= bit; }
+
+  static void ReadPointColour(TJGdata& jg, const Tokens& t, int32_t) {
+    jg.w_PtCol = IntAfterWord(t, 2);
+  }
+
+  static void OpenPolyline(TJGdata& jg, const Tokens&, int32_t) {
+    jg.w_CrvNo = jww::WrapAdd(jg.w_CrvNo, 1);
+    jg.w_CrvFl = true;
+    jg.w_DimFl = false;
+  }
+
+  static void AnnounceDimension(TJGdata& jg, const Tokens&, int32_t) {
+    jg.w_DimFl = true;
+    jg.w_CrvFl = false;
+  }
+
+  static void EndGroup(TJGdata& jg, const Tokens&, int32_t) {
+    jg.w_CrvFl = false;
+    jg.w_DimFl = false;
+  }
+
+  // "hp" + number, optionally followed by a mark of how the point was indicated ("-", "ln",
+  // "ci", "ch"; the last of these found wins), then x and y.
+  static void ReadIndicatedPoint(TJGdata& jg, const Tokens& t, int32_t) {
+    static constexpr std::u16string_view kMarks[] = {u"-", u"ln", u"ci", u"ch"};
+    const std::u16string_view token = t.Token(0);
+    std::u16string_view number = token.substr(2);
+    int32_t sta = 0;
+    for (int32_t m = 0; m < 4; ++m) {
+      const std::size_t at = token.find(kMarks[m]);
+      if (at == std::u16string_view::npos) continue;
+      number = token.substr(2, at - 2);  // the token starts with "hp", so at >= 2
+      sta = m + 1;
+    }
+    const int32_t k = StrToIntZ(number);
+    if (k < 1 || k > 99 || static_cast<std::size_t>(k) >= jg.IPoints.size()) return;
+    jg.IPoints[static_cast<std::size_t>(k)] = TJwwIndPoint{true, Num(t, 1), Num(t, 2), sta};
+    jg.IPointN = jww::WrapAdd(jg.IPointN, 1);
+  }
+
+  // "hhp" + the number of the indicated point the next entity belongs to, possibly followed
+  // by "ln", "ci" or "ch".
+  static void ReadAnnouncedPoint(TJGdata& jg, const Tokens& t, int32_t) {
+    static constexpr std::u16string_view kMarks[] = {u"ln", u"ci", u"ch"};
+    const std::u16string_view token = t.Token(0);
+    std::u16string_view number = token.substr(3);
+    for (const std::u16string_view mark : kMarks) {
+      const std::size_t at = token.find(mark, 3);
+      if (at != std::u16string_view::npos) number = token.substr(3, at - 3);
+    }
+    jg.w_IPNo = StrToIntZ(number);
+  }
+
+  // ---- Entity rules ----
+
+  static void StoreCircle(TJGdata& jg, const Tokens& t, int32_t) {
+    TJwwEntCircle& e = jg.StoreEntity(kJwwCircle, jg.EntCircN, jg.EntCirc);
+    e.cx = Num(t, 1);
+    e.cy = Num(t, 2);
+    e.cr = Num(t, 3);
+  }
+
+  static void StoreArc(TJGdata& jg, const Tokens& t, int32_t) {
+    TJwwEntArc& e = jg.StoreEntity(kJwwArc, jg.EntArcN, jg.EntArc);
+    e.cx = Num(t, 1);
+    e.cy = Num(t, 2);
+    e.cr = Num(t, 3);
+    e.sa = Num(t, 4);
+    e.ea = Num(t, 5);
+    e.he = Num(t, 6);
+    e.ka = Num(t, 7);
+  }
+
+  // A "cs" text while a dimension is pending is the dimension's value; it stores the
+  // dimension with the line read since "msg" (EntSunLine).
+  static void StoreText(TJGdata& jg, const Tokens& t, int32_t no) {
+    if (no == 2 && jg.w_DimFl) {
+      TJwwEntDim& d = jg.StoreEntity(kJwwDim, jg.EntDimN, jg.EntDim);
+      d.lin = jg.EntSunLine;
+      d.lin.CrvNo = 0;
+      jg.SetEntAttr(d.txt.att);
+      jg.SetTextFields(d.txt, no, Num(t, 1), Num(t, 2), Num(t, 3), Num(t, 4), t.Token(5));
+      return;
+    }
+    TJwwEntText& e = jg.StoreEntity(kJwwText, jg.EntTextN, jg.EntText);
+    jg.SetTextFields(e, no, Num(t, 1), Num(t, 2), Num(t, 3), Num(t, 4), t.Token(5));
+  }
+
+  static void StorePoint(TJGdata& jg, const Tokens& t, int32_t) {
+    TJwwEntPnt& e = jg.StoreEntity(kJwwPoint, jg.EntPntN, jg.EntPnt);
+    e.att.Col = jg.w_PtCol;
+    e.px = Num(t, 1);
+    e.py = Num(t, 2);
+  }
+
+  static void StoreMarker(TJGdata& jg, const Tokens& t, int32_t) {
+    TJwwEntMark& e = jg.StoreEntity(kJwwMark, jg.EntMarkN, jg.EntMark);
+    e.att.Col = jg.w_PtCol;
+    e.px = Num(t, 1);
+    e.py = Num(t, 2);
+    e.bai = Num(t, 3);
+    e.ang = Num(t, 4);
+    e.cod = Int(t, 5);
+  }
+
+  static void StoreBlock(TJGdata& jg, const Tokens& t, int32_t) {
+    TJwwEntBlk& e = jg.StoreEntity(kJwwBlock, jg.EntBlkN, jg.EntBlk);
+    e.px = Num(t, 1);
+    e.py = Num(t, 2);
+    e.nam = t.Token(3);
+  }
+
+  // Solid corners as the host writes them: t1 t2 is the first point, t3 t4 the second, ...
+  struct Point {
+    double x, y;
+  };
+  static Point Corner(const Tokens& t, int32_t k) { return {Num(t, 2 * k - 1), Num(t, 2 * k)}; }
+
+  // The host's solids carry corners that may coincide; within 1e-12 they count as one.
+  static bool SameCorner(Point p, Point q) {
+    return std::fabs(p.x - q.x) <= 1e-12 && std::fabs(p.y - q.y) <= 1e-12;
+  }
+
+  static void StoreSolid2(TJGdata& jg, Point p1, Point p2) {
+    TJwwEntSld2& e = jg.StoreEntity(kJwwSolid2, jg.EntSld2N, jg.EntSld2);
+    e.Color = jg.w_SlCol;
+    e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y;
+  }
+
+  static void StoreSolid3(TJGdata& jg, Point p1, Point p2, Point p3) {
+    TJwwEntSld3& e = jg.StoreEntity(kJwwSolid3, jg.EntSld3N, jg.EntSld3);
+    e.Color = jg.w_SlCol;
+    e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y, e.x3 = p3.x, e.y3 = p3.y;
+  }
+
+  static void StoreSolid4(TJGdata& jg, Point p1, Point p2, Point p3, Point p4) {
+    TJwwEntSld4& e = jg.StoreEntity(kJwwSolid4, jg.EntSld4N, jg.EntSld4);
+    e.Color = jg.w_SlCol;
+    e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y;
+    e.x3 = p3.x, e.y3 = p3.y, e.x4 = p4.x, e.y4 = p4.y;
+  }
+
+  static void ReadSolidOf2(TJGdata& jg, const Tokens& t, int32_t) {
+    StoreSolid2(jg, Corner(t, 1), Corner(t, 2));
+  }
+
+  static void ReadSolidOf3(TJGdata& jg, const Tokens& t, int32_t) {
+    const Point p1 = Corner(t, 1), p2 = Corner(t, 2), p3 = Corner(t, 3);
+    if (SameCorner(p1, p2)) return StoreSolid2(jg, p1, p3);
+    if (SameCorner(p2, p3)) return StoreSolid2(jg, p1, p2);
+    StoreSolid3(jg, p1, p2, p3);
+  }
+
+  static void ReadSolidOf4(TJGdata& jg, const Tokens& t, int32_t) {
+    const Point p1 = Corner(t, 1), p2 = Corner(t, 2), p3 = Corner(t, 3), p4 = Corner(t, 4);
+    if (SameCorner(p1, p2) && SameCorner(p1, p3)) return StoreSolid2(jg, p1, p4);
+    if (SameCorner(p2, p3) && SameCorner(p2, p4)) return StoreSolid2(jg, p1, p2);
+    if (SameCorner(p1, p2) && SameCorner(p3, p4)) return StoreSolid2(jg, p1, p3);
+    if (SameCorner(p4, p1) || SameCorner(p4, p2) || SameCorner(p4, p3)) {
+      return StoreSolid3(jg, p1, p2, p3);
+    }
+    if (SameCorner(p3, p1) || SameCorner(p3, p2)) return StoreSolid3(jg, p1, p2, p4);
+    if (SameCorner(p2, p1)) return StoreSolid3(jg, p1, p3, p4);
+    StoreSolid4(jg, p1, p2, p3, p4);
+  }
+
+  // "sc" and "se": centre, radius, four values, and an integer flag.
+  static void ReadSolidC(TJGdata& jg, const Tokens& t, int32_t kind) {
+    TJwwEntSldC& e = kind == kJwwSolidC ? jg.StoreEntity(kJwwSolidC, jg.EntSldCN, jg.EntSldC)
+                                        : jg.StoreEntity(kJwwSolidE, jg.EntSldEN, jg.EntSldE);
+    e.Color = jg.w_SlCol;
+    e.cx = Num(t, 1), e.cy = Num(t, 2), e.cr = Num(t, 3), e.he = Num(t, 4);
+    e.ka = Num(t, 5), e.sa = Num(t, 6), e.da = Num(t, 7);
+    e.fl = Int(t, 8);
+  }
+
+  // "so" and "sg": centre, radius, four values, and an inner radius.
+  static void ReadSolidD(TJGdata& jg, const Tokens& t, int32_t kind) {
+    TJwwEntSldD& e = kind == kJwwSolidO ? jg.StoreEntity(kJwwSolidO, jg.EntSldON, jg.EntSldO)
+                                        : jg.StoreEntity(kJwwSolidG, jg.EntSldGN, jg.EntSldG);
+    e.Color = jg.w_SlCol;
+    e.cx = Num(t, 1), e.cy = Num(t, 2), e.cr = Num(t, 3), e.he = Num(t, 4);
+    e.ka = Num(t, 5), e.sa = Num(t, 6), e.da = Num(t, 7);
+    e.ri = Num(t, 8);
+  }
+
+  // Four numbers: a line entity, or the line of a pending dimension. An open polyline group
+  // stays open, so the lines after "pl" share its number.
+  static void ReadFourNumbers(TJGdata& jg, const Tokens& t) {
+    TJwwEntLine* line = &jg.EntSunLine;
+    if (jg.w_DimFl) {
+      jg.SetEntAttr(line->att);
+      line->CrvNo = 0;
+    } else {
+      line = &jg.StoreEntity(kJwwLine, jg.EntLineN, jg.EntLine);
+      line->CrvNo = jg.w_CrvFl ? jg.w_CrvNo : 0;
+    }
+    line->x1 = Num(t, 0);
+    line->y1 = Num(t, 1);
+    line->x2 = Num(t, 2);
+    line->y2 = Num(t, 3);
+    jg.w_Attr = 0;
+    jg.w_IPNo = 0;
+  }
+
+  // ---- The table ----
+
+  struct Count {
+    int32_t min, max;
+  };
+  static constexpr Count Any() { return {1, kAny}; }
+  static constexpr Count AtLeast(int32_t n) { return {n, kAny}; }
+  static constexpr Count Exactly(int32_t n) { return {n, n}; }
+
+  static constexpr Match E = Match::Exact;
+  static constexpr Match P = Match::Prefix;
+  static constexpr After Close = After::ClosePolyline;
+  static constexpr After Entity = After::EndEntity;
+
+  static constexpr Rule Row(std::u16string_view word, Match match, Count count, Apply apply,
+                            After after = After::Nothing, int32_t arg = 0) {
+    return Rule{word, match, count.min, count.max, apply, arg, after};
+  }
+
+  // Rules 2 to 41, in the order they are tried (defined below the struct).
+  static const Rule kRules[];
+  static const int32_t kRuleCount;
+
+  // Every word starts with an ASCII character, and rules of different first characters never
+  // take the same line, so trying only the rules of token 0's first character keeps the table
+  // order where it matters. Most lines of a drawing are four numbers, which no rule takes:
+  // this index sends them to the four-number rule without comparing any word.
+  struct FirstCharIndex {
+    std::vector<int32_t> rules[128];  // rule positions, in table order
+    FirstCharIndex() {
+      for (int32_t r = 0; r < kRuleCount; ++r) rules[kRules[r].word[0]].push_back(r);
+    }
+  };
+
+  static bool Takes(const Rule& rule, std::u16string_view token0, int32_t n) {
+    if (n < rule.minCount || n > rule.maxCount) return false;
+    return rule.match == Match::Exact ? token0 == rule.word : token0.starts_with(rule.word);
+  }
+
+  static void Interpret(TJGdata& jg, const Tokens& t) {
+    const std::u16string_view token0 = t.Token(0);
+    const int32_t n = t.Count();
+    if (token0.empty()) return;  // an empty line, or blanks only
+    if (token0.find(u"file=") != std::u16string_view::npos) return ReadZumenFile(jg, t);
+
+    static const FirstCharIndex index;
+    if (token0[0] < 128) {
+      for (const int32_t r : index.rules[token0[0]]) {
+        const Rule& rule = kRules[r];
+        if (!Takes(rule, token0, n)) continue;
+        rule.apply(jg, t, rule.arg);
+        FinishRule(jg, rule.after);
+        return;
+      }
+    }
+    if (n == 4) ReadFourNumbers(jg, t);
+  }
+
+  static void FinishRule(TJGdata& jg, After after) {
+    switch (after) {
+      case After::Nothing:
+        break;
+      case After::ClosePolyline:
+        jg.w_CrvFl = false;
+        break;
+      case After::EndEntity:
+        jg.w_Attr = 0;
+        jg.w_IPNo = 0;
+        jg.w_CrvFl = false;
+        jg.w_DimFl = false;
+        break;
+    }
+  }
+};
+
+// Rules 2 to 41, in the order they are tried. Words are case-sensitive; "BL" is the only
+// upper-case one. A longer word comes before a shorter one it starts with ("lgn" before "lg",
+// "cn$" before "cn").
+const TJGdata::TempLineRules::Rule TJGdata::TempLineRules::kRules[] = {
+
+    Row(u"hk", E, AtLeast(2), ReadJikukaku),
+    Row(u"hs", E, AtLeast(17), ReadScales),
+    Row(u"hzs", E, AtLeast(3), ReadPaperSize),
+    Row(u"hcw", E, AtLeast(11), ReadTextTypes, After::Nothing, kWidth),
+    Row(u"hch", E, AtLeast(11), ReadTextTypes, After::Nothing, kHeight),
+    Row(u"hcd", E, AtLeast(11), ReadTextTypes, After::Nothing, kSpacing),
+    Row(u"hcc", E, AtLeast(11), ReadTextTypes, After::Nothing, kColour),
+    Row(u"bz", E, Any(), ReadZusun),
+    Row(u"hn", E, AtLeast(5), ReadArea),
+    Row(u"hrgb", E, AtLeast(9), ReadRGB),
+    Row(u"lgn", P, Any(), ReadGroupName),
+    Row(u"lyn", P, Any(), ReadLayerName),
+    Row(u"lg", P, Any(), ReadGroup, Close),
+    Row(u"ly", P, Any(), ReadLayer, Close),
+    Row(u"lc", P, Any(), ReadColour, Close),
+    Row(u"lt", P, Any(), ReadLineType, Close),
+    Row(u"lw", P, Any(), ReadWidth, Close),
+    Row(u"cn$", P, Any(), ReadFont, Close),
+    Row(u"cn", P, Any(), ReadTextType, Close),
+    Row(u"cc", P, Any(), ReadTextSetting, Close),
+    Row(u"z1", E, Any(), ReadAttrBit, After::Nothing, 1),
+    Row(u"z2", E, Any(), ReadAttrBit, After::Nothing, 2),
+    Row(u"z3", E, Any(), ReadAttrBit, After::Nothing, 4),
+    Row(u"z4", E, Any(), ReadAttrBit, After::Nothing, 8),
+    Row(u"z5", E, Any(), ReadAttrBit, After::Nothing, 16),
+    Row(u"pn", P, Any(), ReadPointColour, Close),
+    Row(u"pl", E, Any(), OpenPolyline),
+    Row(u"msg", E, Any(), AnnounceDimension),
+    Row(u"#", E, Any(), EndGroup),
+    Row(u"hp", P, AtLeast(3), ReadIndicatedPoint),
+    Row(u"hhp", P, Any(), ReadAnnouncedPoint),
+    Row(u"ci", E, Exactly(4), StoreCircle, Entity),
+    Row(u"ci", E, AtLeast(8), StoreArc, Entity),
+    Row(u"ch", E, AtLeast(6), StoreText, Entity, 0),
+    Row(u"cv", E, AtLeast(6), StoreText, Entity, 1),
+    Row(u"cs", E, AtLeast(6), StoreText, Entity, 2),
+    Row(u"cr", E, AtLeast(6), StoreText, Entity, 3),
+    Row(u"co", E, AtLeast(6), StoreText, Entity, 4),
+    Row(u"cp", E, AtLeast(6), StoreText, Entity, 5),
+    Row(u"ct", E, AtLeast(6), StoreText, Entity, 6),
+    Row(u"ck", E, AtLeast(6), StoreText, Entity, 7),
+    Row(u"cz", E, AtLeast(6), StoreText, Entity, 8),
+    Row(u"c2", E, AtLeast(6), StoreText, Entity, 9),
+    Row(u"pt", E, Exactly(3), StorePoint, Entity),
+    Row(u"pt", E, AtLeast(6), StoreMarker, Entity),
+    Row(u"BL", E, AtLeast(4), StoreBlock, Entity),
+    Row(u"sl", E, Exactly(5), ReadSolidOf2, Entity),
+    Row(u"sl", E, Exactly(7), ReadSolidOf3, Entity),
+    Row(u"sl", E, AtLeast(9), ReadSolidOf4, Entity),
+    Row(u"sc", E, AtLeast(9), ReadSolidC, Entity, kJwwSolidC),
+    Row(u"se", E, AtLeast(9), ReadSolidC, Entity, kJwwSolidE),
+    Row(u"so", E, AtLeast(9), ReadSolidD, Entity, kJwwSolidO),
+    Row(u"sg", E, AtLeast(9), ReadSolidD, Entity, kJwwSolidG),
+};
+const int32_t TJGdata::TempLineRules::kRuleCount = static_cast<int32_t>(std::size(kRules));
+
+void TJGdata::ParseTempLine(std::u16string_view line) {
+  if (!tokenizer_) tokenizer_ = std::make_unique<jww::LineTokenizer>();
+  tokenizer_->Split(line);
+  TempLineRules::Interpret(*this, *tokenizer_);
+}
+
+bool TJGdata::OpenTempFile(const std::u16string& fn) {
+  MojiCode = false;
+  if (fn.empty() || !FileExistsZ(fn)) return false;
+  platform::TextEncoding found = platform::TextEncoding::Ansi;
+  const bool loaded = platform::ReadTextLines(
+      fn, [this](std::u16string_view line) { ParseTempLine(line); }, found);
+  tokenizer_.reset();  // its buffer is as long as the longest line; not needed after reading
+  if (loaded && found == platform::TextEncoding::Utf8) MojiCode = true;
+  return false;
+}
