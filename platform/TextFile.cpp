@@ -1,0 +1,196 @@
+// Text files: byte-order-mark detection, streaming decode and line splitting; saving through
+// a temporary file.
+#include "platform/TextFile.h"
+
+#include <cstring>
+
+#include "platform/CodePage.h"
+#include "platform/OsInterface.h"
+#include "platform/TextCodec.h"
+
+namespace platform {
+namespace {
+
+// Large enough that per-piece overhead vanishes, small enough to keep memory bounded.
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+// An incomplete character carried into the next piece: at most 3 bytes of UTF-8, 1 of
+// UTF-16 and a few of a multibyte code page.
+constexpr std::size_t kMaxCarry = 16;
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LEMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BEMark = "\xFE\xFF";
+
+// Takes the encoding from the byte-order mark at the start of `bytes`; returns the mark's
+// length.
+std::size_t DetectMark(std::string_view bytes, TextEncoding& encoding) {
+  if (bytes.starts_with(kUtf8Mark)) {
+    encoding = TextEncoding::Utf8;
+    return kUtf8Mark.size();
+  }
+  if (bytes.starts_with(kUtf16LEMark)) {
+    encoding = TextEncoding::Utf16LE;
+    return kUtf16LEMark.size();
+  }
+  if (bytes.starts_with(kUtf16BEMark)) {
+    encoding = TextEncoding::Utf16BE;
+    return kUtf16BEMark.size();
+  }
+  encoding = TextEncoding::Ansi;
+  return 0;
+}
+
+std::size_t Decode(TextEncoding encoding, std::string_view bytes, bool final,
+                   std::u16string& out) {
+  switch (encoding) {
+    case TextEncoding::Utf8: return codec::AppendUtf8(bytes, final, out);
+    case TextEncoding::Utf16LE: return codec::AppendUtf16(bytes, false, final, out);
+    case TextEncoding::Utf16BE: return codec::AppendUtf16(bytes, true, final, out);
+    case TextEncoding::Ansi: break;
+  }
+  return codec::AppendAnsi(bytes, final, out);
+}
+
+bool IsBreak(char16_t c) { return c <= u'\r' && (c == u'\r' || c == u'\n'); }
+
+// Splits decoded text into lines at CR LF, CR or LF, across pieces.
+class LineSplitter {
+ public:
+  explicit LineSplitter(const LineSink& sink) : sink_(sink) {}
+
+  void Feed(std::u16string_view text) {
+    std::size_t pos = 0;
+    if (afterCR_ && !text.empty()) {
+      // A CR ended the previous piece: an LF starting this one belongs to the same break.
+      if (text[0] == u'\n') pos = 1;
+      afterCR_ = false;
+    }
+    std::size_t lineStart = pos;
+    const std::size_t n = text.size();
+    while (true) {
+      while (pos < n && !IsBreak(text[pos])) ++pos;
+      if (pos == n) {
+        partial_.append(text.substr(lineStart));
+        return;
+      }
+      Emit(text.substr(lineStart, pos - lineStart));
+      if (text[pos] == u'\r') {
+        if (pos + 1 == n)
+          afterCR_ = true;
+        else if (text[pos + 1] == u'\n')
+          ++pos;
+      }
+      lineStart = ++pos;
+    }
+  }
+
+  // The text after the last line break is a line of its own unless it is empty.
+  void Finish() {
+    if (!partial_.empty()) sink_(partial_);
+    partial_.clear();
+  }
+
+ private:
+  void Emit(std::u16string_view line) {
+    if (partial_.empty()) {
+      sink_(line);
+      return;
+    }
+    partial_.append(line);
+    sink_(partial_);
+    partial_.clear();
+  }
+
+  const LineSink& sink_;
+  std::u16string partial_;  // the start of a line that continues in the next piece
+  bool afterCR_ = false;
+};
+
+void AppendUtf16Bytes(std::u16string_view text, bool bigEndian, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + 2 * text.size());
+  char* dst = out.data() + start;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto high = static_cast<char>(text[i] >> 8);
+    const auto low = static_cast<char>(text[i] & 0xFF);
+    dst[2 * i] = bigEndian ? high : low;
+    dst[2 * i + 1] = bigEndian ? low : high;
+  }
+}
+
+}  // namespace
+
+bool ReadTextLines(const std::u16string& path, const LineSink& sink, TextEncoding& found) {
+  os::InputFile file(path);
+  if (!file.IsOpen()) return false;
+
+  std::string raw(kMaxCarry + kPieceSize, '\0');
+  std::u16string decoded;
+  decoded.reserve(kMaxCarry + kPieceSize);
+  LineSplitter lines(sink);
+  TextEncoding encoding = TextEncoding::Ansi;
+  std::size_t carry = 0;
+  bool first = true;
+  while (true) {
+    const std::int64_t got = file.ReadFull(raw.data() + carry, kPieceSize);
+    if (got < 0) return false;
+    const bool atEnd = static_cast<std::size_t>(got) < kPieceSize;
+    std::string_view data(raw.data(), carry + static_cast<std::size_t>(got));
+    if (first) {
+      data.remove_prefix(DetectMark(data, encoding));
+      first = false;
+    }
+    decoded.clear();
+    std::size_t consumed = Decode(encoding, data, atEnd, decoded);
+    if (data.size() - consumed > kMaxCarry)  // a decoder that cannot make progress
+      consumed += Decode(encoding, data.substr(consumed), true, decoded);
+    lines.Feed(decoded);
+    if (atEnd) break;
+    carry = data.size() - consumed;
+    std::memmove(raw.data(), data.data() + consumed, carry);
+  }
+  lines.Finish();
+  found = encoding;
+  return true;
+}
+
+bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
+                   TextEncoding& found) {
+  std::vector<std::u16string> collected;
+  const bool ok = ReadTextLines(
+      path, [&collected](std::u16string_view line) { collected.emplace_back(line); }, found);
+  if (ok) lines = std::move(collected);
+  return ok;
+}
+
+bool SaveTextLines(const std::u16string& path, std::size_t count, const LineSource& line,
+                   TextEncoding encoding) {
+  std::u16string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    text.append(line(i));
+    text.append(u"\r\n");
+  }
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      return os::ReplaceFileContents(path, std::string(kUtf8Mark).append(Utf16ToUtf8(text)));
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+      const bool bigEndian = encoding == TextEncoding::Utf16BE;
+      std::string bytes(bigEndian ? kUtf16BEMark : kUtf16LEMark);
+      AppendUtf16Bytes(text, bigEndian, bytes);
+      return os::ReplaceFileContents(path, bytes);
+    }
+    case TextEncoding::Ansi:
+      break;
+  }
+  return os::ReplaceFileContents(path, Utf16ToAnsi(text));
+}
+
+bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
+                   TextEncoding encoding) {
+  return SaveTextLines(
+      path, lines.size(), [&lines](std::size_t i) { return std::u16string_view(lines[i]); },
+      encoding);
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// Incremental decoders shared by the text-file reader and the whole-text conversions.
+// Private to platform/.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::codec {
+
+// Each decoder appends the text of `bytes` to `out` and returns the number of bytes it
+// consumed. When `final` is false the data continues in a later call, so an incomplete last
+// character is left unconsumed (at most a few bytes); when true it becomes U+FFFD.
+
+// UTF-8; invalid sequences become one U+FFFD per maximal invalid subpart.
+std::size_t AppendUtf8(std::string_view bytes, bool final, std::u16string& out);
+// UTF-16 code units in either byte order, passed through unchanged (lone surrogates too).
+std::size_t AppendUtf16(std::string_view bytes, bool bigEndian, bool final, std::u16string& out);
+// The ANSI code page (an ASCII-compatible code page whose trail bytes are >= 0x40).
+std::size_t AppendAnsi(std::string_view bytes, bool final, std::u16string& out);
+
+// Length of the leading run of bytes below 0x80.
+std::size_t AsciiPrefixLength(const char* bytes, std::size_t size);
+
+// Widens `size` ASCII bytes into `dst`.
+inline void WidenAscii(const char* bytes, std::size_t size, char16_t* dst) {
+  for (std::size_t i = 0; i < size; ++i) dst[i] = static_cast<unsigned char>(bytes[i]);
+}
+
+}  // namespace platform::codec
