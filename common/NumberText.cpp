@@ -207,14 +207,20 @@ long double ExactToExtended(const DecimalDigits& number) {
     --exponent;
   }
 
-  // Estimate from the first 19 digits; off by a few units in the last place at most.
+  // Estimate from the first 19 digits, within a few units in the last place: one rounding
+  // per factor of the power of ten, and no C library function whose accuracy differs
+  // between platforms.
   std::uint64_t leading = 0;
   const std::size_t estimateDigits = std::min<std::size_t>(number.count, 19);
   for (std::size_t k = 0; k < estimateDigits; ++k) leading = leading * 10 + number.Digit(k);
-  const long double estimate =
-      static_cast<long double>(leading) *
-      std::pow(10.0L, static_cast<long double>(number.exponent +
-                                               static_cast<std::int64_t>(number.count - estimateDigits)));
+  const std::int64_t estimateExponent =
+      number.exponent + static_cast<std::int64_t>(number.count - estimateDigits);
+  long double power = 1;
+  std::int64_t remaining = estimateExponent < 0 ? -estimateExponent : estimateExponent;
+  for (; remaining > kExactPowers; remaining -= kExactPowers) power *= ExactPowerOfTen(kExactPowers);
+  power *= ExactPowerOfTen(static_cast<int>(remaining));
+  const auto leadingValue = static_cast<long double>(leading);
+  const long double estimate = estimateExponent < 0 ? leadingValue / power : leadingValue * power;
   int binary = 0;
   const long double fraction = std::frexp(estimate, &binary);
   std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
@@ -237,7 +243,8 @@ long double ExactToExtended(const DecimalDigits& number) {
     const int lower =
         mantissa == kTopBit
             ? CompareDecimalWithBinary(digits, exponent, 1, (mantissa << 2) - 1, mantissaExponent - 2)
-            : CompareDecimalWithBinary(digits, exponent, 0, (mantissa << 1) - 1, mantissaExponent - 1);
+            : CompareDecimalWithBinary(digits, exponent, mantissa >> 63, (mantissa << 1) - 1,
+                                       mantissaExponent - 1);
     if (lower < 0 || (lower == 0 && (mantissa & 1))) {
       if (mantissa == kTopBit) {
         mantissa = ~std::uint64_t{0};
