@@ -1,1 +1,118 @@
-int main() { return 0; }
+// jwtool: works on exchange files without the host program.
+//
+//   jwtool echo [--regroup] IN OUT   read IN, write every entity back into OUT
+//   jwtool svg IN OUT.svg            draw IN as an SVG picture
+//
+// Errors give one line on stderr and exit code 1 (a file could not be read or written) or 2
+// (the command line is wrong); no partial output file is left behind.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/MyFunc.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "platform/TextFile.h"
+#include "tools/CommandLine.h"
+#include "tools/SvgDrawing.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFileError = 1;
+constexpr int kExitUsageError = 2;
+
+constexpr char kUsage[] =
+    "usage: jwtool echo [--regroup] IN OUT\n"
+    "       jwtool svg IN OUT.svg\n"
+    "       jwtool --help\n"
+    "\n"
+    "echo  reads the exchange file IN and writes every entity back into OUT as drawing\n"
+    "      commands, in IN's encoding (UTF-8 with a byte-order mark, else the ANSI code page).\n"
+    "      --regroup writes the lines of each polyline together, framed by pl and #, after\n"
+    "      all other entities.\n"
+    "svg   draws the exchange file IN (the host's input or a tool's output) as an SVG picture:\n"
+    "      host colours on white, y up, indicated points marked and numbered.\n";
+
+int Fail(int code, std::u16string_view message) {
+  WriteErrorUtf8(u"jwtool: " + std::u16string(message) + u"\n");
+  return code;
+}
+
+int UsageError(std::u16string_view message) {
+  return Fail(kExitUsageError, std::u16string(message) + u" (jwtool --help shows the usage)");
+}
+
+// The reader treats a missing or unreadable file as an empty exchange; the tool says so.
+bool Readable(const std::u16string& path) {
+  if (!FileExistsZ(path)) return false;
+  std::ifstream probe(std::filesystem::path(path), std::ios::binary);
+  return probe.is_open();
+}
+
+int Echo(const std::u16string& in, const std::u16string& out, bool regroup) {
+  if (!Readable(in)) return Fail(kExitFileError, u"cannot read " + in);
+  TJGdata jg;
+  jg.OpenTempFile(in);
+  jg.S_Init();
+  if (regroup) {
+    jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+  } else {
+    jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+  }
+  // SaveTempFile reports nothing; when writing fails it removes the file, so a missing file
+  // afterwards is the failure.
+  jg.SaveTempFile(out);
+  if (!FileExistsZ(out)) return Fail(kExitFileError, u"cannot write " + out);
+  return kExitOk;
+}
+
+int Svg(const std::u16string& in, const std::u16string& out) {
+  if (!Readable(in)) return Fail(kExitFileError, u"cannot read " + in);
+  TJGdata jg;
+  jg.OpenTempFile(in);
+  const std::u16string title = std::filesystem::path(in).filename().u16string();
+  // SaveTextLines writes a temporary file and renames it over the target.
+  if (!platform::SaveTextLines(out, tools::SvgDrawing(jg, title), platform::TextEncoding::Utf8)) {
+    return Fail(kExitFileError, u"cannot write " + out);
+  }
+  return kExitOk;
+}
+
+int Run(const std::vector<std::u16string>& args) {
+  if (args.empty()) return UsageError(u"no command given");
+  for (const std::u16string& arg : args) {
+    if (arg == u"--help" || arg == u"-h") {
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    }
+  }
+  const std::u16string& command = args[0];
+  if (command != u"echo" && command != u"svg") return UsageError(u"unknown command " + command);
+  std::vector<std::u16string> operands;
+  bool regroup = false;
+  for (std::size_t k = 1; k < args.size(); ++k) {
+    if (command == u"echo" && args[k] == u"--regroup") {
+      regroup = true;
+    } else if (args[k].size() > 1 && args[k][0] == u'-') {
+      return UsageError(u"unknown option " + args[k]);
+    } else {
+      operands.push_back(args[k]);
+    }
+  }
+  if (operands.size() != 2) {
+    return UsageError(command + u" takes two file names, " + IntToText(static_cast<int32_t>(operands.size())) +
+                      u" given");
+  }
+  return command == u"echo" ? Echo(operands[0], operands[1], regroup) : Svg(operands[0], operands[1]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::u16string> args = CommandLineArguments(argc, argv);
+  if (!args.empty()) args.erase(args.begin());  // the program itself
+  return Run(args);
+}
