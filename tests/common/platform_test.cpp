@@ -1,0 +1,348 @@
+// The platform layer: text files, the ANSI code page, files, locale and the Escape key.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/MyFunc.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/Keyboard.h"
+#include "platform/Locale.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::TextEncoding;
+
+// The reader's piece size: breaks and characters placed across it test the carry-over.
+constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+// A fresh folder per test, removed afterwards.
+class TextFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() / (std::string("q820-platform-") + info->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path PathOf(const std::u16string& name) const { return folder_ / fs::path(name); }
+  std::u16string Name(const std::u16string& name) const { return PathOf(name).u16string(); }
+
+  std::u16string Write(const std::u16string& name, const std::string& bytes) const {
+    std::ofstream(PathOf(name), std::ios::binary) << bytes;
+    return Name(name);
+  }
+
+  static std::string Bytes(const std::u16string& path) {
+    std::ifstream in(fs::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  struct Loaded {
+    bool ok = false;
+    std::vector<std::u16string> lines;
+    TextEncoding encoding = TextEncoding::Ansi;
+  };
+  static Loaded Load(const std::u16string& path) {
+    Loaded loaded;
+    loaded.ok = platform::LoadTextLines(path, loaded.lines, loaded.encoding);
+    return loaded;
+  }
+  Loaded LoadBytes(const std::string& bytes) const { return Load(Write(u"in.txt", bytes)); }
+
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path folder_;
+};
+
+using Lines = std::vector<std::u16string>;
+
+TEST_F(TextFiles, EncodingFromTheByteOrderMark) {
+  struct Case {
+    std::string bytes;
+    TextEncoding encoding;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBFhk 1\r\n\xE5\xAF\xB8", TextEncoding::Utf8, {u"hk 1", u"寸"}},
+      {std::string("\xFF\xFEh\0k\0\r\0\n\0\xF8\x5B", 12), TextEncoding::Utf16LE, {u"hk", u"寸"}},
+      {std::string("\xFE\xFF\0h\0k\0\n\x5B\xF8", 10), TextEncoding::Utf16BE, {u"hk", u"寸"}},
+      {"hk 1\r\n\x90\xA1", TextEncoding::Ansi, {u"hk 1", u"寸"}},
+      {"\xEF\xBB", TextEncoding::Ansi, {u"\uFFFDｻ"}},  // half a mark is no mark
+      {"", TextEncoding::Ansi, {}},
+      {"\xEF\xBB\xBF", TextEncoding::Utf8, {}},
+  };
+  for (const Case& c : cases) {
+    const Loaded loaded = LoadBytes(c.bytes);
+    EXPECT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.encoding, c.encoding) << c.bytes;
+    EXPECT_EQ(loaded.lines, c.lines) << c.bytes;
+  }
+}
+
+TEST_F(TextFiles, LineBreaks) {
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"a\r\nb\rc\nd", {u"a", u"b", u"c", u"d"}},
+      {"a\n", {u"a"}},  // a final break makes no extra line
+      {"a\r\n", {u"a"}},
+      {"a\r", {u"a"}},
+      {"a\n\n", {u"a", u""}},
+      {"\r\n", {u""}},
+      {"a\r\r\nb", {u"a", u"", u"b"}},
+      {"a\n\rb", {u"a", u"", u"b"}},  // LF CR is two breaks
+      {"  \t x ", {u"  \t x "}},
+      {std::string("a\0b\n", 4), {std::u16string(u"a\0b", 3)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoadBytes(c.bytes).lines, c.lines) << c.bytes;
+}
+
+// Long lines in short: the line count, and per line its length and last few code units.
+std::vector<std::string> Summary(const Lines& lines) {
+  std::vector<std::string> summary;
+  for (const std::u16string& line : lines) {
+    std::string text = std::to_string(line.size()) + ":";
+    for (std::size_t i = line.size() > 3 ? line.size() - 3 : 0; i < line.size(); ++i)
+      text.append(" ").append(std::to_string(line[i]));
+    summary.push_back(text);
+  }
+  return summary;
+}
+
+TEST_F(TextFiles, BreaksAndCharactersAcrossPieces) {
+  const std::string filler(kPiece - 1, 'x');
+  const std::u16string wideFiller(filler.begin(), filler.end());
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const std::string utf8Filler(kPiece - 4, 'x');
+  const std::u16string wideUtf8Filler(utf8Filler.begin(), utf8Filler.end());
+  std::string utf16("\xFF\xFE", 2);
+  for (std::size_t i = 2; i < kPiece - 2; i += 2) utf16 += std::string("x\0", 2);
+  const std::u16string wideUtf16Filler((kPiece - 4) / 2, u'x');
+  const Case cases[] = {
+      // CR as the last byte of the first piece, LF as the first of the next: one break.
+      {filler + "\r\ny", {wideFiller, u"y"}},
+      {filler + "\rz", {wideFiller, u"z"}},
+      // UTF-8 characters split 1|2, 2|1 and 2|2 bytes.
+      {"\xEF\xBB\xBF" + utf8Filler + "\xE5\xAF\xB8!", {wideUtf8Filler + u"寸!"}},
+      {"\xEF\xBB\xBF" + utf8Filler.substr(1) + "\xE5\xAF\xB8", {wideUtf8Filler.substr(1) + u"寸"}},
+      {"\xEF\xBB\xBF" + utf8Filler + "x\xF0\x9F\x98\x80", {wideUtf8Filler + u"x\U0001F600"}},
+      // A CP932 lead byte ending the first piece.
+      {filler + "\x96\x40\r\n", {wideFiller + u"法"}},
+      // UTF-16: a CR LF and a surrogate pair across the boundary.
+      {utf16 + std::string("\r\0\n\0y\0", 6), {wideUtf16Filler, u"y"}},
+      {utf16 + std::string("\x3D\xD8\x00\xDE", 4), {wideUtf16Filler + u"\U0001F600"}},
+  };
+  for (const Case& c : cases) {
+    const Loaded loaded = LoadBytes(c.bytes);
+    EXPECT_EQ(Summary(loaded.lines), Summary(c.lines));
+    EXPECT_TRUE(loaded.lines == c.lines);
+  }
+}
+
+TEST_F(TextFiles, InvalidBytesBecomeReplacementCharacters) {
+  struct Case {
+    std::string bytes;
+    std::u16string line;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF" "a\xFF" "b", u"a\uFFFDb"},
+      {"\xEF\xBB\xBF" "a\xE5\xAF", u"a\uFFFD"},              // cut short at the end
+      {"\xEF\xBB\xBF" "\xE5\xAF" "b", u"\uFFFDb"},
+      {"\xEF\xBB\xBF" "\xC0\xAF", u"\uFFFD\uFFFD"},          // overlong
+      {"\xEF\xBB\xBF" "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+      {"\xEF\xBB\xBF" "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+      {std::string("\xFF\xFE" "a\0" "b", 5), u"a\uFFFD"},   // odd UTF-16 byte count
+      {std::string("\xFE\xFF\0a" "b", 5), u"a\uFFFD"},
+      {std::string("\xFF\xFE\x00\xD8" "a\0", 6), u"\xD800" u"a"},  // lone surrogates pass through
+      // CP932: bytes outside the code page, a lead byte without a valid trail byte, a lead
+      // byte at the end; half-width kana, backslash and tilde are themselves.
+      {"\x80\xA0\xFD\xFE\xFF", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"\x81\x20" "a", u"\uFFFD a"},
+      {"a\x82", u"a\uFFFD"},
+      {"\xB1\xDE\\~", u"ｱﾞ\\~"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoadBytes(c.bytes).lines, Lines{c.line}) << c.bytes;
+}
+
+TEST_F(TextFiles, GarbageAndLongLinesAreReadWhole) {
+  std::mt19937 random(7);
+  std::string garbage(3 * kPiece + 17, '\0');
+  for (char& b : garbage) b = static_cast<char>(random());
+  for (const std::string mark : {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+    std::size_t units = 0;
+    TextEncoding encoding;
+    EXPECT_TRUE(platform::ReadTextLines(
+        Write(u"garbage.bin", mark + garbage),
+        [&units](std::u16string_view line) { units += line.size(); }, encoding));
+    EXPECT_GT(units, 0u);
+  }
+  // One line of 5 MB, longer than any piece.
+  const std::string longLine(5 * kPiece, 'q');
+  const Loaded loaded = LoadBytes(longLine + "\r\nend");
+  ASSERT_EQ(loaded.lines.size(), 2u);
+  EXPECT_EQ(loaded.lines[0].size(), longLine.size());
+  EXPECT_EQ(loaded.lines[1], u"end");
+}
+
+TEST_F(TextFiles, ReadFailures) {
+  Lines lines{u"kept"};
+  TextEncoding encoding = TextEncoding::Utf16BE;
+  EXPECT_FALSE(platform::LoadTextLines(Name(u"missing.txt"), lines, encoding));
+  EXPECT_FALSE(platform::LoadTextLines(folder_.u16string(), lines, encoding));  // a folder
+  EXPECT_EQ(lines, Lines{u"kept"});
+  EXPECT_EQ(encoding, TextEncoding::Utf16BE);
+}
+
+TEST_F(TextFiles, SaveEncodings) {
+  const Lines lines{u"hq", u"寸法 ｱ"};
+  const std::u16string path = Name(u"out.txt");
+  ASSERT_TRUE(platform::SaveTextLines(path, lines, TextEncoding::Utf8));
+  EXPECT_EQ(Bytes(path), "\xEF\xBB\xBFhq\r\n\xE5\xAF\xB8\xE6\xB3\x95 \xEF\xBD\xB1\r\n");
+  ASSERT_TRUE(platform::SaveTextLines(path, lines, TextEncoding::Ansi));
+  EXPECT_EQ(Bytes(path), "hq\r\n\x90\xA1\x96\x40 \xB1\r\n");
+  ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"a寸"}, TextEncoding::Utf16LE));
+  EXPECT_EQ(Bytes(path), std::string("\xFF\xFE" "a\0\xF8\x5B\r\0\n\0", 10));
+  ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"a寸"}, TextEncoding::Utf16BE));
+  EXPECT_EQ(Bytes(path), std::string("\xFE\xFF\0a\x5B\xF8\0\r\0\n", 10));
+  ASSERT_TRUE(platform::SaveTextLines(path, Lines{}, TextEncoding::Utf8));
+  EXPECT_EQ(Bytes(path), "\xEF\xBB\xBF");
+  ASSERT_TRUE(platform::SaveTextLines(path, Lines{u""}, TextEncoding::Ansi));
+  EXPECT_EQ(Bytes(path), "\r\n");
+  ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"\xD800x"}, TextEncoding::Utf8));
+  EXPECT_EQ(Bytes(path), "\xEF\xBB\xBF\xEF\xBF\xBDx\r\n");  // a lone surrogate
+}
+
+TEST_F(TextFiles, SaveAndLoadRoundTrip) {
+  const Lines lines{u"ch 10 20 1 0 \"寸法値ソ表①㈱髙～ｶﾞ", u"", u"lc10 255", u"x\\y~z"};
+  for (const TextEncoding encoding :
+       {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE, TextEncoding::Ansi}) {
+    const std::u16string path = Name(u"寸法.txt");
+    ASSERT_TRUE(platform::SaveTextLines(path, lines, encoding));
+    const Loaded loaded = Load(path);
+    EXPECT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.encoding, encoding);
+    EXPECT_EQ(loaded.lines, lines);
+  }
+}
+
+TEST_F(TextFiles, SaveReplacesThroughATemporaryFile) {
+  const std::u16string path = Write(u"JWC_TEMP.TXT", "old contents that are longer\r\n");
+  ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"hq"}, TextEncoding::Ansi));
+  EXPECT_EQ(Bytes(path), "hq\r\n");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST_F(TextFiles, SaveFailures) {
+  // The folder does not exist.
+  EXPECT_FALSE(platform::SaveTextLines(Name(u"no-such-folder/out.txt"), Lines{u"hq"},
+                                       TextEncoding::Utf8));
+  // The target is a folder: the rename fails and the temporary file goes away.
+  fs::create_directory(PathOf(u"target"));
+  EXPECT_FALSE(platform::SaveTextLines(Name(u"target"), Lines{u"hq"}, TextEncoding::Utf8));
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"target"});
+}
+
+TEST(CodePage, Cp932RoundTripAndUnmappableCharacters) {
+  const std::u16string japanese = u"寸法値ソ表ｱｶﾞ①㈱髙～－　";
+  const std::string bytes = platform::Utf16ToAnsi(japanese);
+  EXPECT_EQ(bytes.substr(0, 4), "\x90\xA1\x96\x40");
+  EXPECT_EQ(bytes.substr(6, 4), "\x83\x5C\x95\x5C");  // trail bytes equal to the backslash
+  EXPECT_EQ(platform::AnsiToUtf16(bytes), japanese);
+  EXPECT_EQ(platform::AnsiToUtf16("\\~"), u"\\~");
+  EXPECT_EQ(platform::Utf16ToAnsi(u"\\~"), "\\~");
+  // Characters without an exact form become '?', one per character; nothing else changes.
+  EXPECT_EQ(platform::Utf16ToAnsi(u"a\u00A5b"), "a?b");
+  EXPECT_EQ(platform::Utf16ToAnsi(u"a\U0001F600b"), "a?b");
+  EXPECT_EQ(platform::Utf16ToAnsi(u"\u00E9\xD800"), "??");
+}
+
+#ifndef _WIN32
+TEST(CodePage, SettingOnPosix) {
+  EXPECT_EQ(platform::AnsiCodePageName(), "CP932");
+  platform::SetAnsiCodePage("CP1252");
+  EXPECT_EQ(platform::AnsiToUtf16("caf\xE9"), u"café");
+  EXPECT_EQ(platform::Utf16ToAnsi(u"café寸"), "caf\xE9?");
+  platform::SetAnsiCodePage("no-such-code-page");
+  EXPECT_EQ(platform::AnsiToUtf16("a\xE9"), u"a\uFFFD");
+  EXPECT_EQ(platform::Utf16ToAnsi(u"a\u00E9"), "a?");
+  platform::SetAnsiCodePage("CP932");
+  EXPECT_EQ(platform::AnsiToUtf16("\x90\xA1"), u"寸");
+}
+
+TEST(Locale, PosixDefault) {
+  platform::ResetLocaleSeparators();
+  EXPECT_EQ(platform::LocaleSeparators().decimal, u'.');
+  EXPECT_EQ(platform::LocaleSeparators().thousands, u',');
+}
+#endif
+
+TEST(Locale, OverrideAndReset) {
+  const platform::NumberSeparators user = platform::LocaleSeparators();
+  platform::SetLocaleSeparators({u',', u' '});
+  EXPECT_EQ(platform::LocaleSeparators().decimal, u',');
+  EXPECT_EQ(platform::LocaleSeparators().thousands, u' ');
+  EXPECT_EQ(FormatNumber(1, 12345.25), u"12 345,3");
+  platform::ResetLocaleSeparators();
+  EXPECT_EQ(platform::LocaleSeparators().decimal, user.decimal);
+  EXPECT_EQ(platform::LocaleSeparators().thousands, user.thousands);
+}
+
+TEST_F(TextFiles, FileExistsAndDelete) {
+  const std::u16string file = Write(u"寸法.dat", "x");
+  EXPECT_TRUE(FileExistsZ(file));
+  EXPECT_FALSE(FileExistsZ(folder_.u16string()));  // a folder is no file
+  EXPECT_FALSE(FileExistsZ(Name(u"missing")));
+  EXPECT_FALSE(FileExistsZ(u""));
+  EXPECT_TRUE(DeleteFileZ(file));
+  EXPECT_FALSE(FileExistsZ(file));
+  EXPECT_FALSE(DeleteFileZ(file));
+  EXPECT_FALSE(DeleteFileZ(u""));
+  EXPECT_FALSE(DeleteFileZ(folder_.u16string()));
+#ifndef _WIN32
+  const std::u16string target = Write(u"target.txt", "x");
+  fs::create_symlink(PathOf(u"target.txt"), PathOf(u"link"));
+  fs::create_directory_symlink(folder_, PathOf(u"folder-link"));
+  EXPECT_TRUE(FileExistsZ(Name(u"link")));  // links are followed
+  EXPECT_FALSE(FileExistsZ(Name(u"folder-link")));
+  fs::remove(PathOf(u"target.txt"));
+  EXPECT_FALSE(FileExistsZ(Name(u"link")));
+#endif
+}
+
+TEST(ProgramFolder, EndsWithSeparator) {
+  const std::u16string folder = platform::ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_TRUE(folder.back() == u'/' || folder.back() == u'\\');
+  EXPECT_TRUE(fs::is_directory(fs::path(folder)));
+}
+
+TEST(EscapeKey, StandIn) {
+  bool down = true;
+  platform::SetEscapeKeyStandIn([&down] { return down; });
+  EXPECT_TRUE(EscPressed());
+  down = false;
+  EXPECT_FALSE(EscPressed());
+  platform::SetEscapeKeyStandIn(nullptr);
+  EXPECT_FALSE(EscPressed());  // nobody holds the key during the tests
+}
+
+}  // namespace
