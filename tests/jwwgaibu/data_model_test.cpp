@@ -1,0 +1,315 @@
+// The drawing data: initial values, release and re-initialisation, block growth of the
+// lists, the entity bookkeeping and the colour and line-type lookups.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "jwwgaibu/JwwGaibu.h"
+#include "tests/jwwgaibu/TestAccess.h"
+
+namespace {
+
+using A = TJGdataTestAccess;
+
+void ParseLine(TJGdata& jg, std::u16string_view line) { A::ParseTempLine(jg, line); }
+
+// Every field as a new object has it (RGB aside, which DataInit leaves alone).
+void ExpectInitialState(TJGdata& jg) {
+  EXPECT_FALSE(jg.MojiCode);
+  EXPECT_EQ(jg.Jikukaku, 0.0);
+  EXPECT_EQ(jg.ZumenFile, u"");
+  for (int g = 0; g < 16; ++g) EXPECT_EQ(jg.LGrpScale[g], 1.0) << "group " << g;
+  EXPECT_EQ(jg.ZumenXsize, 1189.0);
+  EXPECT_EQ(jg.ZumenYsize, 841.0);
+  for (int k = 1; k <= 10; ++k) {
+    EXPECT_EQ(jg.Mojisyu[k].W, 3.0) << "text type " << k;
+    EXPECT_EQ(jg.Mojisyu[k].H, 3.0) << "text type " << k;
+    EXPECT_EQ(jg.Mojisyu[k].D, 0.0) << "text type " << k;
+    EXPECT_EQ(jg.Mojisyu[k].C, 2) << "text type " << k;
+  }
+  EXPECT_FALSE(jg.Zusun);
+  EXPECT_EQ(jg.AreaX1, 0.0);
+  EXPECT_EQ(jg.AreaY1, 0.0);
+  EXPECT_EQ(jg.AreaX2, 0.0);
+  EXPECT_EQ(jg.AreaY2, 0.0);
+  EXPECT_EQ(jg.CurLGrp, 0);
+  EXPECT_EQ(jg.CurLay, 0);
+  EXPECT_EQ(jg.CurCol, 1);
+  EXPECT_EQ(jg.CurLtp, 1);
+  EXPECT_EQ(jg.CurWid, 0);
+  EXPECT_EQ(jg.CurMjs, 1);
+  EXPECT_EQ(jg.CurMjsW, 2.0);
+  EXPECT_EQ(jg.CurMjsH, 2.0);
+  EXPECT_EQ(jg.CurMjsD, 0.0);
+  EXPECT_EQ(jg.CurMjsC, 1);
+  EXPECT_EQ(jg.CurFont, u"");
+
+  ASSERT_EQ(jg.IPoints.size(), 100u);
+  for (const TJwwIndPoint& p : jg.IPoints) {
+    EXPECT_FALSE(p.flg);
+    EXPECT_EQ(p.x, 0.0);
+    EXPECT_EQ(p.y, 0.0);
+    EXPECT_EQ(p.sta, 0);
+  }
+  EXPECT_EQ(jg.IPointN, 0);
+  EXPECT_FALSE(jg.WidF);
+  ASSERT_EQ(jg.LGrpStat.size(), 16u);
+  ASSERT_EQ(jg.LGrpName.size(), 16u);
+  ASSERT_EQ(jg.LayStat.size(), 256u);
+  ASSERT_EQ(jg.LayName.size(), 256u);
+  for (int32_t v : jg.LGrpStat) EXPECT_EQ(v, 0);
+  for (const auto& s : jg.LGrpName) EXPECT_EQ(s, u"");
+  for (int32_t v : jg.LayStat) EXPECT_EQ(v, 0);
+  for (const auto& s : jg.LayName) EXPECT_EQ(s, u"");
+
+  EXPECT_TRUE(A::w_FlgLGrp(jg));
+  EXPECT_TRUE(A::w_FlgLay(jg));
+  EXPECT_TRUE(A::w_FlgCol(jg));
+  EXPECT_TRUE(A::w_FlgLtp(jg));
+  EXPECT_TRUE(A::w_FlgWid(jg));
+  EXPECT_TRUE(A::w_FlgMjs(jg));
+  EXPECT_TRUE(A::w_FlgMbs(jg));
+  EXPECT_TRUE(A::w_FlgFont(jg));
+  EXPECT_TRUE(A::w_FlgPCol(jg));
+  EXPECT_TRUE(A::w_FlgSCol(jg));
+  EXPECT_EQ(A::w_IPNo(jg), 0);
+  EXPECT_EQ(A::w_LGrp(jg), 0);
+  EXPECT_EQ(A::w_Lay(jg), 0);
+  EXPECT_EQ(A::w_Col(jg), 1);
+  EXPECT_EQ(A::w_Ltp(jg), 1);
+  EXPECT_EQ(A::w_Wid(jg), 0);
+  EXPECT_EQ(A::w_Mjs(jg), 1);
+  EXPECT_EQ(A::w_MjsW(jg), 2.0);
+  EXPECT_EQ(A::w_MjsH(jg), 2.0);
+  EXPECT_EQ(A::w_MjsD(jg), 0.0);
+  EXPECT_EQ(A::w_MjsC(jg), 1);
+  EXPECT_EQ(A::w_Mbs(jg), 0);
+  // Nine characters: full-width Ｍ and Ｓ, then an ordinary blank before the katakana.
+  EXPECT_EQ(A::w_Font(jg), u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");
+  EXPECT_EQ(A::w_Font(jg).size(), 9u);
+  EXPECT_EQ(A::w_Attr(jg), 0);
+  EXPECT_EQ(A::w_CrvNo(jg), 0);
+  EXPECT_FALSE(A::w_CrvFl(jg));
+  EXPECT_FALSE(A::w_DimFl(jg));
+  EXPECT_EQ(A::w_PtCol(jg), 1);
+  EXPECT_EQ(A::w_SlCol(jg), 0);
+
+  const TJwwEntLine& sun = jg.EntSunLine;
+  EXPECT_EQ(sun.att.IPNo, 0);
+  EXPECT_EQ(sun.att.LGrp, 0);
+  EXPECT_EQ(sun.att.Lay, 0);
+  EXPECT_EQ(sun.att.Col, 1);
+  EXPECT_EQ(sun.att.Ltp, 1);
+  EXPECT_EQ(sun.att.Wid, 0);
+  EXPECT_EQ(sun.att.Attr, 0);
+  EXPECT_EQ(sun.CrvNo, 0);
+  EXPECT_EQ(sun.x1, 0.0);
+  EXPECT_EQ(sun.y1, 0.0);
+  EXPECT_EQ(sun.x2, 1.0);
+  EXPECT_EQ(sun.y2, 0.0);
+
+  const int32_t counts[] = {jg.EntN,     jg.EntLineN, jg.EntCircN, jg.EntArcN,  jg.EntTextN,
+                            jg.EntPntN,  jg.EntMarkN, jg.EntDimN,  jg.EntBlkN,  jg.EntSld2N,
+                            jg.EntSld3N, jg.EntSld4N, jg.EntSldCN, jg.EntSldEN, jg.EntSldON,
+                            jg.EntSldGN, jg.t_MemN,   jg.t_PLineN};
+  for (int32_t c : counts) EXPECT_EQ(c, 0);
+  const int32_t lengths[] = {
+      jg.EntNo.Length(),   jg.EntLine.Length(), jg.EntCirc.Length(), jg.EntArc.Length(),
+      jg.EntText.Length(), jg.EntPnt.Length(),  jg.EntMark.Length(), jg.EntDim.Length(),
+      jg.EntBlk.Length(),  jg.EntSld2.Length(), jg.EntSld3.Length(), jg.EntSld4.Length(),
+      jg.EntSldC.Length(), jg.EntSldE.Length(), jg.EntSldO.Length(), jg.EntSldG.Length(),
+      jg.t_Mem.Length(),   static_cast<int32_t>(jg.t_PLine.size())};
+  for (int32_t l : lengths) EXPECT_EQ(l, 0);
+  EXPECT_EQ(jg.aCol, 0);
+  EXPECT_EQ(jg.aSCol, 0);
+}
+
+// Changes every kind of field away from its initial value.
+void FillWithData(TJGdata& jg) {
+  for (const char16_t* line : {
+           u"hk 30", u"file=C:\\a b.jww", u"hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2",
+           u"hzs 420 297", u"hcw 1 1 1 1 1 1 1 1 1 1", u"hcc 5 5 5 5 5 5 5 5 5 5", u"bz",
+           u"hn 1 2 3 4", u"hrgb 1 2 3 4 5 6 7 8", u"lg3 1", u"ly4 2", u"lgnName", u"lynLayer",
+           u"lc5", u"lt2", u"lw3", u"cn\"$Font", u"cn0 1 2 3 4", u"cc2", u"pn7", u"hp5 1 2",
+           u"hhp5", u"z1", u"pl", u"0 0 1 1", u"ci 0 0 1", u"ci 0 0 1 0 90 1 0",
+           u"ch 0 0 1 0 \"a", u"pt 1 2", u"pt 1 2 1 0 3", u"BL 0 0 b", u"sl 0 0 1 0",
+           u"sl 0 0 1 0 1 1", u"sl 0 0 1 0 1 1 0 1", u"sc 0 0 1 1 0 0 90 0",
+           u"se 0 0 1 1 0 0 90 0", u"so 0 0 2 1 0 0 90 1", u"sg 0 0 2 1 0 0 90 1", u"msg",
+           u"0 0 5 0", u"cs 0 0 1 0 \"5"}) {
+    ParseLine(jg, line);
+  }
+  jg.S_Init();
+  jg.SendMem(u"x");
+  jg.S_PLineSet(0, 0, 1, 1);
+  jg.aCol = 3;
+  jg.aSCol = 4;
+}
+
+TEST(data_model_test, new_object_has_every_initial_value) {
+  TJGdata jg;
+  ExpectInitialState(jg);
+  for (int k = 0; k <= 356; ++k) EXPECT_EQ(jg.RGB[k], 0);
+}
+
+TEST(data_model_test, data_free_then_data_init_gives_a_new_object_except_rgb) {
+  TJGdata jg;
+  FillWithData(jg);
+  ASSERT_EQ(jg.EntN, 15);  // every entity kind once
+  ASSERT_EQ(jg.RGB[8], 8);
+  jg.DataFree();
+  jg.DataInit();
+  ExpectInitialState(jg);
+  EXPECT_EQ(jg.RGB[8], 8);
+}
+
+TEST(data_model_test, data_init_alone_empties_a_filled_object) {
+  TJGdata jg;
+  FillWithData(jg);
+  jg.DataInit();
+  ExpectInitialState(jg);
+}
+
+TEST(data_model_test, data_free_releases_storage_and_keeps_counts) {
+  TJGdata jg;
+  FillWithData(jg);
+  jg.DataFree();
+  EXPECT_EQ(jg.EntN, 15);
+  EXPECT_EQ(jg.EntLineN, 1);
+  EXPECT_EQ(jg.t_MemN, 1);
+  EXPECT_EQ(jg.t_PLineN, 1);
+  EXPECT_EQ(jg.EntNo.Length(), 0);
+  EXPECT_EQ(jg.EntLine.Length(), 0);
+  EXPECT_EQ(jg.EntSldG.Length(), 0);
+  EXPECT_EQ(jg.t_Mem.Length(), 0);
+  EXPECT_TRUE(jg.t_PLine.empty());
+  EXPECT_TRUE(jg.IPoints.empty());
+  EXPECT_TRUE(jg.LGrpStat.empty());
+  EXPECT_TRUE(jg.LGrpName.empty());
+  EXPECT_TRUE(jg.LayStat.empty());
+  EXPECT_TRUE(jg.LayName.empty());
+}
+
+TEST(data_model_test, entity_list_grows_in_blocks_of_1000) {
+  TJGdata jg;
+  for (int i = 0; i < 1000; ++i) ParseLine(jg, u"0 0 1 1");
+  EXPECT_EQ(jg.EntLineN, 1000);
+  EXPECT_EQ(jg.EntLine.Length(), 1000);
+  EXPECT_EQ(jg.EntNo.Length(), 1000);
+  ParseLine(jg, u"0 0 1 1");
+  EXPECT_EQ(jg.EntLineN, 1001);
+  EXPECT_EQ(jg.EntLine.Length(), 2000);
+  EXPECT_EQ(jg.EntNo.Length(), 2000);
+  EXPECT_EQ(jg.EntLine[1000].x2, 1.0);
+  EXPECT_EQ(jg.EntCirc.Length(), 0);  // other kinds untouched
+}
+
+TEST(data_model_test, order_list_grows_from_its_own_count) {
+  TJGdata jg;
+  ParseLine(jg, u"ci 0 0 1");
+  EXPECT_EQ(jg.EntNo.Length(), 1000);
+  for (int i = 1; i < 1000; ++i) jg.SetEntNo(kJwwLine, i);
+  EXPECT_EQ(jg.EntN, 1000);
+  EXPECT_EQ(jg.EntNo.Length(), 1000);
+  jg.SetEntNo(kJwwText, 7);
+  EXPECT_EQ(jg.EntNo.Length(), 2000);
+  EXPECT_EQ(jg.EntNo[1000].yn, kJwwText);
+  EXPECT_EQ(jg.EntNo[1000].no, 7);
+  EXPECT_EQ(jg.EntNo[0].yn, kJwwCircle);
+  EXPECT_EQ(jg.EntNo[0].no, 0);
+}
+
+TEST(data_model_test, entities_are_indexed_in_storing_order) {
+  TJGdata jg;
+  for (const char16_t* line : {u"0 0 1 1", u"ci 0 0 1", u"0 0 2 2", u"pt 1 1"}) {
+    ParseLine(jg, line);
+  }
+  const TJwwEntNo expected[] = {{kJwwLine, 0}, {kJwwCircle, 0}, {kJwwLine, 1}, {kJwwPoint, 0}};
+  ASSERT_EQ(jg.EntN, 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(jg.EntNo[i].yn, expected[i].yn) << i;
+    EXPECT_EQ(jg.EntNo[i].no, expected[i].no) << i;
+  }
+}
+
+TEST(data_model_test, set_ent_attr_takes_the_state_in_force_not_the_current_attributes) {
+  TJGdata jg;
+  jg.CurLGrp = 9;
+  jg.CurCol = 9;
+  jg.CurLtp = 9;
+  A::w_IPNo(jg) = 3;
+  A::w_LGrp(jg) = 4;
+  A::w_Lay(jg) = 5;
+  A::w_Col(jg) = 6;
+  A::w_Ltp(jg) = 7;
+  A::w_Wid(jg) = 8;
+  A::w_Attr(jg) = 16;
+  TJwwEntAttr at;
+  jg.SetEntAttr(at);
+  EXPECT_EQ(at.IPNo, 3);
+  EXPECT_EQ(at.LGrp, 4);
+  EXPECT_EQ(at.Lay, 5);
+  EXPECT_EQ(at.Col, 6);
+  EXPECT_EQ(at.Ltp, 7);
+  EXPECT_EQ(at.Wid, 8);
+  EXPECT_EQ(at.Attr, 16);
+}
+
+TEST(data_model_test, copy_ent_attr_copies_all_seven_fields) {
+  TJGdata jg;
+  const TJwwEntAttr source{1, 2, 3, 4, 5, 6, 7};
+  TJwwEntAttr target;
+  jg.CopyEntAttr(target, source);
+  EXPECT_EQ(target.IPNo, 1);
+  EXPECT_EQ(target.LGrp, 2);
+  EXPECT_EQ(target.Lay, 3);
+  EXPECT_EQ(target.Col, 4);
+  EXPECT_EQ(target.Ltp, 5);
+  EXPECT_EQ(target.Wid, 6);
+  EXPECT_EQ(target.Attr, 7);
+}
+
+struct LookupCase {
+  int32_t in;
+  int32_t out;
+};
+
+TEST(data_model_test, get_color_items) {
+  TJGdata jg;
+  jg.CurCol = 42;
+  const LookupCase cases[] = {{0, 42},    {-3, 42},  {1, 1},     {9, 9},
+                              {10, 101},  {25, 116}, {INT_MIN, 42},
+                              {INT_MAX, INT_MIN + 90}};  // wraps as 32-bit arithmetic does
+  for (const LookupCase& c : cases) EXPECT_EQ(jg.GetColorItems(c.in), c.out) << c.in;
+}
+
+TEST(data_model_test, get_ltype_items) {
+  TJGdata jg;
+  jg.CurLtp = 42;
+  const LookupCase cases[] = {{0, 42},  {-1, 42},  {1, 1},   {9, 9},
+                              {10, 11}, {18, 19},  {19, 31}, {20, 32}};
+  for (const LookupCase& c : cases) EXPECT_EQ(jg.GetLtypeItems(c.in), c.out) << c.in;
+}
+
+TEST(data_model_test, get_color_disp) {
+  TJGdata jg;
+  struct DispCase {
+    int32_t col, r, g, b;
+  };
+  const DispCase table[] = {
+      {1, 0, 192, 192},     {2, 0, 0, 0},         {3, 0, 192, 0},       {4, 192, 192, 0},
+      {5, 192, 0, 192},     {6, 0, 0, 255},       {7, 0, 128, 128},     {8, 255, 0, 128},
+      {9, 255, 128, 255},   {101, 0, 0, 0},       {102, 255, 0, 0},     {103, 0, 255, 0},
+      {104, 0, 0, 255},     {105, 255, 255, 0},   {106, 255, 0, 255},   {107, 0, 255, 255},
+      {108, 0, 0, 0},       {109, 192, 0, 128},   {110, 192, 128, 64},  {111, 255, 128, 0},
+      {112, 128, 192, 128}, {113, 0, 128, 255},   {114, 128, 64, 255},  {115, 192, 192, 192},
+      {116, 128, 128, 128},
+  };
+  for (const DispCase& c : table) {
+    EXPECT_EQ(jg.GetColorDisp(c.col), c.r + c.g * 256 + c.b * 65536) << c.col;
+  }
+  EXPECT_EQ(jg.GetColorDisp(1), 12632064);
+  for (int32_t other : {0, -1, 10, 50, 100, 117, 255}) EXPECT_EQ(jg.GetColorDisp(other), 0) << other;
+}
+
+}  // namespace

@@ -1,0 +1,1009 @@
+// Reading the exchange file: the tokenizer, every line rule, the realistic host files in
+// three encodings, and input that is not what the host writes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/Tokenizer.h"
+#include "platform/CodePage.h"
+#include "tests/jwwgaibu/TestAccess.h"
+
+namespace {
+
+using A = TJGdataTestAccess;
+namespace fs = std::filesystem;
+using namespace std::string_view_literals;
+
+// ---- Helpers ---------------------------------------------------------------------------
+
+void Parse(TJGdata& jg, const std::vector<std::u16string>& lines) {
+  for (const std::u16string& line : lines) A::ParseTempLine(jg, line);
+}
+
+std::string Utf8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
+
+// Everything the reader can change, as text: two objects read alike give equal texts, and
+// a failing comparison shows what differs.
+std::string DescribeState(TJGdata& jg) {
+  std::ostringstream o;
+  o.precision(17);
+  const auto att = [&o](const TJwwEntAttr& a) {
+    o << " att(" << a.IPNo << ' ' << a.LGrp << ' ' << a.Lay << ' ' << a.Col << ' ' << a.Ltp
+      << ' ' << a.Wid << ' ' << a.Attr << ')';
+  };
+  const auto line = [&](const TJwwEntLine& e) {
+    att(e.att);
+    o << " crv " << e.CrvNo << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2;
+  };
+  const auto text = [&](const TJwwEntText& e) {
+    att(e.att);
+    o << ' ' << e.no << ' ' << e.cc << ' ' << e.cn << ' ' << e.mw << ' ' << e.mh << ' ' << e.md
+      << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2 << " [" << Utf8(e.fo)
+      << "] [" << Utf8(e.st) << ']';
+  };
+  o << "hk " << jg.Jikukaku << "\nfile [" << Utf8(jg.ZumenFile) << "]\nhs";
+  for (double s : jg.LGrpScale) o << ' ' << s;
+  o << "\nhzs " << jg.ZumenXsize << ' ' << jg.ZumenYsize << "\nmojisyu";
+  for (int k = 1; k <= 10; ++k) {
+    o << " (" << jg.Mojisyu[k].W << ' ' << jg.Mojisyu[k].H << ' ' << jg.Mojisyu[k].D << ' '
+      << jg.Mojisyu[k].C << ')';
+  }
+  o << "\nrgb";
+  for (int k = 1; k <= 356; ++k) o << ' ' << jg.RGB[k];
+  o << "\nbz " << jg.Zusun << " hn " << jg.AreaX1 << ' ' << jg.AreaY1 << ' ' << jg.AreaX2 << ' '
+    << jg.AreaY2 << "\ncur " << jg.CurLGrp << ' ' << jg.CurLay << ' ' << jg.CurCol << ' '
+    << jg.CurLtp << ' ' << jg.CurWid << ' ' << jg.CurMjs << ' ' << jg.CurMjsW << ' '
+    << jg.CurMjsH << ' ' << jg.CurMjsD << ' ' << jg.CurMjsC << " [" << Utf8(jg.CurFont)
+    << "]\nwidf " << jg.WidF << " points " << jg.IPointN << ':';
+  for (std::size_t k = 0; k < jg.IPoints.size(); ++k) {
+    const TJwwIndPoint& p = jg.IPoints[k];
+    if (p.flg) o << " " << k << "(" << p.x << ' ' << p.y << ' ' << p.sta << ')';
+  }
+  o << "\ngroups";
+  for (std::size_t g = 0; g < jg.LGrpStat.size(); ++g) {
+    o << ' ' << jg.LGrpStat[g] << '[' << Utf8(jg.LGrpName[g]) << ']';
+  }
+  o << "\nlayers";
+  for (std::size_t l = 0; l < jg.LayStat.size(); ++l) {
+    if (jg.LayStat[l] != 0 || !jg.LayName[l].empty()) {
+      o << ' ' << l << ':' << jg.LayStat[l] << '[' << Utf8(jg.LayName[l]) << ']';
+    }
+  }
+  o << "\nstate " << A::w_FlgLGrp(jg) << A::w_FlgLay(jg) << A::w_FlgCol(jg) << A::w_FlgLtp(jg)
+    << A::w_FlgWid(jg) << A::w_FlgMjs(jg) << A::w_FlgMbs(jg) << A::w_FlgFont(jg)
+    << A::w_FlgPCol(jg) << A::w_FlgSCol(jg) << ' ' << A::w_IPNo(jg) << ' ' << A::w_LGrp(jg)
+    << ' ' << A::w_Lay(jg) << ' ' << A::w_Col(jg) << ' ' << A::w_Ltp(jg) << ' '
+    << A::w_Wid(jg) << ' ' << A::w_Mjs(jg) << ' ' << A::w_MjsW(jg) << ' ' << A::w_MjsH(jg)
+    << ' ' << A::w_MjsD(jg) << ' ' << A::w_MjsC(jg) << ' ' << A::w_Mbs(jg) << " ["
+    << Utf8(A::w_Font(jg)) << "] " << A::w_Attr(jg) << ' ' << A::w_CrvNo(jg) << ' '
+    << A::w_CrvFl(jg) << ' ' << A::w_DimFl(jg) << ' ' << A::w_PtCol(jg) << ' '
+    << A::w_SlCol(jg) << "\nsun";
+  line(jg.EntSunLine);
+  o << "\nentities " << jg.EntN;
+  for (int32_t i = 0; i < jg.EntN; ++i) {
+    const TJwwEntNo& n = jg.EntNo[i];
+    o << "\n" << n.yn << '#' << n.no << ':';
+    switch (n.yn) {
+      case kJwwLine: line(jg.EntLine[n.no]); break;
+      case kJwwCircle: {
+        const auto& e = jg.EntCirc[n.no];
+        att(e.att);
+        o << ' ' << e.cx << ' ' << e.cy << ' ' << e.cr;
+        break;
+      }
+      case kJwwArc: {
+        const auto& e = jg.EntArc[n.no];
+        att(e.att);
+        o << ' ' << e.cx << ' ' << e.cy << ' ' << e.cr << ' ' << e.sa << ' ' << e.ea << ' '
+          << e.he << ' ' << e.ka;
+        break;
+      }
+      case kJwwText: text(jg.EntText[n.no]); break;
+      case kJwwPoint: {
+        const auto& e = jg.EntPnt[n.no];
+        att(e.att);
+        o << ' ' << e.px << ' ' << e.py;
+        break;
+      }
+      case kJwwMark: {
+        const auto& e = jg.EntMark[n.no];
+        att(e.att);
+        o << ' ' << e.px << ' ' << e.py << ' ' << e.bai << ' ' << e.ang << ' ' << e.cod;
+        break;
+      }
+      case kJwwDim: {
+        const auto& e = jg.EntDim[n.no];
+        att(e.att);
+        line(e.lin);
+        text(e.txt);
+        break;
+      }
+      case kJwwBlock: {
+        const auto& e = jg.EntBlk[n.no];
+        att(e.att);
+        o << ' ' << e.px << ' ' << e.py << " [" << Utf8(e.nam) << ']';
+        break;
+      }
+      case kJwwSolid2: {
+        const auto& e = jg.EntSld2[n.no];
+        att(e.att);
+        o << ' ' << e.Color << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2;
+        break;
+      }
+      case kJwwSolid3: {
+        const auto& e = jg.EntSld3[n.no];
+        att(e.att);
+        o << ' ' << e.Color << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2 << ' '
+          << e.x3 << ' ' << e.y3;
+        break;
+      }
+      case kJwwSolid4: {
+        const auto& e = jg.EntSld4[n.no];
+        att(e.att);
+        o << ' ' << e.Color << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2 << ' '
+          << e.x3 << ' ' << e.y3 << ' ' << e.x4 << ' ' << e.y4;
+        break;
+      }
+      case kJwwSolidC:
+      case kJwwSolidE: {
+        const auto& e = n.yn == kJwwSolidC ? jg.EntSldC[n.no] : jg.EntSldE[n.no];
+        att(e.att);
+        o << ' ' << e.Color << ' ' << e.cx << ' ' << e.cy << ' ' << e.cr << ' ' << e.he << ' '
+          << e.ka << ' ' << e.sa << ' ' << e.da << ' ' << e.fl;
+        break;
+      }
+      case kJwwSolidO:
+      case kJwwSolidG: {
+        const auto& e = n.yn == kJwwSolidO ? jg.EntSldO[n.no] : jg.EntSldG[n.no];
+        att(e.att);
+        o << ' ' << e.Color << ' ' << e.cx << ' ' << e.cy << ' ' << e.cr << ' ' << e.he << ' '
+          << e.ka << ' ' << e.sa << ' ' << e.da << ' ' << e.ri;
+        break;
+      }
+      default: o << " unknown kind"; break;
+    }
+  }
+  return o.str();
+}
+
+std::u16string Ascii16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+std::u16string FixturePath(const std::string& relative) {
+  return (fs::path(Q820_FIXTURES_DIR) / relative).u16string();
+}
+
+// A file in the test's own temporary folder, removed with it.
+class TempFolder {
+ public:
+  TempFolder() {
+    path_ = fs::temp_directory_path() /
+            ("q820_reader_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  std::u16string Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return (path_ / name).u16string();
+  }
+
+ private:
+  fs::path path_;
+};
+
+// ---- Tokenizer -------------------------------------------------------------------------
+
+struct TokenCase {
+  const char* name;
+  std::u16string line;
+  std::vector<std::u16string> tokens;
+};
+
+TEST(reader_test, tokenizer_splits_lines) {
+  const TokenCase cases[] = {
+      {"empty line", u"", {u""}},
+      {"blanks only", u"  \t  ", {u""}},
+      {"words", u"hk 90", {u"hk", u"90"}},
+      {"runs and leading blanks make no empty tokens", u"   a    b", {u"a", u"b"}},
+      {"a trailing blank opens an empty last token", u"hk 5 ", {u"hk", u"5", u""}},
+      {"tab separates", u"a\tb", {u"a", u"b"}},
+      {"quote turns splitting off and is dropped", u"ch 1 2 \" x \"y", {u"ch", u"1", u"2", u" x \"y"}},
+      {"quote inside a token", u"cn\"$ＭＳ 明朝", {u"cn$ＭＳ 明朝"}},
+      {"equals sign is kept and turns splitting off", u"file=C:\\a b\\c=d.jww", {u"file=C:\\a b\\c=d.jww"}},
+      {"control characters are dropped", std::u16string(u"1\0" u"2 3\x01 4\x7F"sv), {u"12", u"3", u"4\x7F"}},
+      {"a tab after the quote is dropped", u"ch 0 0 1 0 \"\tA", {u"ch", u"0", u"0", u"1", u"0", u"A"}},
+      {"surrogate pair kept whole", u"a \U0001F600b", {u"a", u"\U0001F600b"}},
+      {"lone surrogates kept", std::u16string(u"\xD800 \xDC00", 3), {u"\xD800", u"\xDC00"}},
+  };
+  jww::LineTokenizer tokenizer;
+  for (const TokenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(tokenizer.Split(c.line), static_cast<int32_t>(c.tokens.size()));
+    for (int32_t i = 0; i < tokenizer.Count(); ++i) EXPECT_EQ(tokenizer.Token(i), c.tokens[i]) << i;
+    EXPECT_EQ(tokenizer.Token(tokenizer.Count()), u"");  // past the last token: empty
+  }
+}
+
+std::u16string NumberedTokens(int from, int to) {
+  std::u16string line;
+  for (int i = from; i <= to; ++i) {
+    if (i > from) line += u' ';
+    line += Ascii16(std::to_string(i));
+  }
+  return line;
+}
+
+TEST(reader_test, tokenizer_keeps_the_first_400_tokens_and_drops_the_rest) {
+  jww::LineTokenizer tokenizer;
+  EXPECT_EQ(tokenizer.Split(NumberedTokens(0, 400)), 400);  // 401 tokens
+  EXPECT_EQ(tokenizer.Token(399), u"399");
+  EXPECT_EQ(tokenizer.Split(NumberedTokens(0, 399) + u" "), 400);  // no 401st empty token
+  EXPECT_EQ(tokenizer.Token(399), u"399");
+  EXPECT_EQ(tokenizer.Split(NumberedTokens(0, 398) + u" \"a b"), 400);  // the 400th is a text
+  EXPECT_EQ(tokenizer.Token(399), u"a b");
+  // A million tokens: still 400, and the buffer is reused for the next, short line.
+  std::u16string huge;
+  for (int i = 0; i < 1000000; ++i) huge += u"x ";
+  EXPECT_EQ(tokenizer.Split(huge), 400);
+  EXPECT_EQ(tokenizer.Split(u"hk 1"), 2);
+  EXPECT_EQ(tokenizer.Token(1), u"1");
+}
+
+// ---- Line rules ------------------------------------------------------------------------
+
+struct RuleCase {
+  const char* name;
+  std::vector<std::u16string> lines;
+  std::function<void(TJGdata&)> check;  // empty: the lines change nothing at all
+};
+
+void RunRuleCases(const std::vector<RuleCase>& cases) {
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata jg;
+    Parse(jg, c.lines);
+    if (c.check) {
+      c.check(jg);
+    } else {
+      TJGdata fresh;
+      EXPECT_EQ(DescribeState(jg), DescribeState(fresh));
+    }
+  }
+}
+
+std::u16string Values(int from, int to) { return NumberedTokens(from, to); }
+
+TEST(reader_test, header_rules) {
+  RunRuleCases({
+      {"an empty line changes nothing", {u""}, {}},
+      {"a line of blanks changes nothing", {u"   \t "}, {}},
+      {"hk alone changes nothing", {u"hk"}, {}},
+      {"hk", {u"hk 90"}, [](TJGdata& jg) { EXPECT_EQ(jg.Jikukaku, 90.0); }},
+      {"hk with a tab", {u"hk\t-12.5"}, [](TJGdata& jg) { EXPECT_EQ(jg.Jikukaku, -12.5); }},
+      {"hk with a comma reads 0", {u"hk 1,5"}, [](TJGdata& jg) { EXPECT_EQ(jg.Jikukaku, 0.0); }},
+      {"hs with 16 values", {u"hs " + Values(1, 16)},
+       [](TJGdata& jg) {
+         for (int g = 0; g < 16; ++g) EXPECT_EQ(jg.LGrpScale[g], g + 1.0);
+       }},
+      {"hs with 15 values changes nothing", {u"hs " + Values(1, 15)}, {}},
+      {"hzs", {u"hzs 420 297"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.ZumenXsize, 420.0);
+         EXPECT_EQ(jg.ZumenYsize, 297.0);
+       }},
+      {"text types", {u"hcw " + Values(1, 10), u"hch " + Values(11, 20), u"hcd " + Values(21, 30),
+                      u"hcc " + Values(31, 40)},
+       [](TJGdata& jg) {
+         for (int k = 1; k <= 10; ++k) {
+           EXPECT_EQ(jg.Mojisyu[k].W, k);
+           EXPECT_EQ(jg.Mojisyu[k].H, 10 + k);
+           EXPECT_EQ(jg.Mojisyu[k].D, 20 + k);
+           EXPECT_EQ(jg.Mojisyu[k].C, 30 + k);
+         }
+       }},
+      {"hcc with 9 values changes nothing", {u"hcc " + Values(1, 9)}, {}},
+      {"hcc colours are integers", {u"hcc 1.5 $A 3 4 5 6 7 8 9 10"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.Mojisyu[1].C, 0);
+         EXPECT_EQ(jg.Mojisyu[2].C, 10);
+       }},
+      {"bz", {u"bz"}, [](TJGdata& jg) { EXPECT_TRUE(jg.Zusun); }},
+      {"hn", {u"hn -1 -2 3.5 4"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.AreaX1, -1.0);
+         EXPECT_EQ(jg.AreaY1, -2.0);
+         EXPECT_EQ(jg.AreaX2, 3.5);
+         EXPECT_EQ(jg.AreaY2, 4.0);
+       }},
+      {"hrgb with 8 values", {u"hrgb " + Values(1, 8)},
+       [](TJGdata& jg) {
+         for (int k = 1; k <= 8; ++k) EXPECT_EQ(jg.RGB[k], k);
+         EXPECT_EQ(jg.RGB[9], 0);
+       }},
+      {"hrgb with 7 values changes nothing", {u"hrgb " + Values(1, 7)}, {}},
+      {"hrgb ignores values after the 356th", {u"hrgb " + Values(1, 390)},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.RGB[356], 356);
+         EXPECT_EQ(jg.RGB[1], 1);
+       }},
+      {"file= keeps blanks", {u"file=C:\\図面\\my plan.jww"},
+       [](TJGdata& jg) { EXPECT_EQ(jg.ZumenFile, u"C:\\図面\\my plan.jww"); }},
+      {"file= anywhere in token 0 drops its first five characters", {u"xfile=abc"},
+       [](TJGdata& jg) { EXPECT_EQ(jg.ZumenFile, u"=abc"); }},
+      {"group name with blanks", {u"lg3", u"lgnA B"},
+       [](TJGdata& jg) { EXPECT_EQ(jg.LGrpName[3], u"A B"); }},
+      {"group name with a leading blank", {u"lgn A"},
+       [](TJGdata& jg) { EXPECT_EQ(jg.LGrpName[0], u" A"); }},
+      {"layer name", {u"lg2", u"ly3", u"lyn壁  外"},
+       [](TJGdata& jg) { EXPECT_EQ(jg.LayName[2 * 16 + 3], u"壁 外"); }},
+  });
+}
+
+TEST(reader_test, attribute_rules) {
+  RunRuleCases({
+      {"lgA 1", {u"lgA 1"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(A::w_LGrp(jg), 10);
+         EXPECT_EQ(jg.CurLGrp, 10);
+         EXPECT_FALSE(A::w_FlgLGrp(jg));
+         EXPECT_EQ(jg.LGrpStat[10], 1);
+       }},
+      {"lower-case hex digit", {u"lgf"}, [](TJGdata& jg) { EXPECT_EQ(A::w_LGrp(jg), 15); }},
+      {"lgG selects group 0", {u"lg5", u"lgG"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(A::w_LGrp(jg), 0);
+         EXPECT_EQ(jg.CurLGrp, 5);
+       }},
+      {"lg without a digit selects group 0", {u"lg7", u"lg 3"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(A::w_LGrp(jg), 0);
+         EXPECT_EQ(jg.LGrpStat[0], 3);
+       }},
+      {"layer status indexes group * 16 + layer", {u"lg2", u"ly3 5"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(A::w_Lay(jg), 3);
+         EXPECT_EQ(jg.CurLay, 3);
+         EXPECT_EQ(jg.LayStat[35], 5);
+       }},
+      {"lc 5: colour 0 and nothing else", {u"lc 5"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(A::w_Col(jg), 0);
+         EXPECT_EQ(jg.CurCol, 0);
+         EXPECT_EQ(A::w_SlCol(jg), 0);
+         EXPECT_EQ(jg.EntN, 0);
+       }},
+      {"only the first lc sets CurCol", {u"lc3", u"lc4"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.CurCol, 3);
+         EXPECT_EQ(A::w_Col(jg), 4);
+       }},
+      {"lc10 255 sets the solid colour", {u"lc10 255"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(A::w_Col(jg), 10);
+         EXPECT_EQ(A::w_SlCol(jg), 255);
+       }},
+      {"lc9 255 is no solid colour", {u"lc9 255"},
+       [](TJGdata& jg) { EXPECT_EQ(A::w_SlCol(jg), 0); }},
+      {"lt", {u"lt5", u"lt6"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.CurLtp, 5);
+         EXPECT_EQ(A::w_Ltp(jg), 6);
+       }},
+      {"lw", {u"lw7", u"lw8"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.CurWid, 7);
+         EXPECT_EQ(A::w_Wid(jg), 8);
+         EXPECT_TRUE(jg.WidF);
+       }},
+      {"cn0 as the first cn line", {u"cn0 2.5 2.5 0.5 3"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.CurMjs, 0);
+         EXPECT_EQ(jg.CurMjsW, 2.5);
+         EXPECT_EQ(jg.CurMjsH, 2.5);
+         EXPECT_EQ(jg.CurMjsD, 0.5);
+         EXPECT_EQ(jg.CurMjsC, 3);
+         EXPECT_EQ(A::w_Mjs(jg), 0);
+         EXPECT_EQ(A::w_MjsW(jg), 2.5);
+         EXPECT_EQ(A::w_MjsC(jg), 3);
+       }},
+      {"a later cn0 changes only the state in force", {u"cn3", u"cn0 1 2 3 4"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.CurMjs, 3);
+         EXPECT_EQ(jg.CurMjsW, 2.0);
+         EXPECT_EQ(A::w_Mjs(jg), 0);
+         EXPECT_EQ(A::w_MjsW(jg), 1.0);
+         EXPECT_EQ(A::w_MjsH(jg), 2.0);
+         EXPECT_EQ(A::w_MjsD(jg), 3.0);
+         EXPECT_EQ(A::w_MjsC(jg), 4);
+       }},
+      {"cn0 with too few values keeps the free sizes", {u"cn0 1 2 3"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.CurMjs, 0);
+         EXPECT_EQ(jg.CurMjsW, 2.0);
+         EXPECT_EQ(A::w_MjsW(jg), 2.0);
+       }},
+      {"font with blanks", {u"cn\"$ＭＳ 明朝", u"cn\"$Other"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.CurFont, u"ＭＳ 明朝");
+         EXPECT_EQ(A::w_Font(jg), u"Other");
+       }},
+      {"an empty font name leaves CurFont for the next one", {u"cn$", u"cn$A", u"cn$B"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.CurFont, u"A");
+         EXPECT_EQ(A::w_Font(jg), u"B");
+         EXPECT_EQ(jg.CurMjs, 1);  // a font line is no text type line
+       }},
+      {"cc9 gives 0", {u"cc5", u"cc9"}, [](TJGdata& jg) { EXPECT_EQ(A::w_Mbs(jg), 0); }},
+      {"cc reads one character", {u"cc12"}, [](TJGdata& jg) { EXPECT_EQ(A::w_Mbs(jg), 1); }},
+      {"z1 twice", {u"z1", u"z1"}, [](TJGdata& jg) { EXPECT_EQ(A::w_Attr(jg), 1); }},
+      {"z flags add up", {u"z1", u"z3", u"z5"}, [](TJGdata& jg) { EXPECT_EQ(A::w_Attr(jg), 21); }},
+      {"pn", {u"pn6"}, [](TJGdata& jg) { EXPECT_EQ(A::w_PtCol(jg), 6); }},
+  });
+}
+
+TEST(reader_test, indicated_points) {
+  RunRuleCases({
+      {"hp2", {u"hp2 100 200"},
+       [](TJGdata& jg) {
+         const TJwwIndPoint& p = jg.IPoints[2];
+         EXPECT_TRUE(p.flg);
+         EXPECT_EQ(p.x, 100.0);
+         EXPECT_EQ(p.y, 200.0);
+         EXPECT_EQ(p.sta, 0);
+         EXPECT_EQ(jg.IPointN, 1);
+       }},
+      {"marks after the number", {u"hp1- 0 0", u"hp2ln 0 0", u"hp3ci 0 0", u"hp4ch 0 0", u"hp99 0 0"},
+       [](TJGdata& jg) {
+         for (int k = 1; k <= 4; ++k) EXPECT_EQ(jg.IPoints[k].sta, k) << k;
+         EXPECT_TRUE(jg.IPoints[99].flg);
+         EXPECT_EQ(jg.IPointN, 5);
+       }},
+      {"the later line wins and both count", {u"hp2 1 2", u"hp2 3 4"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.IPoints[2].x, 3.0);
+         EXPECT_EQ(jg.IPointN, 2);
+       }},
+      {"hp0 changes nothing", {u"hp0 1 2"}, {}},
+      {"hp100 changes nothing", {u"hp100 1 2"}, {}},
+      {"hp2 with one value changes nothing", {u"hp2 100"}, {}},
+      {"hhp3 then a circle", {u"hhp3", u"ci 0 0 5", u"ci 0 0 6"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.EntCirc[0].att.IPNo, 3);
+         EXPECT_EQ(jg.EntCirc[1].att.IPNo, 0);
+       }},
+      {"hhp with a mark", {u"hhp7ln"}, [](TJGdata& jg) { EXPECT_EQ(A::w_IPNo(jg), 7); }},
+  });
+}
+
+TEST(reader_test, polyline_groups) {
+  RunRuleCases({
+      {"pl, two lines, #, a line", {u"pl", u"0 0 1 0", u"1 0 1 1", u"#", u"1 1 0 1"},
+       [](TJGdata& jg) {
+         ASSERT_EQ(jg.EntLineN, 3);
+         EXPECT_EQ(jg.EntLine[0].CrvNo, 1);
+         EXPECT_EQ(jg.EntLine[1].CrvNo, 1);
+         EXPECT_EQ(jg.EntLine[2].CrvNo, 0);
+       }},
+      {"each pl opens the next group", {u"pl", u"0 0 1 0", u"pl", u"1 0 1 1"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.EntLine[0].CrvNo, 1);
+         EXPECT_EQ(jg.EntLine[1].CrvNo, 2);
+       }},
+      {"an attribute line closes the group", {u"pl", u"0 0 1 0", u"lc2", u"1 0 1 1"},
+       [](TJGdata& jg) { EXPECT_EQ(jg.EntLine[1].CrvNo, 0); }},
+      {"a flag line keeps it open", {u"pl", u"0 0 1 0", u"z1", u"1 0 1 1"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.EntLine[1].CrvNo, 1);
+         EXPECT_EQ(jg.EntLine[1].att.Attr, 1);
+         EXPECT_EQ(jg.EntLine[0].att.Attr, 0);
+       }},
+      {"another entity closes it", {u"pl", u"0 0 1 0", u"ci 0 0 1", u"1 0 1 1"},
+       [](TJGdata& jg) { EXPECT_EQ(jg.EntLine[1].CrvNo, 0); }},
+  });
+}
+
+TEST(reader_test, dimensions) {
+  RunRuleCases({
+      {"msg, line, cs", {u"msg", u"0 0 100 0", u"cs 50 2 1 0 \"100"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.EntDimN, 1);
+         EXPECT_EQ(jg.EntN, 1);
+         EXPECT_EQ(jg.EntLineN, 0);
+         EXPECT_EQ(jg.EntTextN, 0);
+         const TJwwEntDim& d = jg.EntDim[0];
+         EXPECT_EQ(d.lin.x1, 0.0);
+         EXPECT_EQ(d.lin.x2, 100.0);
+         EXPECT_EQ(d.lin.CrvNo, 0);
+         EXPECT_EQ(d.txt.no, 2);
+         EXPECT_EQ(d.txt.st, u"100");
+         EXPECT_EQ(d.txt.x1, 50.0);
+         EXPECT_FALSE(A::w_DimFl(jg));
+       }},
+      {"the dimension's parts carry their own attributes", {u"lc3", u"msg", u"z1", u"0 0 1 0", u"lc4", u"z2", u"cs 0 0 1 0 \"1"},
+       [](TJGdata& jg) {
+         const TJwwEntDim& d = jg.EntDim[0];
+         EXPECT_EQ(d.lin.att.Col, 3);
+         EXPECT_EQ(d.lin.att.Attr, 1);
+         EXPECT_EQ(d.att.Col, 4);
+         EXPECT_EQ(d.att.Attr, 2);
+         EXPECT_EQ(d.txt.att.Col, 2);  // the colour of text type 1
+         EXPECT_EQ(d.txt.att.Attr, 2);
+       }},
+      {"cs without msg is a text", {u"cs 1 2 1 0 \"x"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.EntTextN, 1);
+         EXPECT_EQ(jg.EntText[0].no, 2);
+         EXPECT_EQ(jg.EntDimN, 0);
+       }},
+      {"cs right after msg uses the line left from before", {u"msg", u"cs 1 2 1 0 \"x"},
+       [](TJGdata& jg) {
+         const TJwwEntDim& d = jg.EntDim[0];
+         EXPECT_EQ(d.lin.x2, 1.0);
+         EXPECT_EQ(d.lin.att.Col, 1);
+       }},
+      {"a ch text does not take the pending dimension", {u"msg", u"0 0 1 0", u"ch 0 0 1 0 \"a", u"cs 0 0 1 0 \"b"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.EntTextN, 2);
+         EXPECT_EQ(jg.EntDimN, 0);
+       }},
+      {"pl ends a pending dimension", {u"msg", u"pl", u"0 0 1 0"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.EntLineN, 1);
+         EXPECT_EQ(jg.EntLine[0].CrvNo, 1);
+       }},
+  });
+}
+
+TEST(reader_test, texts) {
+  RunRuleCases({
+      {"text with a blank", {u"ch 10 20 1 0 \"A B"},
+       [](TJGdata& jg) {
+         const TJwwEntText& t = jg.EntText[0];
+         EXPECT_EQ(t.st, u"A B");
+         EXPECT_EQ(t.no, 0);
+         EXPECT_EQ(t.x1, 10.0);
+         EXPECT_EQ(t.y1, 20.0);
+         EXPECT_EQ(t.x2, 1.0);
+         EXPECT_EQ(t.y2, 0.0);
+       }},
+      {"a second quote stays in the text", {u"ch 0 0 1 0 \"say \"hi\""},
+       [](TJGdata& jg) { EXPECT_EQ(jg.EntText[0].st, u"say \"hi\""); }},
+      {"leading and trailing blanks stay", {u"ch 0 0 1 0 \"  x  "},
+       [](TJGdata& jg) { EXPECT_EQ(jg.EntText[0].st, u"  x  "); }},
+      {"every text word", {u"ch 0 0 1 0 \"a", u"cv 0 0 1 0 \"a", u"cs 0 0 1 0 \"a", u"cr 0 0 1 0 \"a",
+                           u"co 0 0 1 0 \"a", u"cp 0 0 1 0 \"a", u"ct 0 0 1 0 \"a", u"ck 0 0 1 0 \"a",
+                           u"cz 0 0 1 0 \"a", u"c2 0 0 1 0 \"a"},
+       [](TJGdata& jg) {
+         ASSERT_EQ(jg.EntTextN, 10);
+         for (int i = 0; i < 10; ++i) EXPECT_EQ(jg.EntText[i].no, i);
+       }},
+      {"a numbered text type gives sizes and colour", {u"hcw 1 2 3 4 5 6 7 8 9 10", u"hcc 11 12 13 14 15 16 17 18 19 20", u"lc5", u"cn3", u"cc4", u"cn\"$F", u"ch 0 0 1 0 \"a"},
+       [](TJGdata& jg) {
+         const TJwwEntText& t = jg.EntText[0];
+         EXPECT_EQ(t.cn, 3);
+         EXPECT_EQ(t.mw, 3.0);
+         EXPECT_EQ(t.mh, 3.0);
+         EXPECT_EQ(t.md, 0.0);
+         EXPECT_EQ(t.att.Col, 13);
+         EXPECT_EQ(t.cc, 4);
+         EXPECT_EQ(t.fo, u"F");
+       }},
+      {"the free text type", {u"lc5", u"cn0 1.5 2.5 0.5 7", u"ch 0 0 1 0 \"a"},
+       [](TJGdata& jg) {
+         const TJwwEntText& t = jg.EntText[0];
+         EXPECT_EQ(t.cn, 0);
+         EXPECT_EQ(t.mw, 1.5);
+         EXPECT_EQ(t.mh, 2.5);
+         EXPECT_EQ(t.md, 0.5);
+         EXPECT_EQ(t.att.Col, 7);
+         EXPECT_EQ(t.fo, u"<ＭＳ ゴシック>");
+       }},
+      {"an empty text is stored", {u"ch 0 0 1 0 \""},
+       [](TJGdata& jg) { EXPECT_EQ(jg.EntText[0].st, u""); }},
+      {"five tokens are no text", {u"ch 0 0 1 0"}, [](TJGdata& jg) {
+         EXPECT_EQ(jg.EntTextN, 0);
+         EXPECT_EQ(jg.EntN, 0);
+       }},
+  });
+}
+
+TEST(reader_test, entities) {
+  RunRuleCases({
+      {"line with the state in force", {u"lg1", u"ly2", u"lc3", u"lt4", u"lw5", u"z4", u"hhp6", u"-1.5 2 3e2 .5"},
+       [](TJGdata& jg) {
+         const TJwwEntLine& e = jg.EntLine[0];
+         EXPECT_EQ(e.att.LGrp, 1);
+         EXPECT_EQ(e.att.Lay, 2);
+         EXPECT_EQ(e.att.Col, 3);
+         EXPECT_EQ(e.att.Ltp, 4);
+         EXPECT_EQ(e.att.Wid, 5);
+         EXPECT_EQ(e.att.Attr, 8);
+         EXPECT_EQ(e.att.IPNo, 6);
+         EXPECT_EQ(e.x1, -1.5);
+         EXPECT_EQ(e.y1, 2.0);
+         EXPECT_EQ(e.x2, 300.0);
+         EXPECT_EQ(e.y2, 0.5);
+         EXPECT_EQ(A::w_Attr(jg), 0);
+         EXPECT_EQ(A::w_IPNo(jg), 0);
+       }},
+      {"circle", {u"ci 1 2 3"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.EntCircN, 1);
+         EXPECT_EQ(jg.EntCirc[0].cr, 3.0);
+       }},
+      {"circle with a trailing blank is ignored", {u"ci 1 2 3 "}, {}},
+      {"arc", {u"ci 1 2 3 10 20 1.5 30"},
+       [](TJGdata& jg) {
+         const TJwwEntArc& e = jg.EntArc[0];
+         EXPECT_EQ(e.cx, 1.0);
+         EXPECT_EQ(e.sa, 10.0);
+         EXPECT_EQ(e.ea, 20.0);
+         EXPECT_EQ(e.he, 1.5);
+         EXPECT_EQ(e.ka, 30.0);
+       }},
+      {"ci with six values is ignored", {u"ci 1 2 3 4 5 6"}, {}},
+      {"point", {u"pn4", u"lc2", u"pt 1 2"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.EntPnt[0].px, 1.0);
+         EXPECT_EQ(jg.EntPnt[0].py, 2.0);
+         EXPECT_EQ(jg.EntPnt[0].att.Col, 4);
+       }},
+      {"pt 1 2 3 is a line", {u"pt 1 2 3"},
+       [](TJGdata& jg) {
+         ASSERT_EQ(jg.EntLineN, 1);
+         EXPECT_EQ(jg.EntLine[0].x1, 0.0);
+         EXPECT_EQ(jg.EntLine[0].y1, 1.0);
+         EXPECT_EQ(jg.EntLine[0].x2, 2.0);
+         EXPECT_EQ(jg.EntLine[0].y2, 3.0);
+       }},
+      {"marker", {u"pn5", u"pt 1 2 0.5 45 3"},
+       [](TJGdata& jg) {
+         const TJwwEntMark& e = jg.EntMark[0];
+         EXPECT_EQ(e.att.Col, 5);
+         EXPECT_EQ(e.bai, 0.5);
+         EXPECT_EQ(e.ang, 45.0);
+         EXPECT_EQ(e.cod, 3);
+       }},
+      {"block", {u"BL 1 2 部品 A"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.EntBlk[0].px, 1.0);
+         EXPECT_EQ(jg.EntBlk[0].nam, u"部品");
+       }},
+      {"words are case-sensitive: bl is a line", {u"bl 1 2 x"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.EntBlkN, 0);
+         EXPECT_EQ(jg.EntLineN, 1);
+       }},
+      {"a command with the wrong count and four tokens is a line", {u"hs 1 2 3"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.LGrpScale[0], 1.0);
+         EXPECT_EQ(jg.EntLine[0].x1, 0.0);
+         EXPECT_EQ(jg.EntLine[0].y2, 3.0);
+       }},
+      {"curved solids", {u"lc10 65280", u"sc 1 2 3 4 5 6 7 100", u"se 1 2 3 4 5 6 7 0", u"so 1 2 3 4 5 6 7 1.5", u"sg 1 2 3 4 5 6 7 2.5"},
+       [](TJGdata& jg) {
+         const TJwwEntSldC& c = jg.EntSldC[0];
+         EXPECT_EQ(c.Color, 65280);
+         EXPECT_EQ(c.cx, 1.0);
+         EXPECT_EQ(c.he, 4.0);
+         EXPECT_EQ(c.da, 7.0);
+         EXPECT_EQ(c.fl, 100);
+         EXPECT_EQ(jg.EntSldE[0].fl, 0);
+         EXPECT_EQ(jg.EntSldO[0].ri, 1.5);
+         EXPECT_EQ(jg.EntSldG[0].ri, 2.5);
+         EXPECT_EQ(jg.EntSldG[0].Color, 65280);
+         const int32_t kinds[] = {kJwwSolidC, kJwwSolidE, kJwwSolidO, kJwwSolidG};
+         for (int i = 0; i < 4; ++i) EXPECT_EQ(jg.EntNo[i].yn, kinds[i]);
+       }},
+      {"entity rules end flags, point announcement, group and dimension", {u"z1", u"hhp2", u"msg", u"sl 0 0 1 1"},
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.EntSld2[0].att.Attr, 1);
+         EXPECT_EQ(jg.EntSld2[0].att.IPNo, 2);
+         EXPECT_EQ(A::w_Attr(jg), 0);
+         EXPECT_EQ(A::w_IPNo(jg), 0);
+         EXPECT_FALSE(A::w_DimFl(jg));
+       }},
+  });
+}
+
+// Which solid a "sl" line becomes, by the corners that coincide (within 1e-12).
+struct SolidCase {
+  std::u16string line;
+  int32_t kind;                   // 0: nothing stored
+  std::vector<double> corners;    // the corners stored, x and y in order
+};
+
+TEST(reader_test, solids_are_reduced_by_coinciding_corners) {
+  const SolidCase cases[] = {
+      {u"sl 0 0 5 5", kJwwSolid2, {0, 0, 5, 5}},
+      {u"sl 0 0 0 0 5 5", kJwwSolid2, {0, 0, 5, 5}},              // p1 = p2
+      {u"sl 0 0 5 5 5 5", kJwwSolid2, {0, 0, 5, 5}},              // p2 = p3
+      {u"sl 0 0 1 0 1 1", kJwwSolid3, {0, 0, 1, 0, 1, 1}},
+      {u"sl 0 0 1e-13 0 5 5", kJwwSolid2, {0, 0, 5, 5}},          // within 1e-12
+      {u"sl 0 0 1e-11 0 5 5", kJwwSolid3, {0, 0, 1e-11, 0, 5, 5}},
+      {u"sl 0 0 0 0 0 0 5 5", kJwwSolid2, {0, 0, 5, 5}},          // p1 = p2 = p3
+      {u"sl 0 0 1 0 1 0 1 0", kJwwSolid2, {0, 0, 1, 0}},          // p2 = p3 = p4
+      {u"sl 0 0 0 0 5 5 5 5", kJwwSolid2, {0, 0, 5, 5}},          // p1 = p2, p3 = p4
+      {u"sl 0 0 1 0 1 1 1 1", kJwwSolid3, {0, 0, 1, 0, 1, 1}},    // p4 = p3
+      {u"sl 0 0 1 0 1 1 0 0", kJwwSolid3, {0, 0, 1, 0, 1, 1}},    // p4 = p1
+      {u"sl 0 0 1 0 0 0 1 1", kJwwSolid3, {0, 0, 1, 0, 1, 1}},    // p3 = p1
+      {u"sl 0 0 1 0 1 0 1 1", kJwwSolid3, {0, 0, 1, 0, 1, 1}},    // p3 = p2
+      {u"sl 0 0 0 0 1 0 1 1", kJwwSolid3, {0, 0, 1, 0, 1, 1}},    // p2 = p1
+      {u"sl 0 0 1 0 1 1 0 1", kJwwSolid4, {0, 0, 1, 0, 1, 1, 0, 1}},
+      {u"sl 0 0 1 0 1 1 0 1 9", kJwwSolid4, {0, 0, 1, 0, 1, 1, 0, 1}},  // extra tokens ignored
+      {u"sl 0 0 1 0 1", 0, {}},                                    // six tokens
+      {u"sl 0 0 1 0 1 1 0", 0, {}},                                // eight tokens
+  };
+  for (const SolidCase& c : cases) {
+    SCOPED_TRACE(Utf8(c.line));
+    TJGdata jg;
+    A::w_SlCol(jg) = 255;
+    A::ParseTempLine(jg, c.line);
+    if (c.kind == 0) {
+      EXPECT_EQ(jg.EntN, 0);
+      continue;
+    }
+    ASSERT_EQ(jg.EntN, 1);
+    EXPECT_EQ(jg.EntNo[0].yn, c.kind);
+    std::vector<double> stored;
+    if (c.kind == kJwwSolid2) {
+      const auto& e = jg.EntSld2[0];
+      EXPECT_EQ(e.Color, 255);
+      stored = {e.x1, e.y1, e.x2, e.y2};
+    } else if (c.kind == kJwwSolid3) {
+      const auto& e = jg.EntSld3[0];
+      EXPECT_EQ(e.Color, 255);
+      stored = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3};
+    } else {
+      const auto& e = jg.EntSld4[0];
+      EXPECT_EQ(e.Color, 255);
+      stored = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4};
+    }
+    EXPECT_EQ(stored, c.corners);
+  }
+}
+
+TEST(reader_test, state_outside_the_tables_writes_no_name_or_status) {
+  TJGdata jg;
+  A::w_LGrp(jg) = 20;  // only a caller of the library can set this
+  A::w_Lay(jg) = -1;
+  Parse(jg, {u"lgnX", u"lynY", u"ly3 4"});
+  for (const auto& name : jg.LGrpName) EXPECT_EQ(name, u"");
+  for (const auto& name : jg.LayName) EXPECT_EQ(name, u"");
+  for (int32_t status : jg.LayStat) EXPECT_EQ(status, 0);
+}
+
+// ---- Files -----------------------------------------------------------------------------
+
+TEST(reader_test, missing_or_unnamed_file_leaves_the_object_alone) {
+  TJGdata jg;
+  jg.MojiCode = true;
+  jg.OpenTempFile(u"");
+  EXPECT_FALSE(jg.MojiCode);
+  jg.OpenTempFile(FixturePath("exchange/does-not-exist.txt"));
+  TJGdata fresh;
+  EXPECT_EQ(DescribeState(jg), DescribeState(fresh));
+}
+
+TEST(reader_test, utf8_mark_sets_moji_code_and_is_not_part_of_the_first_line) {
+  TempFolder folder;
+  TJGdata jg;
+  jg.OpenTempFile(folder.Write("a.txt", "\xEF\xBB\xBFhk 90\r\nhzs 1 2"));
+  EXPECT_TRUE(jg.MojiCode);
+  EXPECT_EQ(jg.Jikukaku, 90.0);
+  EXPECT_EQ(jg.ZumenYsize, 2.0);
+  jg.OpenTempFile(folder.Write("b.txt", "hk 45\n"));
+  EXPECT_FALSE(jg.MojiCode);  // every read starts by clearing it
+  EXPECT_EQ(jg.Jikukaku, 45.0);
+}
+
+// The three host files hold the same drawing in the three encodings the host may use.
+class HostFileTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HostFileTest, reads_every_header_attribute_and_entity) {
+  TJGdata jg;
+  jg.OpenTempFile(FixturePath(std::string("exchange/") + GetParam()));
+  EXPECT_EQ(jg.MojiCode, std::string(GetParam()) == "host_utf8_bom.txt");
+
+  EXPECT_EQ(jg.ZumenFile, u"C:\\JWW\\図面 2024\\平面図 \"A\".jww");
+  EXPECT_EQ(jg.Jikukaku, 0.0);
+  EXPECT_EQ(jg.LGrpScale[0], 100.0);
+  EXPECT_EQ(jg.LGrpScale[1], 50.0);
+  EXPECT_EQ(jg.LGrpScale[15], 1.0);
+  EXPECT_EQ(jg.ZumenXsize, 420.0);
+  EXPECT_EQ(jg.ZumenYsize, 297.0);
+  EXPECT_EQ(jg.Mojisyu[1].W, 2.0);
+  EXPECT_EQ(jg.Mojisyu[10].H, 10.0);
+  EXPECT_EQ(jg.Mojisyu[3].D, 0.5);
+  EXPECT_EQ(jg.Mojisyu[5].C, 5);
+  EXPECT_EQ(jg.RGB[1], 12632064);
+  EXPECT_EQ(jg.RGB[8], 8421631);
+  EXPECT_EQ(jg.AreaX1, -21000.0);
+  EXPECT_EQ(jg.AreaY2, 14850.0);
+  EXPECT_TRUE(jg.Zusun);
+  EXPECT_EQ(jg.LGrpName[0], u"1階 平面");
+  EXPECT_EQ(jg.LayName[0 * 16 + 2], u"通り芯");
+
+  EXPECT_EQ(jg.CurLGrp, 0);
+  EXPECT_EQ(jg.CurLay, 2);
+  EXPECT_EQ(jg.CurCol, 2);
+  EXPECT_EQ(jg.CurLtp, 1);
+  EXPECT_EQ(jg.CurWid, 0);
+  EXPECT_TRUE(jg.WidF);
+  EXPECT_EQ(jg.CurMjs, 3);
+  EXPECT_EQ(jg.CurFont, u"ＭＳ 明朝");
+
+  EXPECT_EQ(jg.IPointN, 3);
+  EXPECT_EQ(jg.IPoints[1].sta, 2);
+  EXPECT_EQ(jg.IPoints[2].x, 1500.25);
+  EXPECT_EQ(jg.IPoints[2].sta, 1);
+  EXPECT_EQ(jg.IPoints[3].y, -820.0);
+  EXPECT_EQ(jg.IPoints[3].sta, 0);
+
+  EXPECT_EQ(jg.EntLineN, 4);
+  EXPECT_EQ(jg.EntLine[0].att.IPNo, 1);
+  EXPECT_EQ(jg.EntLine[0].x2, 3640.0);
+  EXPECT_EQ(jg.EntLine[0].att.Attr, 4);
+  EXPECT_EQ(jg.EntLine[1].att.Attr, 0);
+  EXPECT_EQ(jg.EntLine[2].CrvNo, 1);
+  EXPECT_EQ(jg.EntLine[3].CrvNo, 1);
+  EXPECT_EQ(jg.EntCircN, 1);
+  EXPECT_EQ(jg.EntArcN, 1);
+  ASSERT_EQ(jg.EntTextN, 2);
+  EXPECT_EQ(jg.EntText[0].st, u"寸法 \"A\" 通り");
+  EXPECT_EQ(jg.EntText[0].cn, 3);
+  EXPECT_EQ(jg.EntText[0].fo, u"ＭＳ 明朝");
+  EXPECT_EQ(jg.EntText[1].st, u"ｶﾞｲﾌﾞ 髙橋");
+  EXPECT_EQ(jg.EntPntN, 1);
+  EXPECT_EQ(jg.EntMarkN, 1);
+  ASSERT_EQ(jg.EntDimN, 1);
+  EXPECT_EQ(jg.EntDim[0].txt.st, u"3,640");
+  EXPECT_EQ(jg.EntDim[0].lin.x2, 3640.0);
+  EXPECT_EQ(jg.EntBlkN, 1);
+  EXPECT_EQ(jg.EntBlk[0].nam, u"窓W1");
+  EXPECT_EQ(jg.EntSld2N, 1);
+  EXPECT_EQ(jg.EntSld3N, 1);
+  EXPECT_EQ(jg.EntSld4N, 1);
+  EXPECT_EQ(jg.EntSld4[0].Color, 16744576);
+  EXPECT_EQ(jg.EntSldCN, 1);
+  EXPECT_EQ(jg.EntSldEN, 1);
+  EXPECT_EQ(jg.EntSldON, 1);
+  EXPECT_EQ(jg.EntSldGN, 1);
+  EXPECT_EQ(jg.EntN, 19);
+}
+
+INSTANTIATE_TEST_SUITE_P(encodings, HostFileTest,
+                         ::testing::Values("host_utf8_bom.txt", "host_cp932.txt",
+                                           "host_utf16le.txt"));
+
+TEST(reader_test, the_three_encodings_give_equal_data) {
+  TJGdata utf8, cp932, utf16;
+  utf8.OpenTempFile(FixturePath("exchange/host_utf8_bom.txt"));
+  cp932.OpenTempFile(FixturePath("exchange/host_cp932.txt"));
+  utf16.OpenTempFile(FixturePath("exchange/host_utf16le.txt"));
+  ASSERT_GT(utf8.EntN, 0);
+  utf8.MojiCode = cp932.MojiCode = utf16.MojiCode = false;
+  EXPECT_EQ(DescribeState(cp932), DescribeState(utf8));
+  EXPECT_EQ(DescribeState(utf16), DescribeState(utf8));
+}
+
+// Input that is not what the host writes: read to the end without a crash, a hang or
+// unbounded memory, by the forgiving rules.
+struct HostileCase {
+  const char* name;
+  std::string bytes;
+  std::function<void(TJGdata&)> check;
+};
+
+// Text as UTF-16 little-endian bytes with the byte-order mark.
+std::string Utf16LE(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return bytes;
+}
+
+std::string Repeat(const std::string& s, std::size_t times) {
+  std::string out;
+  out.reserve(s.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += s;
+  return out;
+}
+
+TEST(reader_test, hostile_input_is_read_by_the_forgiving_rules) {
+  const HostileCase cases[] = {
+      {"binary garbage", std::string("\x00\xFF\xFE\x80\x01\r\r\n\x1A\xC3\nhk 7"sv),
+       [](TJGdata& jg) { EXPECT_EQ(jg.Jikukaku, 7.0); }},
+      {"NUL bytes inside a line", std::string("h\0k 5\n1 2\0 3 4\0"sv),
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.Jikukaku, 5.0);
+         ASSERT_EQ(jg.EntLineN, 1);
+         EXPECT_EQ(jg.EntLine[0].x1, 1.0);
+       }},
+      {"invalid UTF-8 after the mark",
+       "\xEF\xBB\xBFhk 3\n\xC0\xAF\xED\xA0\x80\xF8 1 2 3\nch 0 0 1 0 \"\xFF",
+       [](TJGdata& jg) {
+         EXPECT_TRUE(jg.MojiCode);
+         EXPECT_EQ(jg.Jikukaku, 3.0);
+         EXPECT_EQ(jg.EntLineN, 1);  // the undecodable first token reads as 0
+         ASSERT_EQ(jg.EntTextN, 1);
+         EXPECT_EQ(jg.EntText[0].st, u"\uFFFD");
+       }},
+      {"invalid CP932", "hk 2\n\x81\x20\xA0\xFD ci 0 0 1\n\x82",
+       [](TJGdata& jg) { EXPECT_EQ(jg.Jikukaku, 2.0); }},
+      {"lone surrogates in UTF-16",
+       Utf16LE(u"hk 1\n" + std::u16string(1, char16_t{0xD800}) + u" 1 2 3\n" +
+               std::u16string(1, char16_t{0xDC00})),
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.Jikukaku, 1.0);
+         EXPECT_EQ(jg.EntLineN, 1);
+       }},
+      {"truncated UTF-16", Utf16LE(u"hk 4\n") + "c",
+       [](TJGdata& jg) { EXPECT_EQ(jg.Jikukaku, 4.0); }},
+      {"numbers out of range", "hk 1e999\nhzs nan -1e999\n1e-999 inf 0x10 1.5e\nlc99999999999\n",
+       [](TJGdata& jg) {
+         EXPECT_TRUE(std::isinf(jg.Jikukaku) || jg.Jikukaku == 0.0);
+         EXPECT_EQ(jg.ZumenXsize, 0.0);
+         ASSERT_EQ(jg.EntLineN, 1);
+         EXPECT_EQ(jg.EntLine[0].y1, 0.0);
+         EXPECT_EQ(jg.EntLine[0].y2, 0.0);
+         EXPECT_EQ(jg.CurCol, 0);
+       }},
+      {"a 10 MB line", "hk 1\n" + Repeat("ab ", 3'500'000) + "\nhk 2",
+       [](TJGdata& jg) { EXPECT_EQ(jg.Jikukaku, 2.0); }},
+      {"a million tokens", "hrgb " + Repeat("7 ", 1'000'000) + "\nhk 6",
+       [](TJGdata& jg) {
+         EXPECT_EQ(jg.RGB[356], 7);
+         EXPECT_EQ(jg.Jikukaku, 6.0);
+       }},
+      {"a 10 MB text", "ch 0 0 1 0 \"" + Repeat("x", 10'000'000),
+       [](TJGdata& jg) {
+         ASSERT_EQ(jg.EntTextN, 1);
+         EXPECT_EQ(jg.EntText[0].st.size(), 10'000'000u);
+       }},
+  };
+  TempFolder folder;
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata jg;
+    jg.OpenTempFile(folder.Write("in.txt", c.bytes));
+    c.check(jg);
+  }
+}
+
+// Inputs the fuzzer once found troublesome, and hand-made hostile files: each is read,
+// written back and read again without a crash.
+TEST(reader_test, fuzz_regressions_are_read_and_written_back) {
+  const fs::path folder = fs::path(Q820_FIXTURES_DIR) / "fuzz-regressions";
+  ASSERT_TRUE(fs::is_directory(folder));
+  TempFolder out;
+  int files = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    TJGdata jg;
+    jg.OpenTempFile(entry.path().u16string());
+    jg.S_Init();
+    jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+    const std::u16string written = out.Write("echo.txt", "");
+    jg.SaveTempFile(written);
+    TJGdata again;
+    again.OpenTempFile(written);
+    ++files;
+  }
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace
