@@ -1,0 +1,141 @@
+#include "AppTestSupport.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/CodePage.h"
+
+namespace apptest {
+
+std::string Utf8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
+
+TempFolder::TempFolder() {
+  static std::atomic<unsigned> counter{0};
+  std::random_device random;
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  for (;;) {
+    path_ = std::filesystem::temp_directory_path() /
+            ("q820-app-test-" + std::to_string(random()) + "-" + std::to_string(stamp) + "-" +
+             std::to_string(counter++));
+    if (std::filesystem::create_directory(path_)) break;
+  }
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::u16string TempFolder::ProgramFolder() const {
+  return path_.u16string() + static_cast<char16_t>(std::filesystem::path::preferred_separator);
+}
+
+void TempFolder::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string TempFolder::Read(const std::string& name) const {
+  std::ifstream in(Path(name), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool TempFolder::Exists(const std::string& name) const {
+  return std::filesystem::exists(Path(name));
+}
+
+FormHarness::FormHarness() : form(screen, [this] { return folder.ProgramFolder(); }) {
+  screen.onClose = [this] { form.FormClose(); };
+  screen.status = [this] { return form.LabelM.Caption; };
+}
+
+void FormHarness::Show(const std::string& exchangeFile, const std::string* settingsFile) {
+  folder.Write("JWC_TEMP.TXT", exchangeFile);
+  if (settingsFile != nullptr) folder.Write("q731.dat", *settingsFile);
+  form.FormShow();
+}
+
+std::vector<std::string> Commands(const TJGdata& jg) {
+  std::vector<std::string> lines;
+  for (int32_t i = 0; i < jg.t_MemN; ++i) lines.push_back(Utf8(jg.t_Mem[i]));
+  return lines;
+}
+
+namespace {
+
+// The blank-separated fields before the first double quote, then the rest as one field.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  const std::size_t quote = line.find('"');
+  std::istringstream head(line.substr(0, quote));
+  for (std::string field; head >> field;) fields.push_back(field);
+  if (quote != std::string::npos) fields.push_back(line.substr(quote));
+  return fields;
+}
+
+bool AsNumber(const std::string& field, double& value) {
+  if (field.empty() || field[0] == '"') return false;
+  char* end = nullptr;
+  value = std::strtod(field.c_str(), &end);
+  return end == field.c_str() + field.size();
+}
+
+bool FieldsNear(const std::string& actual, const std::string& expected, double tolerance) {
+  const std::vector<std::string> a = Fields(actual);
+  const std::vector<std::string> e = Fields(expected);
+  if (a.size() != e.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    double av = 0;
+    double ev = 0;
+    if (AsNumber(a[i], av) && AsNumber(e[i], ev)) {
+      if (!(std::abs(av - ev) <= tolerance)) return false;
+    } else if (a[i] != e[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string Listing(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += "    " + line + "\n";
+  return text;
+}
+
+}  // namespace
+
+::testing::AssertionResult CommandsNear(const std::vector<std::string>& actual,
+                                        const std::vector<std::string>& expected,
+                                        double tolerance) {
+  bool same = actual.size() == expected.size();
+  for (std::size_t i = 0; same && i < actual.size(); ++i) {
+    same = FieldsNear(actual[i], expected[i], tolerance);
+  }
+  if (same) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "commands differ\n  actual:\n"
+                                       << Listing(actual) << "  expected:\n"
+                                       << Listing(expected);
+}
+
+std::string CrLfFile(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+std::string Utf8BomFile(const std::vector<std::string>& lines) {
+  return "\xEF\xBB\xBF" + CrLfFile(lines);
+}
+
+std::filesystem::path FixturePath(const std::string& relative) {
+  return std::filesystem::path(Q820_FIXTURES_DIR) / "app" / relative;
+}
+
+}  // namespace apptest
