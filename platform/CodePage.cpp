@@ -56,8 +56,16 @@ std::string Utf16ToAnsi(std::u16string_view text) {
     const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
                       text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
     const std::size_t length = pair ? 2 : 1;
-    if (!os::EncodeAnsiCharacter(text.substr(i, length), out)) out += '?';
+    const std::u16string_view character = text.substr(i, length);
     i += length;
+    std::string bytes;
+    // Only exact mappings count: a code page's one-way mappings (glibc's CP932 writes the
+    // yen sign as the backslash byte, Windows' writes U+F8F0 as the byte A0, which decodes
+    // to nothing) would change the text.
+    if (os::EncodeAnsiCharacter(character, bytes) && AnsiToUtf16(bytes) == character)
+      out += bytes;
+    else
+      out += '?';
   }
   return out;
 }

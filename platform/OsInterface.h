@@ -42,7 +42,7 @@ std::size_t DecodeAnsiRun(std::string_view run, bool mayContinue, char16_t* dst,
                           std::size_t& written);
 
 // Appends one character (one code unit, or a surrogate pair) encoded in the ANSI code page
-// to `out`; false, appending nothing, when the code page cannot hold it exactly.
+// to `out`; false, appending nothing, when the code page has no form for it.
 bool EncodeAnsiCharacter(std::u16string_view character, std::string& out);
 
 // The user's number separators when no override is set.

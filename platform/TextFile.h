@@ -25,11 +25,12 @@ using LineSink = std::function<void(std::u16string_view line)>;
 // CR LF, CR or LF, and a final line break makes no extra line. Each line goes to `sink` in
 // file order while the file is read in pieces, so memory stays bounded whatever its size.
 // Undecodable bytes become U+FFFD; an odd trailing byte of a UTF-16 file becomes U+FFFD.
-// Returns false, without calling `sink`, when the file cannot be opened or read; `found`
-// is then left unchanged.
+// Returns false when the file cannot be opened or read (a folder, say): the sink is not
+// called, unless reading fails in the middle of the file, and `found` is left unchanged.
 bool ReadTextLines(const std::u16string& path, const LineSink& sink, TextEncoding& found);
 
-// Convenience form of ReadTextLines that collects every line.
+// Convenience form of ReadTextLines that collects every line into `lines` (replaced only on
+// success).
 bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
                    TextEncoding& found);
 
@@ -41,8 +42,7 @@ using LineSource = std::function<std::u16string_view(std::size_t index)>;
 // temporary file in the same folder, which is then renamed over `path`, so a killed process
 // never leaves a half-written target. Returns false when anything fails; the temporary file
 // is then removed and the target is whatever it was before the rename (the caller decides
-// whether to delete it). Characters the ANSI code page cannot hold are converted as its
-// encoder does.
+// whether to delete it). Characters the ANSI code page cannot hold become '?' (CodePage.h).
 bool SaveTextLines(const std::u16string& path, std::size_t count, const LineSource& line,
                    TextEncoding encoding);
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,

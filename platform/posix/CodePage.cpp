@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <iconv.h>
 
-#include <cstring>
 #include <mutex>
 
 #include "platform/CodePage.h"
@@ -67,18 +66,6 @@ Converters& CurrentConverters() {
   return converters;
 }
 
-// Decodes one character-sized piece; true when `bytes` decode completely.
-bool DecodesTo(Converter& decoder, std::string_view bytes, std::u16string_view expected) {
-  char16_t units[8];
-  const char* in = bytes.data();
-  std::size_t inLeft = bytes.size();
-  char* out = reinterpret_cast<char*>(units);
-  std::size_t outLeft = sizeof units;
-  if (decoder.Step(in, inLeft, out, outLeft) != 0 || inLeft != 0) return false;
-  const std::size_t count = (sizeof units - outLeft) / 2;
-  return std::u16string_view(units, count) == expected;
-}
-
 }  // namespace
 
 std::string AnsiCodePageName() {
@@ -130,11 +117,7 @@ bool EncodeAnsiCharacter(std::u16string_view character, std::string& out) {
   char* dst = bytes;
   std::size_t outLeft = sizeof bytes;
   if (converters.encode.Step(in, inLeft, dst, outLeft) != 0 || inLeft != 0) return false;
-  // Only exact mappings count: glibc also maps some characters one way (the yen sign to the
-  // backslash byte), which Windows without best fit turns into the default '?'.
-  const std::string_view encoded(bytes, static_cast<std::size_t>(dst - bytes));
-  if (!DecodesTo(converters.decode, encoded, character)) return false;
-  out.append(encoded);
+  out.append(bytes, static_cast<std::size_t>(dst - bytes));
   return true;
 }
 

@@ -95,8 +95,7 @@ bool EncodeAnsiCharacter(std::u16string_view character, std::string& out) {
   }
   char bytes[16];
   BOOL usedDefault = FALSE;
-  // Without best fit, as glibc's exact mappings: a near match (the yen sign for the
-  // backslash byte) would change the text.
+  // Without best fit: a near match (the yen sign for the backslash byte) changes the text.
   const int n = ::WideCharToMultiByte(AnsiCodePage(), WC_NO_BEST_FIT_CHARS,
                                       reinterpret_cast<const wchar_t*>(character.data()),
                                       static_cast<int>(character.size()), bytes, sizeof bytes,
