@@ -1,0 +1,111 @@
+// Where the settings dialog puts each of TForm1's controls: one table, in tab order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <variant>
+
+#include "app/Unit1.h"
+
+namespace q820win {
+
+inline constexpr int kClientWidth = 494;
+inline constexpr int kClientHeight = 406;
+
+// Colours as 0x00BBGGRR, the layout of a Win32 COLORREF.
+inline constexpr uint32_t kFormColour = 0x00C0DCC0;  // red 192, green 220, blue 192
+inline constexpr uint32_t kMemoColour = 0x00F4EBBB;  // red 187, green 235, blue 244
+
+struct Rect {
+  int left, top, width, height;
+};
+
+// The two panels share the form's colour; each is drawn with a one-pixel raised bevel, which
+// is why LabelM, docked at Panel1's bottom, starts at x = 1 and is 492 wide.
+enum class Panel { Panel1, Panel2 };
+inline constexpr Rect kPanel1{0, 0, kClientWidth, 365};
+inline constexpr Rect kPanel2{0, 365, kClientWidth, 41};  // docked at the bottom
+
+enum class FontKind {
+  Form,       // Tahoma, 13 px
+  SmallMono,  // "ＭＳ ゴシック", 11 px (Label15 only)
+};
+
+// The form object a row shows.
+using ControlField = std::variant<TLabel TForm1::*, TComboBox TForm1::*, TEdit TForm1::*,
+                                  TCheckBox TForm1::*, TRadioGroup TForm1::*,
+                                  TButton TForm1::*, TMemo TForm1::*>;
+
+struct LayoutRow {
+  ControlField field;
+  Panel panel;
+  Rect place;  // relative to the panel
+  FontKind font = FontKind::Form;
+};
+
+// Rows are created in this order, which makes it the tab order of the input controls
+// (ComboBox1 first, Button2 last); each label comes just before the control it names.
+inline constexpr std::array<LayoutRow, 46> kLayout{{
+    {&TForm1::Label6, Panel::Panel1, {8, 8, 30, 16}},
+    {&TForm1::ComboBox1, Panel::Panel1, {48, 4, 81, 24}},
+    {&TForm1::Label7, Panel::Panel1, {8, 32, 30, 16}},
+    {&TForm1::ComboBox2, Panel::Panel1, {48, 28, 81, 24}},
+    {&TForm1::Label2, Panel::Panel1, {136, 8, 102, 16}},
+    {&TForm1::ComboBox3, Panel::Panel1, {136, 28, 169, 24}},
+    {&TForm1::Label1, Panel::Panel1, {8, 116, 60, 16}},
+    {&TForm1::Label20, Panel::Panel1, {135, 116, 154, 16}},
+    {&TForm1::Edit1, Panel::Panel1, {72, 112, 57, 24}},
+    {&TForm1::Label11, Panel::Panel1, {136, 60, 60, 16}},
+    {&TForm1::Edit2, Panel::Panel1, {200, 56, 105, 24}},
+    {&TForm1::Label12, Panel::Panel1, {136, 84, 60, 16}},
+    {&TForm1::Edit3, Panel::Panel1, {200, 80, 105, 24}},
+    {&TForm1::Label3, Panel::Panel1, {8, 256, 150, 16}},
+    {&TForm1::Label4, Panel::Panel1, {264, 256, 52, 16}},
+    {&TForm1::Edit4, Panel::Panel1, {200, 252, 57, 24}},
+    {&TForm1::Label13, Panel::Panel1, {8, 140, 87, 16}},
+    {&TForm1::ComboBox4, Panel::Panel1, {200, 136, 105, 24}},
+    {&TForm1::Label15, Panel::Panel1, {8, 52, 60, 11}, FontKind::SmallMono},
+    {&TForm1::Label17, Panel::Panel1, {8, 69, 25, 16}},
+    {&TForm1::Label18, Panel::Panel1, {84, 69, 52, 16}},
+    {&TForm1::Edit7, Panel::Panel1, {48, 64, 33, 24}},
+    {&TForm1::Label16, Panel::Panel1, {8, 92, 30, 16}},
+    {&TForm1::Label19, Panel::Panel1, {84, 90, 6, 16}},
+    {&TForm1::Edit8, Panel::Panel1, {48, 88, 33, 24}},
+    {&TForm1::CheckBox1, Panel::Panel1, {8, 232, 145, 17}},
+    {&TForm1::CheckBox2, Panel::Panel1, {152, 232, 105, 17}},
+    {&TForm1::Label21, Panel::Panel1, {8, 164, 84, 16}},
+    {&TForm1::ComboBox5, Panel::Panel1, {200, 160, 105, 24}},
+    {&TForm1::RadioGroup1, Panel::Panel1, {8, 184, 145, 41}},
+    {&TForm1::RadioGroup2, Panel::Panel1, {160, 184, 145, 41}},
+    {&TForm1::CheckBox3, Panel::Panel1, {256, 232, 129, 17}},
+    {&TForm1::CheckBox4, Panel::Panel1, {384, 232, 105, 17}},
+    {&TForm1::Label5, Panel::Panel1, {8, 280, 171, 16}},
+    {&TForm1::Label8, Panel::Panel1, {264, 280, 52, 16}},
+    {&TForm1::Edit5, Panel::Panel1, {200, 276, 57, 24}},
+    {&TForm1::Label9, Panel::Panel1, {8, 304, 169, 16}},
+    {&TForm1::Label10, Panel::Panel1, {264, 304, 52, 16}},
+    {&TForm1::Edit6, Panel::Panel1, {200, 300, 57, 24}},
+    {&TForm1::Label14, Panel::Panel1, {8, 328, 166, 16}},
+    {&TForm1::Label22, Panel::Panel1, {264, 328, 52, 16}},
+    {&TForm1::Edit9, Panel::Panel1, {200, 324, 57, 24}},
+    {&TForm1::Memo1, Panel::Panel1, {312, 0, 177, 225}},
+    {&TForm1::LabelM, Panel::Panel1, {1, 348, 492, 16}},
+    {&TForm1::Button1, Panel::Panel2, {4, 4, 85, 35}},
+    {&TForm1::Button2, Panel::Panel2, {100, 4, 130, 35}},
+}};
+
+constexpr Rect PanelRect(Panel panel) { return panel == Panel::Panel1 ? kPanel1 : kPanel2; }
+
+constexpr bool EveryRowInsideItsPanel() {
+  for (const LayoutRow& row : kLayout) {
+    const Rect panel = PanelRect(row.panel);
+    if (row.place.left < 0 || row.place.top < 0 ||
+        row.place.left + row.place.width > panel.width ||
+        row.place.top + row.place.height > panel.height)
+      return false;
+  }
+  return true;
+}
+static_assert(EveryRowInsideItsPanel());
+
+}  // namespace q820win

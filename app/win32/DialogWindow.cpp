@@ -1,0 +1,465 @@
+#include "app/win32/DialogWindow.h"
+
+#include <commctrl.h>
+#include <imm.h>
+
+#include <algorithm>
+#include <type_traits>
+
+#include "app/win32/Resources.h"
+#include "platform/FileSystem.h"
+
+namespace q820win {
+namespace {
+
+// MinGW's wchar_t is UTF-16 like char16_t, so texts cross the Win32 edge unchanged.
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
+constexpr wchar_t kWindowClass[] = L"q820SettingsDialog";
+// Child window numbers: IDOK and IDCANCEL are the two buttons; every other row gets a block
+// of ten, so that a radio group's choices can follow their group box.
+constexpr int kFirstChildId = 100;
+constexpr int kDropDownListHeight = 200;  // the open list of a drop-down, below its field
+
+std::wstring ToWide(const std::u16string& text) { return {text.begin(), text.end()}; }
+
+const wchar_t* WidePointer(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+
+void SetText(HWND hwnd, const std::u16string& text) {
+  SetWindowTextW(hwnd, ToWide(text).c_str());
+}
+
+std::u16string TextOf(HWND hwnd) {
+  std::wstring buffer(GetWindowTextLengthW(hwnd) + 1, L'\0');
+  const int length = GetWindowTextW(hwnd, buffer.data(), static_cast<int>(buffer.size()));
+  return {buffer.begin(), buffer.begin() + length};
+}
+
+HFONT CreatePixelFont(int height, const wchar_t* face) {
+  // A negative height asks for the character height without the internal leading.
+  return CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+int CaptionHeight(HWND hwnd, HFONT font) {
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ previous = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, L"0", 1, &size);
+  SelectObject(dc, previous);
+  ReleaseDC(hwnd, dc);
+  return size.cy;
+}
+
+// Places a radio group's choices the way the form designer shows them: columns of equal
+// width, 8 pixels in from the group's left edge, rows sharing the height below the caption.
+Rect ChoicePlace(Rect group, int index, int count, int columns, int captionHeight) {
+  const int perColumn = (count + columns - 1) / columns;
+  const int width = (group.width - 10) / columns;
+  const int freeHeight = group.height - captionHeight - 5;
+  const int height = freeHeight / perColumn;
+  const int top = captionHeight + 1 + (freeHeight % perColumn) / 2;
+  return {group.left + 8 + (index / perColumn) * width,
+          group.top + top + (index % perColumn) * height, width, height};
+}
+
+// A drop-down list's field gets its height from the item height; make the closed control
+// exactly as tall as the layout says.
+void FitClosedHeight(HWND combo, int height) {
+  RECT rect;
+  GetWindowRect(combo, &rect);
+  const int closed = rect.bottom - rect.top;
+  const LRESULT itemHeight = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  if (itemHeight != CB_ERR && closed != height)
+    SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight + height - closed);
+}
+
+// A label is as wide as its text, as the form's labels size themselves: the layout's widths
+// fit the design fonts, and a wider substitute font must not cut the text off.
+void FitLabelWidth(HWND label, int layoutWidth) {
+  const std::wstring text = ToWide(TextOf(label));
+  HDC dc = GetDC(label);
+  HGDIOBJ previous =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, previous);
+  ReleaseDC(label, dc);
+  RECT rect;
+  GetClientRect(label, &rect);
+  const int width = std::max<int>(layoutWidth, size.cx);
+  if (width != rect.right)
+    SetWindowPos(label, nullptr, 0, 0, width, rect.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SwitchImeOff(HWND hwnd) { ImmAssociateContextEx(hwnd, nullptr, 0); }
+
+// The checked choice (or the first) is the group's one tab stop, so Tab enters a radio group
+// at its selection and leaves it with the next Tab.
+void UpdateChoiceTabStops(const std::vector<HWND>& choices) {
+  HWND stop = choices.front();
+  for (HWND choice : choices)
+    if (SendMessageW(choice, BM_GETCHECK, 0, 0) == BST_CHECKED) stop = choice;
+  for (HWND choice : choices) {
+    const LONG_PTR style = GetWindowLongPtrW(choice, GWL_STYLE);
+    SetWindowLongPtrW(choice, GWL_STYLE,
+                      choice == stop ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP});
+  }
+}
+
+template <class Control>
+constexpr bool kHasId = requires(Control control) { control.Id; };
+
+}  // namespace
+
+DialogWindow::DialogWindow(HINSTANCE instance)
+    : form_(*this, platform::ProgramFolder), instance_(instance) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = WindowProc;
+  // The dialog manager's own data lives in the window's extra bytes: DefDlgProcW then keeps
+  // the default button and restores the focus on activation, as in a dialog box.
+  windowClass.cbWndExtra = DLGWINDOWEXTRA;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_Q820));
+  windowClass.hIconSm = static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(IDI_Q820), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kWindowClass;
+  RegisterClassExW(&windowClass);
+
+  formFont_ = CreatePixelFont(13, L"Tahoma");
+  smallMonoFont_ = CreatePixelFont(11, L"ＭＳ ゴシック");
+  formBrush_ = CreateSolidBrush(kFormColour);
+  memoBrush_ = CreateSolidBrush(kMemoColour);
+
+  // Fixed border, system menu and minimize button only. No WS_CLIPCHILDREN: a group box
+  // paints only its frame, so the window's own background must show through inside it.
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  const DWORD exStyle = WS_EX_APPWINDOW;  // its own taskbar button
+  RECT frame{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  CreateWindowExW(exStyle, kWindowClass, WidePointer(kAppTitle), style, CW_USEDEFAULT,
+                  CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                  nullptr, instance, this);
+  if (window_) CreateControls();
+}
+
+DialogWindow::~DialogWindow() {
+  if (window_) DestroyWindow(window_);
+  DeleteObject(formFont_);
+  DeleteObject(smallMonoFont_);
+  DeleteObject(formBrush_);
+  DeleteObject(memoBrush_);
+}
+
+void DialogWindow::Show(int showCommand) {
+  if (!window_) return;
+  form_.FormShow();  // moves the window to the saved position while it is still hidden
+  ShowFormValues();
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+  FocusControl(ControlId::ComboBox1);
+}
+
+bool DialogWindow::HandleDialogKey(MSG& message) {
+  if (!window_) return false;
+  // Alt+F4 closes the window wherever the focus is; Wine's drop-down list keeps every
+  // Alt key combination to itself when it has the focus.
+  if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4 &&
+      (message.hwnd == window_ || IsChild(window_, message.hwnd))) {
+    SendMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+  }
+  return IsDialogMessageW(window_, &message);
+}
+
+void DialogWindow::ShowMessage(const std::u16string& text) {
+  MessageBoxW(window_, ToWide(text).c_str(), WidePointer(kAppTitle), MB_OK);
+}
+
+void DialogWindow::ShowConfirmation(const std::u16string& caption, const std::u16string& text) {
+  MessageBoxW(window_, ToWide(text).c_str(), ToWide(caption).c_str(), MB_OK | MB_ICONQUESTION);
+}
+
+void DialogWindow::FocusControl(ControlId id) {
+  const ControlWindow* control = FindControl(id);
+  if (!control || !window_) return;
+  HWND target = control->hwnd;
+  if (!control->choices.empty()) {
+    target = control->choices.front();
+    for (HWND choice : control->choices)
+      if (SendMessageW(choice, BM_GETCHECK, 0, 0) == BST_CHECKED) target = choice;
+  }
+  // Through the dialog manager, so that the default button follows the focus.
+  SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+}
+
+void DialogWindow::RepaintStatus() {
+  if (!statusLabel_) return;
+  SetText(statusLabel_, form_.LabelM.Caption);
+  UpdateWindow(statusLabel_);  // the run keeps the message loop waiting: paint now
+}
+
+void DialogWindow::MoveWindow(WindowPosition position) {
+  if (!window_) return;
+  SetWindowPos(window_, nullptr, position.left, position.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+WindowPosition DialogWindow::CurrentWindowPosition() {
+  RECT rect{};
+  if (window_) GetWindowRect(window_, &rect);
+  return {rect.left, rect.top};
+}
+
+void DialogWindow::CloseWindow() {
+  if (window_) SendMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+LRESULT CALLBACK DialogWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                          LPARAM lParam) {
+  auto* self = reinterpret_cast<DialogWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_NCCREATE) {
+    self = static_cast<DialogWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->window_ = hwnd;
+  }
+  if (!self) return DefDlgProcW(hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    self->window_ = nullptr;
+    self->statusLabel_ = nullptr;
+    self->memo_ = nullptr;
+    self->controls_.clear();
+    return DefDlgProcW(hwnd, message, wParam, lParam);
+  }
+  return self->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) {  // Button1, Enter, Alt+Y
+        TakeFormValues();
+        form_.Button1Click();
+        return 0;
+      }
+      if (LOWORD(wParam) == IDCANCEL) {  // Button2, Escape, Alt+N
+        TakeFormValues();
+        form_.Button2Click();
+        return 0;
+      }
+      if (HIWORD(wParam) == BN_CLICKED) {
+        const HWND sender = reinterpret_cast<HWND>(lParam);
+        for (const ControlWindow& control : controls_)
+          if (std::find(control.choices.begin(), control.choices.end(), sender) !=
+              control.choices.end())
+            UpdateChoiceTabStops(control.choices);
+      }
+      return 0;
+    case WM_CLOSE:  // the close button and Alt+F4 end the run like Cancel
+      FinishForm();
+      DestroyWindow(window_);
+      return 0;
+    case WM_DESTROY:
+      FinishForm();
+      PostQuitMessage(0);
+      return 0;
+    case WM_PAINT:
+      PaintPanels();
+      return 0;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORBTN:
+      return reinterpret_cast<LRESULT>(formBrush_);
+    case WM_CTLCOLORSTATIC: {  // labels, check boxes, radio buttons, the read-only memo
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      if (reinterpret_cast<HWND>(lParam) == memo_) {
+        SetBkColor(dc, kMemoColour);
+        return reinterpret_cast<LRESULT>(memoBrush_);
+      }
+      SetBkMode(dc, TRANSPARENT);
+      return reinterpret_cast<LRESULT>(formBrush_);
+    }
+    default:
+      return DefDlgProcW(window_, message, wParam, lParam);
+  }
+}
+
+void DialogWindow::CreateControls() {
+  controls_.reserve(kLayout.size());
+  for (const LayoutRow& row : kLayout) controls_.push_back(CreateControl(row));
+  SendMessageW(window_, DM_SETDEFID, IDOK, 0);
+}
+
+DialogWindow::ControlWindow DialogWindow::CreateControl(const LayoutRow& row) {
+  const Rect panel = PanelRect(row.panel);
+  const Rect place{panel.left + row.place.left, panel.top + row.place.top, row.place.width,
+                   row.place.height};
+  HFONT font = row.font == FontKind::SmallMono ? smallMonoFont_ : formFont_;
+  const int id = kFirstChildId + 10 * static_cast<int>(controls_.size());
+
+  auto child = [&](DWORD exStyle, const wchar_t* windowClass, DWORD style, Rect rect, int id) {
+    HWND hwnd = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style,
+                                rect.left, rect.top, rect.width, rect.height, window_,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
+                                nullptr);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return hwnd;
+  };
+  // Every input control starts its own group, so the arrow keys stay inside it.
+  constexpr DWORD kInput = WS_TABSTOP | WS_GROUP;
+
+  ControlWindow control{&row, nullptr, {}};
+  std::visit(
+      [&](auto field) {
+        auto& object = form_.*field;
+        using Control = std::remove_cvref_t<decltype(object)>;
+        if constexpr (std::is_same_v<Control, TLabel>) {
+          const bool status = field == &TForm1::LabelM;
+          control.hwnd = child(0, WC_STATICW, SS_NOPREFIX | (status ? SS_CENTER : SS_LEFTNOWORDWRAP),
+                               place, id);
+          if (status) statusLabel_ = control.hwnd;
+        } else if constexpr (std::is_same_v<Control, TComboBox>) {
+          control.hwnd = child(0, WC_COMBOBOXW, kInput | WS_VSCROLL | CBS_DROPDOWNLIST,
+                               {place.left, place.top, place.width, place.height + kDropDownListHeight},
+                               id);
+          FitClosedHeight(control.hwnd, place.height);
+          SwitchImeOff(control.hwnd);
+        } else if constexpr (std::is_same_v<Control, TEdit>) {
+          control.hwnd = child(WS_EX_CLIENTEDGE, WC_EDITW, kInput | ES_AUTOHSCROLL, place, id);
+          if (object.ImeOff) SwitchImeOff(control.hwnd);
+        } else if constexpr (std::is_same_v<Control, TCheckBox>) {
+          control.hwnd = child(0, WC_BUTTONW, kInput | BS_AUTOCHECKBOX, place, id);
+        } else if constexpr (std::is_same_v<Control, TRadioGroup>) {
+          control.hwnd = child(0, WC_BUTTONW, BS_GROUPBOX | WS_GROUP, place, id);
+          const int count = static_cast<int>(object.Items.size());
+          const int captionHeight = CaptionHeight(window_, font);
+          for (int i = 0; i < count; ++i)
+            control.choices.push_back(
+                child(0, WC_BUTTONW, BS_AUTORADIOBUTTON | (i == 0 ? kInput : 0),
+                      ChoicePlace(place, i, count, object.Columns, captionHeight), id + 1 + i));
+        } else if constexpr (std::is_same_v<Control, TButton>) {
+          const bool ok = object.Id == ControlId::Button1;
+          control.hwnd = child(0, WC_BUTTONW, kInput | (ok ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                               place, ok ? IDOK : IDCANCEL);
+        } else if constexpr (std::is_same_v<Control, TMemo>) {
+          // Read-only, no word wrap (no horizontal scroll bar either), Enter goes to the
+          // default button, and not a tab stop.
+          control.hwnd = child(WS_EX_CLIENTEDGE, WC_EDITW,
+                               ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL, place,
+                               id);
+          memo_ = control.hwnd;
+        }
+      },
+      row.field);
+  return control;
+}
+
+void DialogWindow::ShowFormValues() {
+  for (const ControlWindow& control : controls_) {
+    std::visit(
+        [&](auto field) {
+          const auto& object = form_.*field;
+          using Control = std::remove_cvref_t<decltype(object)>;
+          if constexpr (std::is_same_v<Control, TLabel> || std::is_same_v<Control, TButton> ||
+                        std::is_same_v<Control, TCheckBox> ||
+                        std::is_same_v<Control, TRadioGroup>) {
+            SetText(control.hwnd, object.Caption);
+          }
+          if constexpr (std::is_same_v<Control, TLabel>) {
+            if (control.hwnd != statusLabel_) FitLabelWidth(control.hwnd, control.row->place.width);
+          }
+          if constexpr (std::is_same_v<Control, TComboBox>) {
+            SendMessageW(control.hwnd, CB_RESETCONTENT, 0, 0);
+            for (const std::u16string& item : object.Items)
+              SendMessageW(control.hwnd, CB_ADDSTRING, 0,
+                           reinterpret_cast<LPARAM>(ToWide(item).c_str()));
+            SendMessageW(control.hwnd, CB_SETCURSEL, object.ItemIndex, 0);
+          } else if constexpr (std::is_same_v<Control, TEdit>) {
+            SendMessageW(control.hwnd, EM_LIMITTEXT, object.MaxLength, 0);
+            SetText(control.hwnd, object.Text);
+          } else if constexpr (std::is_same_v<Control, TCheckBox>) {
+            SendMessageW(control.hwnd, BM_SETCHECK, object.Checked ? BST_CHECKED : BST_UNCHECKED,
+                         0);
+          } else if constexpr (std::is_same_v<Control, TRadioGroup>) {
+            for (size_t i = 0; i < control.choices.size(); ++i) {
+              SetText(control.choices[i], object.Items[i]);
+              SendMessageW(control.choices[i], BM_SETCHECK,
+                           static_cast<int>(i) == object.ItemIndex ? BST_CHECKED : BST_UNCHECKED,
+                           0);
+            }
+            UpdateChoiceTabStops(control.choices);
+          } else if constexpr (std::is_same_v<Control, TMemo>) {
+            std::u16string text;
+            for (const std::u16string& line : object.Lines) {
+              if (!text.empty()) text += u"\r\n";
+              text += line;
+            }
+            SetText(control.hwnd, text);
+          }
+        },
+        control.row->field);
+  }
+}
+
+void DialogWindow::TakeFormValues() {
+  for (const ControlWindow& control : controls_) {
+    std::visit(
+        [&](auto field) {
+          auto& object = form_.*field;
+          using Control = std::remove_cvref_t<decltype(object)>;
+          if constexpr (std::is_same_v<Control, TComboBox>) {
+            const LRESULT selection = SendMessageW(control.hwnd, CB_GETCURSEL, 0, 0);
+            object.ItemIndex = selection == CB_ERR ? -1 : static_cast<int32_t>(selection);
+          } else if constexpr (std::is_same_v<Control, TEdit>) {
+            object.Text = TextOf(control.hwnd);
+          } else if constexpr (std::is_same_v<Control, TCheckBox>) {
+            object.Checked = SendMessageW(control.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+          } else if constexpr (std::is_same_v<Control, TRadioGroup>) {
+            object.ItemIndex = -1;
+            for (size_t i = 0; i < control.choices.size(); ++i)
+              if (SendMessageW(control.choices[i], BM_GETCHECK, 0, 0) == BST_CHECKED)
+                object.ItemIndex = static_cast<int32_t>(i);
+          }
+        },
+        control.row->field);
+  }
+}
+
+void DialogWindow::FinishForm() {
+  if (formClosed_) return;
+  formClosed_ = true;
+  TakeFormValues();
+  form_.FormClose();
+}
+
+void DialogWindow::PaintPanels() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window_, &paint);
+  for (const Rect& panel : {kPanel1, kPanel2}) {
+    RECT edge{panel.left, panel.top, panel.left + panel.width, panel.top + panel.height};
+    DrawEdge(dc, &edge, BDR_RAISEDINNER, BF_RECT);
+  }
+  EndPaint(window_, &paint);
+}
+
+const DialogWindow::ControlWindow* DialogWindow::FindControl(ControlId id) const {
+  for (const ControlWindow& control : controls_) {
+    const bool match = std::visit(
+        [&](auto field) {
+          using Control = std::remove_cvref_t<decltype(form_.*field)>;
+          if constexpr (kHasId<Control>)
+            return (form_.*field).Id == id;
+          else
+            return false;
+        },
+        control.row->field);
+    if (match) return &control;
+  }
+  return nullptr;
+}
+
+}  // namespace q820win

@@ -1,0 +1,69 @@
+// The settings dialog on screen: one top-level window that shows TForm1's controls, laid out
+// from kLayout, and forwards the user's actions to TForm1's event handlers.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "app/Unit1.h"
+#include "app/win32/DialogLayout.h"
+
+namespace q820win {
+
+class DialogWindow final : public FormScreen {
+ public:
+  explicit DialogWindow(HINSTANCE instance);
+  ~DialogWindow() override;
+  DialogWindow(const DialogWindow&) = delete;
+  DialogWindow& operator=(const DialogWindow&) = delete;
+
+  // Prepares the form (FormShow), then shows the window with the focus on ComboBox1.
+  void Show(int showCommand);
+  // Handles Tab, Enter, Escape and the Alt accelerators for the dialog's controls; false
+  // when `message` is not one of them (or the window is gone) and must be dispatched.
+  bool HandleDialogKey(MSG& message);
+
+  // FormScreen
+  void ShowMessage(const std::u16string& text) override;
+  void ShowConfirmation(const std::u16string& caption, const std::u16string& text) override;
+  void FocusControl(ControlId id) override;
+  void RepaintStatus() override;
+  void MoveWindow(WindowPosition position) override;
+  WindowPosition CurrentWindowPosition() override;
+  void CloseWindow() override;
+
+ private:
+  // The window(s) showing one layout row: a radio group is a group box plus one radio
+  // button per choice.
+  struct ControlWindow {
+    const LayoutRow* row;
+    HWND hwnd;
+    std::vector<HWND> choices;
+  };
+
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void CreateControls();
+  ControlWindow CreateControl(const LayoutRow& row);
+  void ShowFormValues();  // form -> window
+  void TakeFormValues();  // window -> form, before every event handler
+  void FinishForm();      // FormClose, exactly once
+  void PaintPanels();
+  const ControlWindow* FindControl(ControlId id) const;
+
+  TForm1 form_;
+  HINSTANCE instance_;
+  HWND window_ = nullptr;
+  HWND statusLabel_ = nullptr;  // LabelM
+  HWND memo_ = nullptr;
+  HFONT formFont_ = nullptr;
+  HFONT smallMonoFont_ = nullptr;
+  HBRUSH formBrush_ = nullptr;
+  HBRUSH memoBrush_ = nullptr;
+  std::vector<ControlWindow> controls_;
+  bool formClosed_ = false;
+};
+
+}  // namespace q820win

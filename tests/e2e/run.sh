@@ -1,0 +1,370 @@
+#!/usr/bin/env bash
+# End-to-end runs of q820.exe under Wine, driven like a user with xdotool.
+#
+#   tests/e2e/run.sh WIN_BUILD_DIR NATIVE_BUILD_DIR
+#
+# Each case copies q820.exe and an exchange file (and usually a settings file) into a fresh
+# folder, starts the program there, presses keys or clicks, and checks the files it leaves
+# behind byte for byte: after OK they must equal what the native q820-batch writes for a
+# copy of the same folder; after Cancel, Escape or the close button nothing may change.
+# Prints one PASS/FAIL line per case and "N passed, M failed"; exits non-zero on a failure.
+# Screenshots of the dialog and of the message boxes go to WIN_BUILD_DIR/e2e-artifacts.
+#
+# Environment: starts its own Xvfb when DISPLAY is unset; a throw-away WINEPREFIX with the
+# Japanese locale (ANSI code page 932), IPA fonts standing in for the Japanese Windows fonts,
+# and one 800x600 virtual desktop, so that Wine draws the title bar. Every wait is bounded.
+#
+# Files the program cannot replace: Wine shows a file without write permission as read-only
+# but, for root, still replaces it; the immutable flag (chattr +i) stops root too, so the
+# read-only cases use it, and are skipped where the file system does not support it.
+set -uo pipefail
+
+if (($# != 2)); then
+  echo "usage: $0 WIN_BUILD_DIR NATIVE_BUILD_DIR" >&2
+  exit 64
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures=$(cd "$here/../fixtures/e2e" && pwd)
+win_build=$(cd "$1" && pwd) || exit 64
+native_build=$(cd "$2" && pwd) || exit 64
+exe=$win_build/app/win32/q820.exe
+batch=$native_build/tools/q820-batch
+artifacts=$win_build/e2e-artifacts
+
+for file in "$exe" "$batch"; do
+  [[ -f $file ]] || { echo "run.sh: $file is missing; build both trees first" >&2; exit 2; }
+done
+for tool in wine wineserver xdotool import iconv cmp; do
+  command -v "$tool" >/dev/null || { echo "run.sh: $tool is not installed" >&2; exit 2; }
+done
+
+readonly title='q820－寸法値が離れた線長寸法線を作図'
+readonly client_width=494 client_height=406
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/q820-e2e.XXXXXX")
+xvfb_pid=''
+immutable=()  # paths given the immutable flag, cleared again on exit
+
+cleanup() {
+  local path
+  for path in "${immutable[@]}"; do chattr -i "$path" 2>/dev/null; done
+  timeout 20 wineserver -k 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# --- display and Wine prefix -------------------------------------------------------------
+
+if [[ -z ${DISPLAY:-} ]]; then
+  command -v Xvfb >/dev/null || { echo "run.sh: Xvfb is not installed" >&2; exit 2; }
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+  [[ -s $work/display ]] || { echo "run.sh: Xvfb did not start" >&2; exit 2; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+fi
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+export LANG=ja_JP.UTF-8
+unset LC_ALL LC_CTYPE LC_MESSAGES
+
+windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+
+{ printf '\xff\xfe'; sed 's/$/\r/' "$here/wine-prefix.reg.in" | iconv -f UTF-8 -t UTF-16LE; } \
+  >"$work/prefix.reg"
+if ! timeout 180 wineboot -i >"$work/wineboot.log" 2>&1 ||
+   ! timeout 60 wine regedit /S "$(windows_path "$work/prefix.reg")" >>"$work/wineboot.log" 2>&1; then
+  echo "run.sh: could not prepare the Wine prefix (log: $work/wineboot.log)" >&2
+  exit 2
+fi
+timeout 60 wineserver -w
+
+mkdir -p "$artifacts"
+
+# --- building blocks ---------------------------------------------------------------------
+
+passed=0 failed=0
+pass() { echo "PASS $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL $1: $2"; failed=$((failed + 1)); }
+
+# write_exchange FOLDER cp932|utf8 [SED]: the host's exchange file, CR LF, optionally edited.
+write_exchange() {
+  local target=$1/JWC_TEMP.TXT
+  case $2 in
+    cp932) sed "${3:-}"'s/$/\r/' "$fixtures/JWC_TEMP.source.txt" | iconv -f UTF-8 -t CP932 >"$target" ;;
+    utf8) { printf '\xef\xbb\xbf'; sed "${3:-}"'s/$/\r/' "$fixtures/JWC_TEMP.source.txt"; } >"$target" ;;
+  esac
+}
+
+# write_settings FOLDER LINES...: a settings file as the program writes it.
+write_settings() {
+  local folder=$1
+  shift
+  { printf '\xef\xbb\xbf'; printf '%s\r\n' "$@"; } >"$folder/q731.dat"
+}
+fixture_settings() { mapfile -t lines <"$fixtures/q731.source.txt"; write_settings "$1" "${lines[@]}"; }
+
+# new_case NAME: a fresh program folder with q820.exe; prints its path.
+new_case() {
+  local folder=$work/$1/app
+  mkdir -p "$folder" && cp "$exe" "$folder/"
+  echo "$folder"
+}
+
+# data_files FOLDER: every file but the program, with its checksum (leftovers show up too).
+data_files() { (cd "$1" && find . -type f ! -name q820.exe -print0 | sort -z | xargs -0r md5sum); }
+
+# expect_with_batch FOLDER: runs the native q820-batch on a copy of FOLDER (without the
+# program); prints the copy's path. Its exit code is q820-batch's.
+expect_with_batch() {
+  local copy=$(dirname "$1")/expected
+  mkdir -p "$copy" && find "$1" -maxdepth 1 -type f ! -name q820.exe -exec cp -p {} "$copy/" \;
+  echo "$copy"
+  "$batch" "$copy" 2>/dev/null
+}
+
+# launch FOLDER: starts q820.exe there (hard limit 120 s); sets app_pid.
+launch() {
+  (cd "$1" && exec timeout -k 5 120 wine q820.exe >/dev/null 2>&1) &
+  app_pid=$!
+}
+
+# finish: waits up to 30 s for the program to end; returns its exit code (124: it did not).
+finish() {
+  local state
+  for _ in $(seq 300); do
+    state=$(ps -o stat= -p "$app_pid" 2>/dev/null) || break
+    [[ $state == Z* ]] && break
+    sleep 0.1
+  done
+  if state=$(ps -o stat= -p "$app_pid" 2>/dev/null) && [[ $state != Z* ]]; then
+    kill "$app_pid" 2>/dev/null
+    timeout 20 wineserver -k 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+    return 124
+  fi
+  wait "$app_pid"
+}
+
+# find_window TITLE [EXCEPT]: waits up to 60 s for a visible window with exactly that title
+# (other than EXCEPT) and prints its id.
+find_window() {
+  local id
+  for _ in $(seq 600); do
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+      [[ $id != "${2:-}" ]] && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# window_gone ID: waits up to 10 s for the window to disappear.
+window_gone() {
+  for _ in $(seq 100); do
+    xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+    xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# press WINDOW KEYS...: gives the window the keyboard focus, then types the keys.
+press() {
+  local window=$1
+  shift
+  for _ in $(seq 50); do
+    xdotool windowfocus --sync "$window" 2>/dev/null && break
+    sleep 0.1
+  done
+  sleep 0.3
+  xdotool key --delay 80 "$@"
+}
+
+# click WINDOW X Y: clicks at client coordinates X, Y of the dialog, whatever the frame size.
+click() {
+  local WIDTH HEIGHT border top
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  border=$(((WIDTH - client_width) / 2))
+  top=$((HEIGHT - client_height - border))
+  xdotool mousemove --window "$1" $((border + $2)) $((top + $3)) click 1
+}
+
+# click_close WINDOW: the close button at the right end of the title bar.
+click_close() {
+  local WIDTH HEIGHT border top
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  border=$(((WIDTH - client_width) / 2))
+  top=$((HEIGHT - client_height - border))
+  xdotool mousemove --window "$1" $((WIDTH - border - 10)) $((top / 2)) click 1
+}
+
+screenshot() { sleep 1; import -window "$1" "$artifacts/$2" 2>/dev/null; }
+desktop() { xdotool search --onlyvisible --name ' - Wine desktop$' 2>/dev/null | head -n1; }
+
+# Client-area centres of the two buttons (Panel2 starts at y = 365).
+readonly ok_x=$((4 + 85 / 2)) ok_y=$((365 + 4 + 35 / 2))
+readonly cancel_x=$((100 + 130 / 2)) cancel_y=$((365 + 4 + 35 / 2))
+
+# --- cases -------------------------------------------------------------------------------
+
+# OK with a valid settings file: both files as q820-batch writes them.
+ok_case() {  # NAME ENCODING ACTION
+  local name=$1 folder expected dialog rc
+  folder=$(new_case "$name")
+  write_exchange "$folder" "$2"
+  fixture_settings "$folder"
+  expected=$(expect_with_batch "$folder") || { fail "$name" "q820-batch refused the fixture"; return; }
+  launch "$folder"
+  dialog=$(find_window "$title") || { finish; fail "$name" "no dialog"; return; }
+  [[ $name == ok_enter_cp932 ]] && screenshot "$dialog" dialog.png
+  case $3 in
+    enter) press "$dialog" Return ;;
+    alt_y) press "$dialog" alt+y ;;
+    click) click "$dialog" "$ok_x" "$ok_y" ;;
+  esac
+  finish; rc=$?
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif ! cmp -s "$folder/JWC_TEMP.TXT" "$expected/JWC_TEMP.TXT"; then fail "$name" "JWC_TEMP.TXT differs from q820-batch"
+  elif ! cmp -s "$folder/q731.dat" "$expected/q731.dat"; then fail "$name" "q731.dat differs from q820-batch"
+  elif [[ $(data_files "$folder") != "$(data_files "$expected")" ]]; then fail "$name" "other files left behind"
+  else pass "$name"; fi
+}
+
+# Every way of leaving without OK: nothing written.
+cancel_case() {  # NAME ACTION
+  local name=$1 folder before dialog rc
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder"
+  before=$(data_files "$folder")
+  launch "$folder"
+  dialog=$(find_window "$title") || { finish; fail "$name" "no dialog"; return; }
+  case $2 in
+    escape) press "$dialog" Escape ;;
+    alt_n) press "$dialog" alt+n ;;
+    alt_f4) press "$dialog" alt+F4 ;;
+    click) click "$dialog" "$cancel_x" "$cancel_y" ;;
+    close_button) click_close "$dialog" ;;
+  esac
+  finish; rc=$?
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif [[ $(data_files "$folder") != "$before" ]]; then fail "$name" "files changed"
+  else pass "$name"; fi
+}
+
+# No settings file: OK asks for the text type and writes nothing; after choosing one with the
+# keyboard, OK completes with the dialog's defaults.
+no_settings_case() {
+  local name=no_settings folder before expected dialog box rc
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  before=$(data_files "$folder")
+  launch "$folder"
+  dialog=$(find_window "$title") || { finish; fail "$name" "no dialog"; return; }
+  press "$dialog" Return
+  if ! box=$(find_window "$title" "$dialog"); then
+    finish; fail "$name" "no message box"; return
+  fi
+  screenshot "$(desktop)" messagebox.png
+  if [[ $(data_files "$folder") != "$before" ]]; then
+    press "$box" Return; press "$dialog" Escape; finish
+    fail "$name" "files changed while the message was shown"; return
+  fi
+  press "$box" Return
+  window_gone "$box" || { finish; fail "$name" "message box stayed"; return; }
+  press "$dialog" Down Return  # the focus is back on the text-type list
+  finish; rc=$?
+  # What the dialog's defaults give: position 50, 50, the first text-type entry.
+  local defaults
+  defaults=$(dirname "$folder")/defaults
+  mkdir -p "$defaults"
+  write_exchange "$defaults" cp932
+  write_settings "$defaults" 50 50 0 0 0 3 2 1 '' '' 0.5 2 2 3 15 2 0 0 0 0 0 0
+  expected=$(expect_with_batch "$defaults")
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif ! cmp -s "$folder/JWC_TEMP.TXT" "$expected/JWC_TEMP.TXT"; then fail "$name" "JWC_TEMP.TXT differs from q820-batch"
+  elif ! cmp -s "$folder/q731.dat" "$expected/q731.dat"; then fail "$name" "q731.dat differs from q820-batch"
+  else pass "$name"; fi
+}
+
+# A measured line of zero length: the confirmation box, the exchange file untouched, the
+# settings saved all the same.
+zero_length_case() {
+  local name=zero_length folder expected before dialog box rc
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932 's/^0 0 3000 4000$/1500 1200 1500 1200/;'
+  fixture_settings "$folder"
+  before=$(md5sum <"$folder/JWC_TEMP.TXT")
+  expected=$(expect_with_batch "$folder")
+  launch "$folder"
+  dialog=$(find_window "$title") || { finish; fail "$name" "no dialog"; return; }
+  press "$dialog" Return
+  if ! box=$(find_window '確認'); then finish; fail "$name" "no confirmation box"; return; fi
+  screenshot "$(desktop)" confirmation.png
+  press "$box" Return
+  finish; rc=$?
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif [[ $(md5sum <"$folder/JWC_TEMP.TXT") != "$before" ]]; then fail "$name" "JWC_TEMP.TXT changed"
+  elif ! cmp -s "$folder/q731.dat" "$expected/q731.dat"; then fail "$name" "q731.dat differs from q820-batch"
+  else pass "$name"; fi
+}
+
+# make_immutable PATH: the immutable flag, which even root cannot write through.
+make_immutable() { chattr +i "$1" 2>/dev/null && immutable+=("$1"); }
+
+# The exchange file cannot be replaced: the run ends normally, the file keeps the host's
+# bytes, no temporary file is left, and the settings are saved.
+locked_exchange_case() {
+  local name=locked_exchange folder expected before dialog rc
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder"
+  before=$(md5sum <"$folder/JWC_TEMP.TXT")
+  if ! make_immutable "$folder/JWC_TEMP.TXT"; then echo "SKIP $name: chattr +i is not available here"; return; fi
+  expected=$(expect_with_batch "$folder")
+  make_immutable "$expected/JWC_TEMP.TXT"
+  launch "$folder"
+  dialog=$(find_window "$title") || { finish; fail "$name" "no dialog"; return; }
+  press "$dialog" Return
+  finish; rc=$?
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif [[ $(md5sum <"$folder/JWC_TEMP.TXT") != "$before" ]]; then fail "$name" "JWC_TEMP.TXT changed"
+  elif ! cmp -s "$folder/q731.dat" "$expected/q731.dat"; then fail "$name" "q731.dat differs from q820-batch"
+  elif [[ $(data_files "$folder" | wc -l) != 2 ]]; then fail "$name" "files left behind: $(data_files "$folder" | awk '{print $2}' | xargs)"
+  else pass "$name"; fi
+}
+
+# The folder is not writable: the run ends normally and both files keep their bytes.
+locked_folder_case() {
+  local name=locked_folder folder before dialog rc
+  folder=$(new_case "$name")
+  write_exchange "$folder" utf8
+  fixture_settings "$folder"
+  before=$(data_files "$folder")
+  if ! make_immutable "$folder"; then echo "SKIP $name: chattr +i is not available here"; return; fi
+  launch "$folder"
+  dialog=$(find_window "$title") || { finish; fail "$name" "no dialog"; return; }
+  press "$dialog" Return
+  finish; rc=$?
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif [[ $(data_files "$folder") != "$before" ]]; then fail "$name" "files changed"
+  else pass "$name"; fi
+}
+
+ok_case ok_enter_cp932 cp932 enter
+ok_case ok_alt_y_utf8 utf8 alt_y
+ok_case ok_click_utf8 utf8 click
+cancel_case escape escape
+cancel_case cancel_click click
+cancel_case cancel_alt_n alt_n
+cancel_case close_button close_button
+cancel_case alt_f4 alt_f4
+no_settings_case
+zero_length_case
+locked_exchange_case
+locked_folder_case
+
+echo "$passed passed, $failed failed"
+((failed == 0))
