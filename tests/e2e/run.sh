@@ -200,6 +200,8 @@ click_close() {
   xdotool mousemove --window "$1" $((WIDTH - border - 10)) $((top / 2)) click 1
 }
 
+tabs() { printf 'Tab %.0s' $(seq "$1"); }  # the key names for N presses of Tab
+
 screenshot() { sleep 1; import -window "$1" "$artifacts/$2" 2>/dev/null; }
 desktop() { xdotool search --onlyvisible --name ' - Wine desktop$' 2>/dev/null | head -n1; }
 
@@ -223,6 +225,7 @@ ok_case() {  # NAME ENCODING ACTION
     enter) press "$dialog" Return ;;
     alt_y) press "$dialog" alt+y ;;
     click) click "$dialog" "$ok_x" "$ok_y" ;;
+    tab_enter) press "$dialog" $(tabs 20) Return ;;  # tab stop 21 is OK
   esac
   finish; rc=$?
   if ((rc != 0)); then fail "$name" "exit code $rc"
@@ -247,6 +250,7 @@ cancel_case() {  # NAME ACTION
     alt_f4) press "$dialog" alt+F4 ;;
     click) click "$dialog" "$cancel_x" "$cancel_y" ;;
     close_button) click_close "$dialog" ;;
+    tab_enter) press "$dialog" $(tabs 21) Return ;;  # tab stop 22 is Cancel
   esac
   finish; rc=$?
   if ((rc != 0)); then fail "$name" "exit code $rc"
@@ -353,14 +357,27 @@ locked_folder_case() {
   else pass "$name"; fi
 }
 
+# Only system DLLs: the program is one self-contained file.
+imports_case() {
+  local objdump=x86_64-w64-mingw32-objdump dlls unexpected
+  command -v "$objdump" >/dev/null || { echo "SKIP system_dlls_only: $objdump is not installed"; return; }
+  dlls=$("$objdump" -p "$exe" | awk '/DLL Name:/ { print toupper($3) }')
+  unexpected=$(grep -vxE 'KERNEL32.DLL|USER32.DLL|GDI32.DLL|COMCTL32.DLL|IMM32.DLL|MSVCRT.DLL' <<<"$dlls")
+  if [[ -n $unexpected ]]; then fail system_dlls_only "imports $(xargs <<<"$unexpected")"
+  else pass system_dlls_only; fi
+}
+
+imports_case
 ok_case ok_enter_cp932 cp932 enter
 ok_case ok_alt_y_utf8 utf8 alt_y
 ok_case ok_click_utf8 utf8 click
+ok_case ok_tab_enter_cp932 cp932 tab_enter
 cancel_case escape escape
 cancel_case cancel_click click
 cancel_case cancel_alt_n alt_n
 cancel_case close_button close_button
 cancel_case alt_f4 alt_f4
+cancel_case cancel_tab_enter tab_enter
 no_settings_case
 zero_length_case
 locked_exchange_case
