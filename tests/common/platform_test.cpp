@@ -273,6 +273,8 @@ TEST(CodePage, Cp932RoundTripAndUnmappableCharacters) {
   EXPECT_EQ(platform::Utf16ToAnsi(u"a\u00A5b"), "a?b");
   EXPECT_EQ(platform::Utf16ToAnsi(u"a\U0001F600b"), "a?b");
   EXPECT_EQ(platform::Utf16ToAnsi(u"\u00E9\xD800"), "??");
+  // One-way mappings of either platform's table count as unmappable.
+  EXPECT_EQ(platform::Utf16ToAnsi(u"\u0080\uF8F0\u203E"), "???");
 }
 
 #ifndef _WIN32
