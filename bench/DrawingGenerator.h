@@ -1,0 +1,43 @@
+// Writes realistic host exchange files ("JWC_TEMP.TXT") of a chosen size for benchmarks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace bench {
+
+struct DrawingOptions {
+  std::size_t targetBytes = std::size_t{100} << 20;  // the file ends at the first entity past it
+  // Shares of the entities (the rest are line entities). A polyline counts as one entity and
+  // is written as "pl", polylineSegments four-number lines and "#".
+  double textShare = 0.02;
+  double circleShare = 0.03;
+  double arcShare = 0.02;
+  double polylineShare = 0.01;
+  int32_t polylineSegments = 8;
+  int32_t entitiesPerLayer = 500;  // a new layer (and colour, line type) after this many
+  bool utf8 = false;               // UTF-8 with a byte-order mark; else the ANSI code page
+  uint32_t seed = 820;             // the same options give the same file
+};
+
+struct DrawingSummary {
+  std::size_t bytes = 0;
+  std::size_t lines = 0;          // text lines in the file
+  std::size_t lineEntities = 0;   // four-number lines, polyline segments included
+  std::size_t texts = 0;
+  std::size_t circles = 0;
+  std::size_t arcs = 0;
+  std::size_t polylines = 0;
+};
+
+// Writes the file at `path` (UTF-8 path, replaced if it exists): the header lines the host
+// writes (scales, paper, text types, colours, area, current attributes, indicated points),
+// then entities as the host writes them, mostly line entities with coordinates of up to 15
+// significant digits, with texts (Japanese, blanks and quotes inside), circles, arcs and
+// polylines mixed in. Returns false when the file cannot be written; `summary` (may be
+// null) then holds what was written so far.
+bool GenerateHostFile(const std::string& path, const DrawingOptions& options,
+                      DrawingSummary* summary);
+
+}  // namespace bench
