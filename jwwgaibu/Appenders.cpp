@@ -312,8 +312,8 @@ void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
   OverwriteNewAttr(at, before, EntCircN, EntCirc);
 }
 
-void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa,
-                    double aea, double ah, double aka) {
+void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
+                    double ah, double aka) {
   const int32_t before = EntArcN;
   A_Arc(ax, ay, ar, asa, aea, ah, aka);
   OverwriteNewAttr(at, before, EntArcN, EntArc);

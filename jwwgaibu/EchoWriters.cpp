@@ -133,8 +133,7 @@ void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a
   cn = 0;
 }
 
-void TJGdata::S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                          int32_t a5) {
+void TJGdata::S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   if (!InList(i, EntCircN)) return;
   const TJwwEntCircle& e = EntCirc[i];
   EchoLayer(*this, e.att, a1, a2);
@@ -190,8 +189,7 @@ void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4
   S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
 }
 
-void TJGdata::S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                          int32_t a5) {
+void TJGdata::S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   if (!InList(i, EntSld2N)) return;
   const TJwwEntSld2& e = EntSld2[i];
   EchoLayer(*this, e.att, a1, a2);
@@ -228,8 +226,7 @@ void TJGdata::S_EntSolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
   S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
 }
 
-void TJGdata::S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                          int32_t a5) {
+void TJGdata::S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   if (!InList(i, EntSldEN)) return;
   const TJwwEntSldC& e = EntSldE[i];
   EchoLayer(*this, e.att, a1, a2);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "common/MyFunc.h"
@@ -16,21 +17,37 @@ namespace {
 
 // Screen sizes, in pixels of the picture: the picture is this wide (or high, if taller).
 constexpr double kPictureSize = 1200;
-// Markers (points, indicated points, block insertion points) are drawn this many pixels
-// across whatever the drawing's size, so that they stay visible.
+// Markers (points, indicated points, block insertion points), strokes and labels keep their
+// size in pixels whatever the drawing's size, so that they stay visible. Sizes are converted
+// to drawing units rather than left to vector-effect, which simple renderers ignore.
 constexpr double kMarkerPixels = 6;
+constexpr double kStrokePixels = 1.2;
+constexpr double kLabelPixels = 12;
 
 constexpr double kDegree = kPi / 180;
 
-// Numbers in SVG need "." whatever the locale: std::to_chars never looks at it.
-std::u16string Num(double v) {
-  if (!std::isfinite(v)) v = 0;
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::u16string(buffer, result.ptr);
+std::u16string Ascii(std::string_view s) { return std::u16string(s.begin(), s.end()); }
+
+// Fixed notation with at most `decimals` decimals (trailing zeros dropped). "." whatever the
+// locale: std::to_chars never looks at it. Rounding away the last digits also keeps the
+// picture the same where the platforms' sine and cosine differ in the last bit.
+std::u16string FixedText(double v, int decimals) {
+  char buffer[400];  // room for the 309 digits of the largest double
+  const auto result = std::isfinite(v) ? std::to_chars(buffer, buffer + sizeof buffer, v,
+                                                       std::chars_format::fixed, decimals)
+                                       : std::to_chars_result{buffer, std::errc::value_too_large};
+  if (result.ec != std::errc()) return u"0";
+  std::string text(buffer, result.ptr);
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";
+  return Ascii(text);
 }
 
-std::u16string Ascii(std::string_view s) { return std::u16string(s.begin(), s.end()); }
+// Angles in degrees, to a ten-thousandth.
+std::u16string Degrees(double angle) { return FixedText(angle, 4); }
 
 // Text content and attribute values with the five XML specials escaped; control characters,
 // which XML 1.0 forbids, become blanks.
@@ -62,16 +79,16 @@ std::u16string Rgb(int32_t rgb) {
 }
 
 // The dash pattern of the host's line types 2 to 9, in pixels; 1 and the others are solid.
-std::u16string DashArray(int32_t ltp) {
+std::vector<double> DashPixels(int32_t ltp) {
   switch (ltp) {
-    case 2: return u"8 4";
-    case 3: return u"16 6";
-    case 4: return u"2 3";
-    case 5: return u"12 3 2 3";
-    case 6: return u"20 4 3 4";
-    case 7: return u"12 3 2 3 2 3";
-    case 8: return u"20 4 3 4 3 4";
-    case 9: return u"3 6";
+    case 2: return {8, 4};
+    case 3: return {16, 6};
+    case 4: return {2, 3};
+    case 5: return {12, 3, 2, 3};
+    case 6: return {20, 4, 3, 4};
+    case 7: return {12, 3, 2, 3, 2, 3};
+    case 8: return {20, 4, 3, 4, 3, 4};
+    case 9: return {3, 6};
     default: return {};
   }
 }
@@ -118,19 +135,24 @@ class SvgWriter {
     const double vx = minX_ - margin, vy = -(maxY_ + margin);
     const double vw = width() + 2 * margin, vh = height() + 2 * margin;
     unit_ = std::max(vw, vh) / kPictureSize;  // drawing units per pixel
+    // Coordinates to a thousandth of a pixel (a drawing too vast for doubles keeps 3).
+    if (std::isfinite(unit_) && unit_ > 0) {
+      const double magnitude = std::clamp(std::floor(std::log10(unit_)), -12.0, 12.0);
+      decimals_ = std::clamp(3 - static_cast<int>(magnitude), 0, 15);
+    }
     const double scale = kPictureSize / std::max(vw, vh);
 
     lines_.push_back(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    lines_.push_back(u"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(std::round(vw * scale)) +
-                     u"\" height=\"" + Num(std::round(vh * scale)) + u"\" viewBox=\"" + Num(vx) +
-                     u" " + Num(vy) + u" " + Num(vw) + u" " + Num(vh) + u"\">");
+    lines_.push_back(u"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                     FixedText(std::round(vw * scale), 0) + u"\" height=\"" +
+                     FixedText(std::round(vh * scale), 0) + u"\" viewBox=\"" + Num(vx) + u" " +
+                     Num(vy) + u" " + Num(vw) + u" " + Num(vh) + u"\">");
     lines_.push_back(u"<title>" + Xml(title) + u"</title>");
     lines_.push_back(u"<rect x=\"" + Num(vx) + u"\" y=\"" + Num(vy) + u"\" width=\"" + Num(vw) +
                      u"\" height=\"" + Num(vh) + u"\" fill=\"white\"/>");
     // The drawing's y axis points up: flip it once for everything; texts flip back.
-    lines_.push_back(
-        u"<g transform=\"scale(1,-1)\" fill=\"none\" stroke-width=\"1\" stroke-linecap=\"round\" "
-        u"stroke-linejoin=\"round\">");
+    lines_.push_back(u"<g transform=\"scale(1,-1)\" fill=\"none\" stroke-width=\"" +
+                     Px(kStrokePixels) + u"\" stroke-linecap=\"round\" stroke-linejoin=\"round\">");
     DrawEntities();
     DrawIndicatedPoints();
     lines_.push_back(u"</g>");
@@ -139,6 +161,12 @@ class SvgWriter {
   }
 
  private:
+  // A coordinate or length in drawing units.
+  std::u16string Num(double v) const { return FixedText(v, decimals_); }
+
+  // A size given in pixels of the picture, in drawing units.
+  std::u16string Px(double pixels) const { return Num(pixels * unit_); }
+
   double width() const { return std::max(maxX_ - minX_, 1e-9); }
   double height() const { return std::max(maxY_ - minY_, 1e-9); }
 
@@ -161,12 +189,29 @@ class SvgWriter {
     for (const Point& p : TextBox(t)) Include(p.x, p.y);
   }
 
-  // The corners of the box a text covers: along its direction as wide as the width
-  // estimate, across it as high as its characters.
-  static std::vector<Point> TextBox(const TJwwEntText& t) {
+  // Text sizes are paper millimetres; the drawing's coordinates are paper millimetres times
+  // the scale of the entity's layer group.
+  double PaperScale(const TJwwEntAttr& att) const {
+    if (att.LGrp < 0 || att.LGrp > 15) return 1;
+    const double scale = jg_.LGrpScale[att.LGrp];
+    return std::isfinite(scale) && scale > 0 ? scale : 1;
+  }
+
+  // The drawn height of a text's characters and the estimated length of the text.
+  double TextHeight(const TJwwEntText& t) const {
+    constexpr double kDefaultHeight = 2.5;  // for a text type without a height
+    return (t.mh > 0 ? t.mh : kDefaultHeight) * PaperScale(t.att);
+  }
+  double TextLength(const TJwwEntText& t) const {
+    return TextWidthUnits(t.st, t.mw, t.md) * PaperScale(t.att);
+  }
+
+  // The corners of the box a text covers: along its direction as long as the text, across
+  // it as high as its characters.
+  std::vector<Point> TextBox(const TJwwEntText& t) const {
     const double length = std::hypot(t.x2, t.y2);
     const double ux = length > 0 ? t.x2 / length : 1, uy = length > 0 ? t.y2 / length : 0;
-    const double w = TextWidthUnits(t.st, t.mw, t.md), h = t.mh;
+    const double w = TextLength(t), h = TextHeight(t);
     return {{t.x1, t.y1},
             {t.x1 + ux * w, t.y1 + uy * w},
             {t.x1 - uy * h, t.y1 + ux * h},
@@ -181,8 +226,10 @@ class SvgWriter {
       Include(e.x1, e.y1);
       Include(e.x2, e.y2);
     }
-    for (int32_t k = 0; k < jg_.EntCircN; ++k) IncludeCircle(jg_.EntCirc[k].cx, jg_.EntCirc[k].cy, jg_.EntCirc[k].cr);
-    for (int32_t k = 0; k < jg_.EntArcN; ++k) IncludeCircle(jg_.EntArc[k].cx, jg_.EntArc[k].cy, jg_.EntArc[k].cr);
+    for (int32_t k = 0; k < jg_.EntCircN; ++k)
+      IncludeCircle(jg_.EntCirc[k].cx, jg_.EntCirc[k].cy, jg_.EntCirc[k].cr);
+    for (int32_t k = 0; k < jg_.EntArcN; ++k)
+      IncludeCircle(jg_.EntArc[k].cx, jg_.EntArc[k].cy, jg_.EntArc[k].cr);
     for (int32_t k = 0; k < jg_.EntTextN; ++k) IncludeText(jg_.EntText[k]);
     for (int32_t k = 0; k < jg_.EntPntN; ++k) Include(jg_.EntPnt[k].px, jg_.EntPnt[k].py);
     for (int32_t k = 0; k < jg_.EntMarkN; ++k) Include(jg_.EntMark[k].px, jg_.EntMark[k].py);
@@ -211,10 +258,14 @@ class SvgWriter {
       Include(e.x3, e.y3);
       Include(e.x4, e.y4);
     }
-    for (int32_t k = 0; k < jg_.EntSldCN; ++k) IncludeCircle(jg_.EntSldC[k].cx, jg_.EntSldC[k].cy, jg_.EntSldC[k].cr);
-    for (int32_t k = 0; k < jg_.EntSldEN; ++k) IncludeCircle(jg_.EntSldE[k].cx, jg_.EntSldE[k].cy, jg_.EntSldE[k].cr);
-    for (int32_t k = 0; k < jg_.EntSldON; ++k) IncludeCircle(jg_.EntSldO[k].cx, jg_.EntSldO[k].cy, jg_.EntSldO[k].cr);
-    for (int32_t k = 0; k < jg_.EntSldGN; ++k) IncludeCircle(jg_.EntSldG[k].cx, jg_.EntSldG[k].cy, jg_.EntSldG[k].cr);
+    for (int32_t k = 0; k < jg_.EntSldCN; ++k)
+      IncludeCircle(jg_.EntSldC[k].cx, jg_.EntSldC[k].cy, jg_.EntSldC[k].cr);
+    for (int32_t k = 0; k < jg_.EntSldEN; ++k)
+      IncludeCircle(jg_.EntSldE[k].cx, jg_.EntSldE[k].cy, jg_.EntSldE[k].cr);
+    for (int32_t k = 0; k < jg_.EntSldON; ++k)
+      IncludeCircle(jg_.EntSldO[k].cx, jg_.EntSldO[k].cy, jg_.EntSldO[k].cr);
+    for (int32_t k = 0; k < jg_.EntSldGN; ++k)
+      IncludeCircle(jg_.EntSldG[k].cx, jg_.EntSldG[k].cy, jg_.EntSldG[k].cr);
     for (int32_t k = 1; k < static_cast<int32_t>(jg_.IPoints.size()); ++k) {
       if (jg_.IPoints[k].flg) Include(jg_.IPoints[k].x, jg_.IPoints[k].y);
     }
@@ -233,10 +284,17 @@ class SvgWriter {
   std::u16string ColourOf(int32_t col) { return Rgb(jg_.GetColorDisp(col)); }
 
   std::u16string Stroke(const TJwwEntAttr& att) {
-    std::u16string style = u" stroke=\"" + ColourOf(att.Col) + u"\"";
-    const std::u16string dashes = DashArray(att.Ltp);
-    if (!dashes.empty()) style += u" stroke-dasharray=\"" + dashes + u"\"";
-    return style + u" vector-effect=\"non-scaling-stroke\"";
+    std::u16string style = u" fill=\"none\" stroke=\"" + ColourOf(att.Col) + u"\"";
+    const std::vector<double> dashes = DashPixels(att.Ltp);
+    if (!dashes.empty()) {
+      std::u16string list;
+      for (const double d : dashes) {
+        if (!list.empty()) list += u' ';
+        list += Px(d);
+      }
+      style += u" stroke-dasharray=\"" + list + u"\"";
+    }
+    return style;
   }
 
   // Colour 10 means the solid's own 24-bit colour.
@@ -247,7 +305,7 @@ class SvgWriter {
 
   // ---- Elements ------------------------------------------------------------------------
 
-  static std::u16string PointList(const std::vector<Point>& points) {
+  std::u16string PointList(const std::vector<Point>& points) {
     std::u16string list;
     for (const Point& p : points) {
       if (!list.empty()) list += u' ';
@@ -272,14 +330,14 @@ class SvgWriter {
   void Text(const TJwwEntText& t) {
     if (StripBlanks(t.st).empty()) return;
     const double angle = std::atan2(t.y2, t.x2) / kDegree;
-    const double height = t.mh > 0 ? t.mh : 2.5;
     std::u16string element = u"<text transform=\"translate(" + Num(t.x1) + u"," + Num(t.y1) +
-                             u") scale(1,-1) rotate(" + Num(-angle) + u")\" font-size=\"" +
-                             Num(height) + u"\" font-family=\"" + Xml(FontFamily(t.fo)) +
+                             u") scale(1,-1) rotate(" + Degrees(-angle) + u")\" font-size=\"" +
+                             Num(TextHeight(t)) + u"\" font-family=\"" + Xml(FontFamily(t.fo)) +
                              u"\" fill=\"" + ColourOf(t.att.Col) + u"\"";
     // The host spaces characters by their width; the width estimate stretches the text to it.
-    const double length = TextWidthUnits(t.st, t.mw, t.md);
-    if (length > 0) element += u" textLength=\"" + Num(length) + u"\" lengthAdjust=\"spacingAndGlyphs\"";
+    const double length = TextLength(t);
+    if (length > 0)
+      element += u" textLength=\"" + Num(length) + u"\" lengthAdjust=\"spacingAndGlyphs\"";
     lines_.push_back(element + u" xml:space=\"preserve\">" + Xml(t.st) + u"</text>");
   }
 
@@ -287,7 +345,8 @@ class SvgWriter {
   // Japanese Gothic or any sans-serif face.
   static std::u16string FontFamily(std::u16string_view fo) {
     std::u16string name(fo);
-    if (name.size() >= 2 && name.front() == u'<' && name.back() == u'>') name = name.substr(1, name.size() - 2);
+    if (name.size() >= 2 && name.front() == u'<' && name.back() == u'>')
+      name = name.substr(1, name.size() - 2);
     std::u16string family;
     if (!StripBlanks(name).empty()) family = u"'" + name + u"', ";
     return family + u"'IPAGothic', 'MS Gothic', sans-serif";
@@ -295,17 +354,16 @@ class SvgWriter {
 
   void Marker(double x, double y, const std::u16string& colour) {
     lines_.push_back(u"<circle cx=\"" + Num(x) + u"\" cy=\"" + Num(y) + u"\" r=\"" +
-                     Num(kMarkerPixels / 2 * unit_) + u"\" fill=\"" + colour + u"\"/>");
+                     Px(kMarkerPixels / 2) + u"\" fill=\"" + colour + u"\"/>");
   }
 
   // A point marker: a ring with a cross, turned by its angle and sized by its factor.
   void PointMarker(const TJwwEntMark& m) {
     const double r = kMarkerPixels * unit_ * std::clamp(std::fabs(m.bai), 0.25, 4.0);
     const std::u16string colour = ColourOf(m.att.Col);
-    const std::u16string style =
-        u" stroke=\"" + colour + u"\" vector-effect=\"non-scaling-stroke\"";
+    const std::u16string style = u" fill=\"none\" stroke=\"" + colour + u"\"";
     lines_.push_back(u"<g transform=\"translate(" + Num(m.px) + u"," + Num(m.py) + u") rotate(" +
-                     Num(m.ang) + u")\"><title>marker " + Ascii(std::to_string(m.cod)) +
+                     Degrees(m.ang) + u")\"><title>marker " + Ascii(std::to_string(m.cod)) +
                      u"</title>");
     lines_.push_back(u"<circle r=\"" + Num(r) + u"\"" + style + u"/>");
     lines_.push_back(u"<path d=\"M" + Num(-r) + u",0H" + Num(r) + u"M0," + Num(-r) + u"V" + Num(r) +
@@ -317,16 +375,16 @@ class SvgWriter {
     const double r = kMarkerPixels * unit_;
     lines_.push_back(u"<path d=\"M" + Num(b.px - r) + u"," + Num(b.py - r) + u"L" + Num(b.px + r) +
                      u"," + Num(b.py + r) + u"M" + Num(b.px - r) + u"," + Num(b.py + r) + u"L" +
-                     Num(b.px + r) + u"," + Num(b.py - r) +
-                     u"\" stroke=\"#808080\" vector-effect=\"non-scaling-stroke\"/>");
+                     Num(b.px + r) + u"," + Num(b.py - r) + u"\" stroke=\"#808080\"/>");
     Label(b.px + r, b.py + r, b.nam, u"#808080");
   }
 
   // A label of fixed screen size, upright.
   void Label(double x, double y, std::u16string_view text, const std::u16string& colour) {
-    lines_.push_back(u"<text transform=\"translate(" + Num(x) + u"," + Num(y) + u") scale(1,-1)\" font-size=\"" +
-                     Num(12 * unit_) + u"\" font-family=\"sans-serif\" fill=\"" + colour + u"\">" +
-                     Xml(text) + u"</text>");
+    lines_.push_back(u"<text transform=\"translate(" + Num(x) + u"," + Num(y) +
+                     u") scale(1,-1)\" font-size=\"" + Px(kLabelPixels) +
+                     u"\" font-family=\"sans-serif\" fill=\"" + colour + u"\">" + Xml(text) +
+                     u"</text>");
   }
 
   // sc and se: a filled sector and a filled segment (arc closed by its chord).
@@ -389,14 +447,16 @@ class SvgWriter {
       case kJwwArc:
         if (valid(jg_.EntArcN)) {
           const TJwwEntArc& e = jg_.EntArc[i];
-          Polyline(ArcPoints(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, ArcSweep(e.sa, e.ea)), Stroke(e.att));
+          Polyline(ArcPoints(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, ArcSweep(e.sa, e.ea)),
+                   Stroke(e.att));
         }
         break;
       case kJwwText:
         if (valid(jg_.EntTextN)) Text(jg_.EntText[i]);
         break;
       case kJwwPoint:
-        if (valid(jg_.EntPntN)) Marker(jg_.EntPnt[i].px, jg_.EntPnt[i].py, ColourOf(jg_.EntPnt[i].att.Col));
+        if (valid(jg_.EntPntN))
+          Marker(jg_.EntPnt[i].px, jg_.EntPnt[i].py, ColourOf(jg_.EntPnt[i].att.Col));
         break;
       case kJwwMark:
         if (valid(jg_.EntMarkN)) PointMarker(jg_.EntMark[i]);
@@ -416,7 +476,7 @@ class SvgWriter {
           const TJwwEntSld2& e = jg_.EntSld2[i];
           const std::u16string rgb = e.att.Col == 10 ? Rgb(e.Color) : ColourOf(e.att.Col);
           Polyline({{e.x1, e.y1}, {e.x2, e.y2}},
-                   u" stroke=\"" + rgb + u"\" stroke-width=\"4\" vector-effect=\"non-scaling-stroke\"");
+                   u" fill=\"none\" stroke=\"" + rgb + u"\" stroke-width=\"" + Px(4) + u"\"");
         }
         break;
       case kJwwSolid3:
@@ -428,7 +488,8 @@ class SvgWriter {
       case kJwwSolid4:
         if (valid(jg_.EntSld4N)) {
           const TJwwEntSld4& e = jg_.EntSld4[i];
-          Polygon({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}}, SolidFill(e.att, e.Color));
+          Polygon({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}},
+                  SolidFill(e.att, e.Color));
         }
         break;
       case kJwwSolidC:
@@ -443,8 +504,7 @@ class SvgWriter {
       case kJwwSolidG:
         if (valid(jg_.EntSldGN)) RingSolid(jg_.EntSldG[i]);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -456,7 +516,8 @@ class SvgWriter {
       const TJwwIndPoint& p = jg_.IPoints[k];
       if (!p.flg) continue;
       lines_.push_back(u"<circle cx=\"" + Num(p.x) + u"\" cy=\"" + Num(p.y) + u"\" r=\"" + Num(r) +
-                       u"\" stroke=\"" + colour + u"\" stroke-width=\"2\" vector-effect=\"non-scaling-stroke\"/>");
+                       u"\" fill=\"none\" stroke=\"" + colour + u"\" stroke-width=\"" + Px(2) +
+                       u"\"/>");
       Label(p.x + r, p.y + r, Ascii(std::to_string(k)), colour);
     }
   }
@@ -465,6 +526,7 @@ class SvgWriter {
   std::vector<std::u16string> lines_;
   double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
   double unit_ = 1;
+  int decimals_ = 3;
 };
 
 }  // namespace

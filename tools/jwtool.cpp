@@ -103,10 +103,11 @@ int Run(const std::vector<std::u16string>& args) {
     }
   }
   if (operands.size() != 2) {
-    return UsageError(command + u" takes two file names, " + IntToText(static_cast<int32_t>(operands.size())) +
-                      u" given");
+    return UsageError(command + u" takes two file names, " +
+                      IntToText(static_cast<int32_t>(operands.size())) + u" given");
   }
-  return command == u"echo" ? Echo(operands[0], operands[1], regroup) : Svg(operands[0], operands[1]);
+  return command == u"echo" ? Echo(operands[0], operands[1], regroup)
+                            : Svg(operands[0], operands[1]);
 }
 
 }  // namespace

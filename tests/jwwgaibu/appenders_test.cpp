@@ -142,7 +142,11 @@ struct FontCase {
 };
 
 const FontCase kFontCases[] = {
-    {"empty", u"", u"<cur>"}, {"<>", u"<>", u"<cur>"}, {"named", u"<F>", u"<F>"}, {"blank", u" ", u" "}};
+    {"empty", u"", u"<cur>"},
+    {"<>", u"<>", u"<cur>"},
+    {"named", u"<F>", u"<F>"},
+    {"blank", u" ", u" "},
+};
 
 TEST(AppenderSetters, FontEmptyOrAngleBracketsOnlyIsTheCurrentFont) {
   for (const FontCase& c : kFontCases) {
@@ -247,8 +251,10 @@ const RefusalCase kRefusalCases[] = {
     {"two-point solid of equal points", [](TJGdata& d) { d.A_Solid2(2, 2, 2, 2); }, false},
     {"three-point solid with P3 = P1", [](TJGdata& d) { d.A_Solid3(0, 0, 1, 0, 0, 0); }, false},
     {"three-point solid with P3 = P2", [](TJGdata& d) { d.A_Solid3(0, 0, 1, 0, 1, 0); }, false},
-    {"four-point solid with P3 = P1", [](TJGdata& d) { d.A_Solid4(0, 0, 1, 0, 0, 0, 0, 1); }, false},
-    {"four-point solid with P4 = P2", [](TJGdata& d) { d.A_Solid4(0, 0, 1, 0, 1, 1, 1, 0); }, false},
+    {"four-point solid with P3 = P1", [](TJGdata& d) { d.A_Solid4(0, 0, 1, 0, 0, 0, 0, 1); },
+     false},
+    {"four-point solid with P4 = P2", [](TJGdata& d) { d.A_Solid4(0, 0, 1, 0, 1, 1, 1, 0); },
+     false},
     {"sc with code 3", [](TJGdata& d) { d.A_SolidC(0, 0, 1, 1, 0, 0, 90, 3); }, false},
     {"sc with flatness 0", [](TJGdata& d) { d.A_SolidC(0, 0, 1, 0, 0, 0, 90, 0); }, false},
     {"sc with code -1", [](TJGdata& d) { d.A_SolidC(0, 0, 1, 1, 0, 0, 90, -1); }, true},
@@ -256,10 +262,13 @@ const RefusalCase kRefusalCases[] = {
     {"se with code 5", [](TJGdata& d) { d.A_SolidD(0, 0, 1, 1, 0, 0, 90, 5); }, false},
     {"se with code 100", [](TJGdata& d) { d.A_SolidD(0, 0, 1, 1, 0, 0, 90, 100); }, true},
     {"se of radius 0", [](TJGdata& d) { d.A_SolidD(0, 0, 0, 1, 0, 0, 90, 0); }, false},
-    {"so with the inner radius equal to the outer", [](TJGdata& d) { d.A_SolidO(0, 0, 2, 1, 0, 0, 90, 2); },
+    {"so with the inner radius equal to the outer",
+     [](TJGdata& d) { d.A_SolidO(0, 0, 2, 1, 0, 0, 90, 2); },
      false},
-    {"so with an inner radius of 0", [](TJGdata& d) { d.A_SolidO(0, 0, 2, 1, 0, 0, 90, 0); }, false},
-    {"so with the inner radius 0.5 below the outer", [](TJGdata& d) { d.A_SolidO(0, 0, 2, 1, 0, 0, 90, 1.5); },
+    {"so with an inner radius of 0", [](TJGdata& d) { d.A_SolidO(0, 0, 2, 1, 0, 0, 90, 0); },
+     false},
+    {"so with the inner radius 0.5 below the outer",
+     [](TJGdata& d) { d.A_SolidO(0, 0, 2, 1, 0, 0, 90, 1.5); },
      true},
     {"sg with flatness 0", [](TJGdata& d) { d.A_SolidG(0, 0, 2, 0, 0, 0, 90, 1); }, false},
     {"sg", [](TJGdata& d) { d.A_SolidG(0, 0, 2, 1, 0, 0, 90, 1); }, true},
@@ -319,7 +328,9 @@ struct MarkCase {
 };
 
 const MarkCase kMarkCases[] = {
-    {20, 0, -3, 1}, {-8, 1e-10, -3, 1}, {-7, 2, -7, 2}, {11, -0.5, 11, -0.5}, {12, 1.1e-10, -3, 1.1e-10}};
+    {20, 0, -3, 1},       {-8, 1e-10, -3, 1},         {-7, 2, -7, 2},
+    {11, -0.5, 11, -0.5}, {12, 1.1e-10, -3, 1.1e-10},
+};
 
 TEST(AppenderEntities, MarkerCodeAndSizeAreCorrected) {
   for (const MarkCase& c : kMarkCases) {
@@ -358,7 +369,8 @@ struct TextNoCase {
 };
 
 TEST(AppenderEntities, TextCommandOutsideItsRangeIsTheDefault) {
-  for (const TextNoCase& c : {TextNoCase{12, 0}, TextNoCase{-1, 0}, TextNoCase{9, 9}, TextNoCase{2, 2}}) {
+  for (const TextNoCase& c :
+       {TextNoCase{12, 0}, TextNoCase{-1, 0}, TextNoCase{9, 9}, TextNoCase{2, 2}}) {
     TJGdata d;
     d.A_Text(c.given, 0, 0, 1, 0, u"A");
     EXPECT_EQ(LastText(d).no, c.stored) << c.given;
@@ -488,7 +500,8 @@ struct OverloadCase {
 const OverloadCase kOverloadCases[] = {
     {"line", [](TJGdata& d, const TJwwEntAttr& at) { d.A_Line(at, 0, 0, 1, 0); },
      [](const TJGdata& d) -> const TJwwEntAttr& { return d.EntLine[0].att; }},
-    {"point: replaces the point colour", [](TJGdata& d, const TJwwEntAttr& at) { d.A_Ten(at, 0, 0); },
+    {"point: replaces the point colour",
+     [](TJGdata& d, const TJwwEntAttr& at) { d.A_Ten(at, 0, 0); },
      [](const TJGdata& d) -> const TJwwEntAttr& { return d.EntPnt[0].att; }},
     {"marker", [](TJGdata& d, const TJwwEntAttr& at) { d.A_Mark(at, 0, 0, 1, 0, 1); },
      [](const TJGdata& d) -> const TJwwEntAttr& { return d.EntMark[0].att; }},
@@ -501,9 +514,11 @@ const OverloadCase kOverloadCases[] = {
      [](const TJGdata& d) -> const TJwwEntAttr& { return d.EntText[0].att; }},
     {"two-point solid", [](TJGdata& d, const TJwwEntAttr& at) { d.A_Solid2(at, 0, 0, 1, 1); },
      [](const TJGdata& d) -> const TJwwEntAttr& { return d.EntSld2[0].att; }},
-    {"three-point solid", [](TJGdata& d, const TJwwEntAttr& at) { d.A_Solid3(at, 0, 0, 1, 0, 1, 1); },
+    {"three-point solid",
+     [](TJGdata& d, const TJwwEntAttr& at) { d.A_Solid3(at, 0, 0, 1, 0, 1, 1); },
      [](const TJGdata& d) -> const TJwwEntAttr& { return d.EntSld3[0].att; }},
-    {"four-point solid", [](TJGdata& d, const TJwwEntAttr& at) { d.A_Solid4(at, 0, 0, 1, 0, 1, 1, 0, 1); },
+    {"four-point solid",
+     [](TJGdata& d, const TJwwEntAttr& at) { d.A_Solid4(at, 0, 0, 1, 0, 1, 1, 0, 1); },
      [](const TJGdata& d) -> const TJwwEntAttr& { return d.EntSld4[0].att; }},
     {"four-point solid reduced to three points",
      [](TJGdata& d, const TJwwEntAttr& at) { d.A_Solid4(at, 0, 0, 0, 0, 1, 0, 1, 1); },

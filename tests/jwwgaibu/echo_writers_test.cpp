@@ -198,7 +198,8 @@ const LineOverrideCase kLineOverrideCases[] = {
     {"line type given", -1, -1, -1, 9, -1, false, {u"lg3", u"ly4", u"lc5", u"lt9", u"0 0 10 0"}},
     {"width -1 is the stored width, not the current one", -1, -1, -1, -1, -1, true,
      {u"lg3", u"ly4", u"lc5", u"lt2", u"lw7", u"0 0 10 0"}},
-    {"width given", -1, -1, -1, -1, 12, true, {u"lg3", u"ly4", u"lc5", u"lt2", u"lw12", u"0 0 10 0"}},
+    {"width given", -1, -1, -1, -1, 12, true,
+     {u"lg3", u"ly4", u"lc5", u"lt2", u"lw12", u"0 0 10 0"}},
     {"no width without a width line in the input", -1, -1, -1, -1, 12, false,
      {u"lg3", u"ly4", u"lc5", u"lt2", u"0 0 10 0"}},
 };
@@ -247,7 +248,8 @@ const KindCase kKindCases[] = {
      [](TJGdata& d) { d.S_EntArc(0, -1, -1, -1, -1, -1); },
      {u"lg0", u"ly0", u"lc4", u"lt2", u"lw3", u"ci 1 2 3 10 20 1 0"}},
     {"point takes the point colour", [](TJGdata& d) { AddPoint(d, kPlain); },
-     [](TJGdata& d) { d.S_EntTen(0, -1, -1, -1, -1); }, {u"lg0", u"ly0", u"pn4", u"lw3", u"pt 1 2"}},
+     [](TJGdata& d) { d.S_EntTen(0, -1, -1, -1, -1); },
+     {u"lg0", u"ly0", u"pn4", u"lw3", u"pt 1 2"}},
     {"point with overrides", [](TJGdata& d) { AddPoint(d, kPlain); },
      [](TJGdata& d) { d.S_EntTen(0, -1, -1, 6, 9); }, {u"lg0", u"ly0", u"pn6", u"lw9", u"pt 1 2"}},
     {"marker", [](TJGdata& d) { AddMark(d, kPlain); },
@@ -276,7 +278,8 @@ const KindCase kKindCases[] = {
      [](TJGdata& d) { d.S_EntDim(0, 3, 4, 5, 6, 7, 8, 2); },
      {u"lg3", u"ly4", u"lc5", u"lt6", u"lw7", u"cn0 2 2 0 8", u"cc2", u"cn\"$<F>", u"msg",
       u"0 0 10 0", u"cs 5 1 1 0 \"10"}},
-    {"two-point solid in its stored 24-bit colour", [](TJGdata& d) { AddSolid2(d, Att(0, 0, 10, 1, 3), 255); },
+    {"two-point solid in its stored 24-bit colour",
+     [](TJGdata& d) { AddSolid2(d, Att(0, 0, 10, 1, 3), 255); },
      [](TJGdata& d) { d.S_EntSolid2(0, -1, -1, -1, 7, -1); },
      {u"lg0", u"ly0", u"lc10 255", u"lw3", u"sl 0 0 1 1"}},
     {"three-point solid given colour 10 and a 24-bit colour",
@@ -289,10 +292,12 @@ const KindCase kKindCases[] = {
      {u"lg0", u"ly0", u"lc10 65280", u"sl 0 0 1 0 1 1"}},
     {"three-point solid in its stored colour number",
      [](TJGdata& d) { AddSolid3(d, Att(0, 0, 4), 65280); },
-     [](TJGdata& d) { d.S_EntSolid3(0, -1, -1, -1, 255); }, {u"lg0", u"ly0", u"lc4", u"sl 0 0 1 0 1 1"}},
+     [](TJGdata& d) { d.S_EntSolid3(0, -1, -1, -1, 255); },
+     {u"lg0", u"ly0", u"lc4", u"sl 0 0 1 0 1 1"}},
     {"three-point solid given a colour number",
      [](TJGdata& d) { AddSolid3(d, Att(0, 0, 10), 65280); },
-     [](TJGdata& d) { d.S_EntSolid3(0, -1, -1, 6, 255); }, {u"lg0", u"ly0", u"lc6", u"sl 0 0 1 0 1 1"}},
+     [](TJGdata& d) { d.S_EntSolid3(0, -1, -1, 6, 255); },
+     {u"lg0", u"ly0", u"lc6", u"sl 0 0 1 0 1 1"}},
     {"four-point solid", [](TJGdata& d) { AddSolid4(d, Att(0, 0, 4), 0); },
      [](TJGdata& d) { d.S_EntSolid4(0, -1, -1, -1, -1); },
      {u"lg0", u"ly0", u"lc4", u"sl 0 0 1 0 1 1 0 1"}},
@@ -361,7 +366,8 @@ TEST_F(EchoWritersTest, PolylineAwareLineFramesAGroupOfConsecutiveLines) {
   EXPECT_EQ(cn, 1);
   jg.S_EntLine(1, 1, cn, -1, -1, -1, -1, -1);
   EXPECT_EQ(cn, 0);
-  EXPECT_EQ(Queued(jg), (Lines{u"lg0", u"ly0", u"lc4", u"lt2", u"pl", u"0 0 1 0", u"1 0 2 0", u"#"}));
+  EXPECT_EQ(Queued(jg),
+            (Lines{u"lg0", u"ly0", u"lc4", u"lt2", u"pl", u"0 0 1 0", u"1 0 2 0", u"#"}));
 }
 
 struct NextEntryCase {
@@ -612,7 +618,9 @@ void GenerateDrawing(TJGdata& d, uint32_t seed, int32_t entities, int32_t curves
   auto pick = [&rng](int32_t lo, int32_t hi) {
     return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
   };
-  auto att = [&] { return Att(pick(0, 2), pick(0, 2), pick(1, 3), pick(1, 2), pick(0, 1), pick(0, 1) * 4); };
+  auto att = [&] {
+    return Att(pick(0, 2), pick(0, 2), pick(1, 3), pick(1, 2), pick(0, 1), pick(0, 1) * 4);
+  };
   d.Zusun = pick(0, 1) == 1;
   d.WidF = true;
   d.CurLGrp = pick(0, 2);
