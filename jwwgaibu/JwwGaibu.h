@@ -239,11 +239,15 @@ class TJGdata {
   void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
   void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
-  // -- Echo writers: write a stored entity back; an override of -1 (layer group and layer:
-  //    outside 0-15) keeps the stored value. `i` must be a valid index in the kind's list. --
+  // -- Echo writers: queue the attribute commands of a stored entity (only where they change)
+  //    and then its entity command. An override of -1 (layer group and layer: anything
+  //    outside 0-15) keeps the stored value; the stored entity flags are always echoed.
+  //    `i` is the position in the kind's list, as EntNo gives it; a position outside the
+  //    list queues nothing (and leaves `cn` alone). S_Init must have run. --
   void S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
   // Polyline-aware: `j` is a position in EntNo, `cn` the open polyline group (0 for none),
-  // carried from call to call by the caller.
+  // carried from call to call by the caller. Opens the group ("pl") at its first line and
+  // closes it ("#") unless index entry j + 1 is a line of the same group.
   void S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3,
                  int32_t a4, int32_t a5);
   void S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
@@ -260,12 +264,22 @@ class TJGdata {
   void S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
   void S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
   void S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  // Every entity in index order ("bz" first when Zusun; blocks are skipped), then the current
+  // layer group and layer. Escape, polled at every 100th index position, empties the buffer
+  // and ends the walk.
   void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                 int32_t a8);
+  // As S_EntAll, but the lines of each polyline group are written together, framed by "pl"
+  // and "#", in curve-number order after every other entity; Escape is also polled once per
+  // curve number. Takes time in proportion to the entities (and curve numbers), not their
+  // product.
   void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                  int32_t a8);
 
-  // -- Appenders: add to the in-memory store; nothing is queued. --
+  // -- Appenders: set the current attributes, or add an entity with them to the in-memory
+  //    store the way the reader stores one (its list and an EntNo entry); nothing is queued.
+  //    The overloads with a leading `at` give the new record these seven attributes instead
+  //    (a four-point solid stored as three points too); a refused entity changes nothing. --
   void A_LGrp(int32_t lgrp);
   void A_Lay(int32_t lay);
   void A_Col(int32_t col, int32_t mode);
@@ -383,7 +397,9 @@ class TJGdata {
   int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;  // grows by exactly one per S_PLineSet
   int32_t aCol = 0;   // display colour of the colour last set by an appender
-  int32_t aSCol = 0;  // display colour of the solid colour last set by an appender
+  // Display colour of the solid colour last set by an appender: the 24-bit value itself, after
+  // A_SCol (clamped as there) as after A_SColRGB. Nothing in the library reads it.
+  int32_t aSCol = 0;
 
  private:
   friend struct TJGdataTestAccess;  // lets the tests inspect the reading and writing state
