@@ -38,7 +38,6 @@ for tool in wine wineserver xdotool import iconv cmp; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is not installed" >&2; exit 2; }
 done
 
-readonly title='q820－寸法値が離れた線長寸法線を作図'
 readonly client_width=494 client_height=406
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/q820-e2e.XXXXXX")
@@ -48,7 +47,7 @@ immutable=()  # paths given the immutable flag, cleared again on exit
 cleanup() {
   local path
   for path in "${immutable[@]}"; do chattr -i "$path" 2>/dev/null; done
-  timeout 20 wineserver -k 2>/dev/null
+  [[ ${WINEPREFIX:-} == "$work/prefix" ]] && timeout 20 wineserver -k 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -56,29 +55,11 @@ trap cleanup EXIT
 
 # --- display and Wine prefix -------------------------------------------------------------
 
-if [[ -z ${DISPLAY:-} ]]; then
-  command -v Xvfb >/dev/null || { echo "run.sh: Xvfb is not installed" >&2; exit 2; }
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-  [[ -s $work/display ]] || { echo "run.sh: Xvfb did not start" >&2; exit 2; }
-  export DISPLAY=":$(head -n1 "$work/display")"
-fi
-
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
-export LANG=ja_JP.UTF-8
-unset LC_ALL LC_CTYPE LC_MESSAGES
-
-windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
-
-{ printf '\xff\xfe'; sed 's/$/\r/' "$here/wine-prefix.reg.in" | iconv -f UTF-8 -t UTF-16LE; } \
-  >"$work/prefix.reg"
-if ! timeout 180 wineboot -i >"$work/wineboot.log" 2>&1 ||
-   ! timeout 60 wine regedit /S "$(windows_path "$work/prefix.reg")" >>"$work/wineboot.log" 2>&1; then
-  echo "run.sh: could not prepare the Wine prefix (log: $work/wineboot.log)" >&2
-  exit 2
-fi
-timeout 60 wineserver -w
+source "$here/wine-session.sh"
+start_display "$work" || exit 2
+xvfb_pid=$XVFB_PID
+prepare_prefix "$work/prefix" "$work/wineboot.log" ||
+  { echo "run.sh: could not prepare the Wine prefix (log: $work/wineboot.log)" >&2; exit 2; }
 
 mkdir -p "$artifacts"
 
@@ -147,19 +128,6 @@ finish() {
   wait "$app_pid"
 }
 
-# find_window TITLE [EXCEPT]: waits up to 60 s for a visible window with exactly that title
-# (other than EXCEPT) and prints its id.
-find_window() {
-  local id
-  for _ in $(seq 600); do
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-      [[ $id != "${2:-}" ]] && { echo "$id"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
-
 # window_gone ID: waits up to 10 s for the window to disappear.
 window_gone() {
   for _ in $(seq 100); do
@@ -168,18 +136,6 @@ window_gone() {
     sleep 0.1
   done
   return 1
-}
-
-# press WINDOW KEYS...: gives the window the keyboard focus, then types the keys.
-press() {
-  local window=$1
-  shift
-  for _ in $(seq 50); do
-    xdotool windowfocus --sync "$window" 2>/dev/null && break
-    sleep 0.1
-  done
-  sleep 0.3
-  xdotool key --delay 80 "$@"
 }
 
 # click WINDOW X Y: clicks at client coordinates X, Y of the dialog, whatever the frame size.
@@ -219,7 +175,7 @@ ok_case() {  # NAME ENCODING ACTION
   fixture_settings "$folder"
   expected=$(expect_with_batch "$folder") || { fail "$name" "q820-batch refused the fixture"; return; }
   launch "$folder"
-  dialog=$(find_window "$title") || { finish; fail "$name" "no dialog"; return; }
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
   [[ $name == ok_enter_cp932 ]] && screenshot "$dialog" dialog.png
   case $3 in
     enter) press "$dialog" Return ;;
@@ -243,7 +199,7 @@ cancel_case() {  # NAME ACTION
   fixture_settings "$folder"
   before=$(data_files "$folder")
   launch "$folder"
-  dialog=$(find_window "$title") || { finish; fail "$name" "no dialog"; return; }
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
   case $2 in
     escape) press "$dialog" Escape ;;
     alt_n) press "$dialog" alt+n ;;
@@ -266,9 +222,9 @@ no_settings_case() {
   write_exchange "$folder" cp932
   before=$(data_files "$folder")
   launch "$folder"
-  dialog=$(find_window "$title") || { finish; fail "$name" "no dialog"; return; }
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
   press "$dialog" Return
-  if ! box=$(find_window "$title" "$dialog"); then
+  if ! box=$(find_window "$Q820_TITLE" "$dialog"); then
     finish; fail "$name" "no message box"; return
   fi
   screenshot "$(desktop)" messagebox.png
@@ -303,7 +259,7 @@ zero_length_case() {
   before=$(md5sum <"$folder/JWC_TEMP.TXT")
   expected=$(expect_with_batch "$folder")
   launch "$folder"
-  dialog=$(find_window "$title") || { finish; fail "$name" "no dialog"; return; }
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
   press "$dialog" Return
   if ! box=$(find_window '確認'); then finish; fail "$name" "no confirmation box"; return; fi
   screenshot "$(desktop)" confirmation.png
@@ -330,7 +286,7 @@ locked_exchange_case() {
   expected=$(expect_with_batch "$folder")
   make_immutable "$expected/JWC_TEMP.TXT"
   launch "$folder"
-  dialog=$(find_window "$title") || { finish; fail "$name" "no dialog"; return; }
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
   press "$dialog" Return
   finish; rc=$?
   if ((rc != 0)); then fail "$name" "exit code $rc"
@@ -349,7 +305,7 @@ locked_folder_case() {
   before=$(data_files "$folder")
   if ! make_immutable "$folder"; then echo "SKIP $name: chattr +i is not available here"; return; fi
   launch "$folder"
-  dialog=$(find_window "$title") || { finish; fail "$name" "no dialog"; return; }
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
   press "$dialog" Return
   finish; rc=$?
   if ((rc != 0)); then fail "$name" "exit code $rc"
