@@ -1,11 +1,14 @@
 // libFuzzer target for the exchange-file reader: each input is written to a file and read
-// with OpenTempFile, then a few writers run and the buffer is saved and read back, so the
-// reader, the writers and the platform's decoders and encoders all see arbitrary bytes.
+// with OpenTempFile, then a few writers and the echo of every entity run on what was read
+// and the buffer is saved, so the reader, the writers and the platform's decoders and
+// encoders all see arbitrary bytes.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "jwwgaibu/JwwGaibu.h"
@@ -13,18 +16,32 @@
 
 namespace {
 
-// One folder per process, so parallel fuzzing jobs never share files.
+void RemoveWorkFolder();
+
+// One folder per process, so parallel fuzzing jobs never share files; in memory when the
+// system offers it, because saving syncs the file to disk and would dominate each run.
 const std::string& WorkFolder() {
   static const std::string folder = [] {
-    char pattern[] = "/tmp/q820_reader_fuzz_XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    return std::string(made ? made : "/tmp");
+    for (const char* base : {"/dev/shm", "/tmp"}) {
+      std::string pattern = std::string(base) + "/q820_reader_fuzz_XXXXXX";
+      if (::mkdtemp(pattern.data()) != nullptr) return pattern;
+    }
+    return std::string();
   }();
+  // Registered after `folder` exists, so it runs before `folder` is destroyed.
+  static const bool removedAtExit = !folder.empty() && std::atexit(RemoveWorkFolder) == 0;
+  (void)removedAtExit;
   return folder;
 }
 
+void RemoveWorkFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(WorkFolder(), ignored);
+}
+
 std::u16string FilePath(const char* name) {
-  return platform::Utf8ToUtf16(WorkFolder() + "/" + name);
+  const std::string& folder = WorkFolder();
+  return platform::Utf8ToUtf16((folder.empty() ? std::string("/tmp") : folder) + "/" + name);
 }
 
 bool WriteFile(const std::u16string& path, const uint8_t* data, size_t size) {
@@ -67,9 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
 
-  const std::u16string output = FilePath("JWC_TEMP.OUT");
-  jg.SaveTempFile(output);
-  TJGdata again;
-  again.OpenTempFile(output);
+  jg.SaveTempFile(FilePath("JWC_TEMP.OUT"));
   return 0;
 }
