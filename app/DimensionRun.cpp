@@ -147,7 +147,7 @@ void QueueDimension(TJGdata& jg, const DimensionSettings& settings, const Dimens
   const ValueText value =
       MakeValueText(settings.value, g.length, textType.type.W, textType.type.D);
   const double t = TextAngle(g.lineAngle);
-  const TPointD u = {std::cos(Radians(t)), std::sin(Radians(t))};
+  const TPointD u = {CosRad(Radians(t)), SinRad(Radians(t))};
   const TPointD i3 = {jg.IPoints[3].x, jg.IPoints[3].y};
   // The host takes the text direction as a vector of length 10.
   const double dirX = 10 * u.x;

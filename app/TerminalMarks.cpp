@@ -33,15 +33,15 @@ void QueueOneEnd(TJGdata& jg, TPointD at, TPointD other, int32_t kind, double fl
   if (flip != 0 && r > 1e-10) {
     const double back = Radians(a + 180);
     jg.S_Attr(4);
-    jg.S_Line(at.x, at.y, at.x + r * std::cos(back), at.y + r * std::sin(back));
+    jg.S_Line(at.x, at.y, at.x + r * CosRad(back), at.y + r * SinRad(back));
   }
 
   if (kind == kLineArrow) {
     const double stroke = settings.arrowLength * scale;
     for (const double beta : {a + 180 + settings.arrowAngle, a + 180 - settings.arrowAngle}) {
       jg.S_Attr(4);
-      jg.S_Line(at.x, at.y, at.x + stroke * std::cos(Radians(beta)),
-                at.y + stroke * std::sin(Radians(beta)));
+      jg.S_Line(at.x, at.y, at.x + stroke * CosRad(Radians(beta)),
+                at.y + stroke * SinRad(Radians(beta)));
     }
   } else {
     // The host scales the marker itself: it gets the raw factor, not the drawing-unit size.
@@ -54,7 +54,7 @@ void QueueOneEnd(TJGdata& jg, TPointD at, TPointD other, int32_t kind, double fl
 
 double MarkExtent(int32_t kind, const TerminalMarkSettings& settings) {
   assert(kind >= kLineArrow && kind <= kLastMarkKind);
-  if (kind == kLineArrow) return std::cos(Radians(settings.arrowAngle)) * settings.arrowLength;
+  if (kind == kLineArrow) return CosRad(Radians(settings.arrowAngle)) * settings.arrowLength;
   return MarkerExtent(kind) * settings.markerScale;
 }
 

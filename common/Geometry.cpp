@@ -108,3 +108,6 @@ double Distance(double x1, double y1, double x2, double y2) {
 bool SameValueEps(double a, double b) {
   return std::fabs(static_cast<long double>(b) - a) <= kSameValueTolerance;
 }
+
+double SinRad(double radians) { return static_cast<double>(Sin(radians)); }
+double CosRad(double radians) { return static_cast<double>(Cos(radians)); }
