@@ -90,7 +90,8 @@ void FitLabelWidth(HWND label, int layoutWidth) {
   GetClientRect(label, &rect);
   const int width = std::max<int>(layoutWidth, size.cx);
   if (width != rect.right)
-    SetWindowPos(label, nullptr, 0, 0, width, rect.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(label, nullptr, 0, 0, width, rect.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SwitchImeOff(HWND hwnd) { ImmAssociateContextEx(hwnd, nullptr, 0); }
@@ -301,11 +302,12 @@ DialogWindow::ControlWindow DialogWindow::CreateControl(const LayoutRow& row) {
   HFONT font = row.font == FontKind::SmallMono ? smallMonoFont_ : formFont_;
   const int id = kFirstChildId + 10 * static_cast<int>(controls_.size());
 
-  auto child = [&](DWORD exStyle, const wchar_t* windowClass, DWORD style, Rect rect, int id) {
+  auto child = [&](DWORD exStyle, const wchar_t* windowClass, DWORD style, Rect rect,
+                   int childId) {
     HWND hwnd = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style,
                                 rect.left, rect.top, rect.width, rect.height, window_,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
-                                nullptr);
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(childId)),
+                                instance_, nullptr);
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return hwnd;
   };
@@ -319,13 +321,14 @@ DialogWindow::ControlWindow DialogWindow::CreateControl(const LayoutRow& row) {
         using Control = std::remove_cvref_t<decltype(object)>;
         if constexpr (std::is_same_v<Control, TLabel>) {
           const bool status = field == &TForm1::LabelM;
-          control.hwnd = child(0, WC_STATICW, SS_NOPREFIX | (status ? SS_CENTER : SS_LEFTNOWORDWRAP),
-                               place, id);
+          control.hwnd = child(0, WC_STATICW,
+                               SS_NOPREFIX | (status ? SS_CENTER : SS_LEFTNOWORDWRAP), place, id);
           if (status) statusLabel_ = control.hwnd;
         } else if constexpr (std::is_same_v<Control, TComboBox>) {
-          control.hwnd = child(0, WC_COMBOBOXW, kInput | WS_VSCROLL | CBS_DROPDOWNLIST,
-                               {place.left, place.top, place.width, place.height + kDropDownListHeight},
-                               id);
+          const Rect withList{place.left, place.top, place.width,
+                              place.height + kDropDownListHeight};
+          control.hwnd =
+              child(0, WC_COMBOBOXW, kInput | WS_VSCROLL | CBS_DROPDOWNLIST, withList, id);
           FitClosedHeight(control.hwnd, place.height);
           SwitchImeOff(control.hwnd);
         } else if constexpr (std::is_same_v<Control, TEdit>) {
@@ -370,7 +373,8 @@ void DialogWindow::ShowFormValues() {
             SetText(control.hwnd, object.Caption);
           }
           if constexpr (std::is_same_v<Control, TLabel>) {
-            if (control.hwnd != statusLabel_) FitLabelWidth(control.hwnd, control.row->place.width);
+            if (control.hwnd != statusLabel_)
+              FitLabelWidth(control.hwnd, control.row->place.width);
           }
           if constexpr (std::is_same_v<Control, TComboBox>) {
             SendMessageW(control.hwnd, CB_RESETCONTENT, 0, 0);

@@ -84,7 +84,12 @@ write_settings() {
   shift
   { printf '\xef\xbb\xbf'; printf '%s\r\n' "$@"; } >"$folder/q731.dat"
 }
-fixture_settings() { mapfile -t lines <"$fixtures/q731.source.txt"; write_settings "$1" "${lines[@]}"; }
+# fixture_settings FOLDER [LEFT TOP]: the fixture's settings, optionally at another position.
+fixture_settings() {
+  mapfile -t lines <"$fixtures/q731.source.txt"
+  (($# == 3)) && lines[0]=$2 lines[1]=$3
+  write_settings "$1" "${lines[@]}"
+}
 
 # new_case NAME: a fresh program folder with q820.exe; prints its path.
 new_case() {
@@ -168,11 +173,11 @@ readonly cancel_x=$((100 + 130 / 2)) cancel_y=$((365 + 4 + 35 / 2))
 # --- cases -------------------------------------------------------------------------------
 
 # OK with a valid settings file: both files as q820-batch writes them.
-ok_case() {  # NAME ENCODING ACTION
+ok_case() {  # NAME ENCODING ACTION [LEFT TOP]
   local name=$1 folder expected dialog rc
   folder=$(new_case "$name")
   write_exchange "$folder" "$2"
-  fixture_settings "$folder"
+  fixture_settings "$folder" "${@:4}"
   expected=$(expect_with_batch "$folder") || { fail "$name" "q820-batch refused the fixture"; return; }
   launch "$folder"
   dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
@@ -328,6 +333,9 @@ ok_case ok_enter_cp932 cp932 enter
 ok_case ok_alt_y_utf8 utf8 alt_y
 ok_case ok_click_utf8 utf8 click
 ok_case ok_tab_enter_cp932 cp932 tab_enter
+# The saved position is applied unclamped, here above and left of the screen. (Partly: Wine
+# does not map a window that lies wholly outside its desktop, and keys could not reach it.)
+ok_case ok_off_screen cp932 enter -200 -100
 cancel_case escape escape
 cancel_case cancel_click click
 cancel_case cancel_alt_n alt_n
