@@ -116,6 +116,11 @@ constexpr bool kHasId = requires(Control control) { control.Id; };
 
 DialogWindow::DialogWindow(HINSTANCE instance)
     : form_(*this, platform::ProgramFolder), instance_(instance) {
+  formFont_ = CreatePixelFont(13, L"Tahoma");
+  smallMonoFont_ = CreatePixelFont(11, L"ＭＳ ゴシック");
+  formBrush_ = CreateSolidBrush(kFormColour);
+  memoBrush_ = CreateSolidBrush(kMemoColour);
+
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = WindowProc;
@@ -128,13 +133,9 @@ DialogWindow::DialogWindow(HINSTANCE instance)
       LoadImageW(instance, MAKEINTRESOURCEW(IDI_Q820), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                  GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = formBrush_;
   windowClass.lpszClassName = kWindowClass;
   RegisterClassExW(&windowClass);
-
-  formFont_ = CreatePixelFont(13, L"Tahoma");
-  smallMonoFont_ = CreatePixelFont(11, L"ＭＳ ゴシック");
-  formBrush_ = CreateSolidBrush(kFormColour);
-  memoBrush_ = CreateSolidBrush(kMemoColour);
 
   // Fixed border, system menu and minimize button only. No WS_CLIPCHILDREN: a group box
   // paints only its frame, so the window's own background must show through inside it.
