@@ -143,21 +143,26 @@ window_gone() {
   return 1
 }
 
-# click WINDOW X Y: clicks at client coordinates X, Y of the dialog, whatever the frame size.
-click() {
-  local WIDTH HEIGHT border top
+# frame WINDOW: sets WIDTH, border (the frame's width) and top (frame and title bar height)
+# of the dialog's window, whatever Wine's metrics are.
+frame() {
+  local HEIGHT
   eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
   border=$(((WIDTH - client_width) / 2))
   top=$((HEIGHT - client_height - border))
+}
+
+# click WINDOW X Y: clicks at client coordinates X, Y of the dialog.
+click() {
+  local WIDTH border top
+  frame "$1"
   xdotool mousemove --window "$1" $((border + $2)) $((top + $3)) click 1
 }
 
 # click_close WINDOW: the close button at the right end of the title bar.
 click_close() {
-  local WIDTH HEIGHT border top
-  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
-  border=$(((WIDTH - client_width) / 2))
-  top=$((HEIGHT - client_height - border))
+  local WIDTH border top
+  frame "$1"
   xdotool mousemove --window "$1" $((WIDTH - border - 10)) $((top / 2)) click 1
 }
 
