@@ -23,8 +23,8 @@ class CoordinateSource {
     const double base = std::uniform_real_distribution<double>(-60000.0, 60000.0)(random_);
     switch (std::uniform_int_distribution<int>(0, 3)(random_)) {
       case 0: return static_cast<double>(static_cast<long>(base / 910) * 910);  // grid
-      case 1: return static_cast<double>(static_cast<long>(base * 2)) / 2;     // 0.5 mm
-      default: return base;                                                   // computed
+      case 1: return static_cast<double>(static_cast<long>(base * 2)) / 2;      // 0.5 mm
+      default: return base;                                                     // computed
     }
   }
   double Between(double low, double high) {
@@ -112,8 +112,8 @@ void WriteHeader(HostFileWriter& out) {
 }
 
 constexpr const char* kTexts[] = {
-    "寸法 \"A\" 通り", "洋室 6帖", "ｷｯﾁﾝ", "W=1690 H=2000", "浴室 1616", "玄関", "収納",
-    "PS", "DN 14段", "FL+150",
+    "寸法 \"A\" 通り", "洋室 6帖", "ｷｯﾁﾝ", "W=1690 H=2000", "浴室 1616", "玄関", "収納", "PS",
+    "DN 14段",         "FL+150",
 };
 
 }  // namespace
@@ -158,9 +158,9 @@ bool GenerateHostFile(const std::string& path, const DrawingOptions& options,
       out.Line(HostFileWriter::Numbers("ci", {x, y, random.Between(100, 3000)}));
       ++s.circles;
     } else if (kind < arcEnd) {
-      out.Line(HostFileWriter::Numbers("ci", {x, y, random.Between(100, 3000),
-                                              random.Between(0, 180), random.Between(180, 360),
-                                              1, 0}));
+      out.Line(
+          HostFileWriter::Numbers("ci", {x, y, random.Between(100, 3000), random.Between(0, 180),
+                                         random.Between(180, 360), 1, 0}));
       ++s.arcs;
     } else if (kind < polylineEnd) {
       out.Line("pl");

@@ -23,8 +23,8 @@ struct DrawingOptions {
 
 struct DrawingSummary {
   std::size_t bytes = 0;
-  std::size_t lines = 0;          // text lines in the file
-  std::size_t lineEntities = 0;   // four-number lines, polyline segments included
+  std::size_t lines = 0;         // text lines in the file
+  std::size_t lineEntities = 0;  // four-number lines, polyline segments included
   std::size_t texts = 0;
   std::size_t circles = 0;
   std::size_t arcs = 0;

@@ -2,24 +2,34 @@
 //
 //   reader_bench [--size-mb=100] [--utf8] [--repeat=3] [--file=PATH]
 //
-// A plain program rather than Google Benchmark: the peak memory of one read is measured in
-// a forked child (its high-water mark minus its resident size before the read), which a
-// benchmark loop inside one process cannot give. Every figure is from the same run:
+// A plain program rather than Google Benchmark: one read is measured in a forked child, as
+// the tool reads the file once in a fresh process (its time, and its memory high-water mark
+// minus its resident size before the read), which a benchmark loop inside one process cannot
+// give. Every figure is from the same run:
 //   count  - a plain pass that only counts the file's line breaks (1 MiB reads, memchr)
 //   decode - platform::ReadTextLines with a sink that only counts lines
-//   read   - TJGdata::OpenTempFile, the whole reader
+//   read   - TJGdata::OpenTempFile in a fresh process: the whole reader, including the first
+//            touch of the memory its records need
+//   warm   - the same read repeated in one process that keeps freed memory, so the records
+//            land in memory already mapped: the reader's own work without the page faults
+//   touch  - first touch of fresh memory as large as the read's peak, the part of the
+//            read's time that the machine's page faults take
 // The file is read once before timing, so each pass finds it in the page cache. Sizes are
-// MiB (2^20 bytes); each time is the best of --repeat runs.
+// MiB (2^20 bytes); each time in the parent is the best of --repeat runs.
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,14 +69,32 @@ bool Parse(int argc, char** argv, Options& o) {
   return o.sizeMiB > 0;
 }
 
-// Seconds of the fastest of `repeat` runs of `pass`.
-double BestSeconds(int repeat, const std::function<void()>& pass) {
-  double best = 1e300;
+// Processor time (user and system) of this process so far. On a machine shared with other
+// work the wall-clock time of a pass includes waiting for a processor; this does not.
+double CpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Timing {
+  double wall = 1e300;
+  double cpu = 1e300;
+};
+
+// Wall-clock and processor seconds of the fastest of `repeat` runs of `pass`.
+Timing Best(int repeat, const std::function<void()>& pass) {
+  Timing best;
   for (int i = 0; i < repeat; ++i) {
+    const double cpuStart = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     pass();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
+    best.wall = std::min(best.wall, SecondsSince(start));
+    best.cpu = std::min(best.cpu, CpuSeconds() - cpuStart);
   }
   return best;
 }
@@ -100,15 +128,18 @@ long StatusKiB(const char* field) {
   return -1;
 }
 
-struct MemoryResult {
+struct FreshReadResult {
   long baselineKiB = -1;
   long peakKiB = -1;
   int entities = 0;
+  Timing read;
+  double touchSeconds = 0;  // first touch of as much fresh memory as the read's peak
 };
 
-// Reads the file once in a child process and reports its memory high-water mark.
-MemoryResult MeasurePeakMemory(const std::u16string& path) {
-  MemoryResult result;
+// Reads the file once in a child process: its time, its memory high-water mark, and the time
+// the same amount of fresh memory takes to touch.
+FreshReadResult ReadInFreshProcess(const std::u16string& path) {
+  FreshReadResult result;
   int fds[2];
   if (::pipe(fds) != 0) return result;
   const pid_t child = ::fork();
@@ -118,13 +149,20 @@ MemoryResult MeasurePeakMemory(const std::u16string& path) {
       // "5" resets the high-water mark to the present resident size (Linux 4.0 and later).
       std::ofstream("/proc/self/clear_refs") << "5";
     }
-    MemoryResult r;
+    FreshReadResult r;
     r.baselineKiB = StatusKiB("VmRSS");
     {
       TJGdata jg;
-      jg.OpenTempFile(path);
+      r.read = Best(1, [&] { jg.OpenTempFile(path); });
       r.entities = jg.EntN;
       r.peakKiB = StatusKiB("VmHWM");
+    }
+    if (r.peakKiB > r.baselineKiB) {
+      const std::size_t bytes = static_cast<std::size_t>(r.peakKiB - r.baselineKiB) * 1024;
+      const auto start = std::chrono::steady_clock::now();
+      std::unique_ptr<char[]> fresh(new char[bytes]);
+      for (std::size_t k = 0; k < bytes; k += 4096) fresh[k] = 1;
+      r.touchSeconds = SecondsSince(start);
     }
     const ssize_t written = ::write(fds[1], &r, sizeof r);
     ::_exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
@@ -132,7 +170,7 @@ MemoryResult MeasurePeakMemory(const std::u16string& path) {
   ::close(fds[1]);
   if (child > 0) {
     if (::read(fds[0], &result, sizeof result) != static_cast<ssize_t>(sizeof result)) {
-      result = MemoryResult{};
+      result = FreshReadResult{};
     }
     ::waitpid(child, nullptr, 0);
   }
@@ -158,10 +196,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;
     }
-    std::printf("generated %s: %.1f MiB, %zu lines (%zu line entities, %zu texts, %zu circles, "
-                "%zu arcs, %zu polylines)\n",
-                path.c_str(), made.bytes / kMiB, made.lines, made.lineEntities, made.texts,
-                made.circles, made.arcs, made.polylines);
+    std::printf(
+        "generated %s: %.1f MiB, %zu lines (%zu line entities, %zu texts, %zu circles, "
+        "%zu arcs, %zu polylines)\n",
+        path.c_str(), made.bytes / kMiB, made.lines, made.lineEntities, made.texts, made.circles,
+        made.arcs, made.polylines);
   }
   const std::u16string path16 = platform::Utf8ToUtf16(path);
 
@@ -172,38 +211,53 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Memory first, while this process is still small.
-  const MemoryResult memory = MeasurePeakMemory(path16);
+  // The fresh read first, while this process is still small.
+  const FreshReadResult fresh = ReadInFreshProcess(path16);
 
   std::size_t breaks = CountLineBreaks(path);  // also brings the file into the page cache
-  const double countSeconds = BestSeconds(o.repeat, [&] { breaks = CountLineBreaks(path); });
+  const Timing count = Best(o.repeat, [&] { breaks = CountLineBreaks(path); });
 
   std::size_t decodedLines = 0;
-  const double decodeSeconds = BestSeconds(o.repeat, [&] {
+  const Timing decode = Best(o.repeat, [&] {
     decodedLines = 0;
     platform::TextEncoding found;
-    platform::ReadTextLines(path16, [&](std::u16string_view) { ++decodedLines; }, found);
+    platform::ReadTextLines(
+        path16, [&](std::u16string_view) { ++decodedLines; }, found);
   });
 
+  // Freed memory stays in the process from here on, so repeated reads reuse mapped pages.
+  ::mallopt(M_TRIM_THRESHOLD, INT32_MAX);
+  ::mallopt(M_MMAP_THRESHOLD, 256 << 20);
   int entities = 0;
-  const double readSeconds = BestSeconds(o.repeat, [&] {
+  const Timing warm = Best(o.repeat + 1, [&] {
     TJGdata jg;
     jg.OpenTempFile(path16);
     entities = jg.EntN;
   });
 
-  std::printf("file     %.1f MiB, %zu line breaks, %zu lines decoded, %d entities read\n",
-              fileMiB, breaks, decodedLines, entities);
-  std::printf("count    %8.1f MiB/s  (%.3f s)\n", fileMiB / countSeconds, countSeconds);
-  std::printf("decode   %8.1f MiB/s  (%.3f s)\n", fileMiB / decodeSeconds, decodeSeconds);
-  std::printf("read     %8.1f MiB/s  (%.3f s)  %.2f x the count pass, %.2f x the decode pass\n",
-              fileMiB / readSeconds, readSeconds, readSeconds / countSeconds,
-              readSeconds / decodeSeconds);
-  if (memory.peakKiB >= 0 && memory.baselineKiB >= 0) {
-    const double peakMiB = (memory.peakKiB - memory.baselineKiB) / 1024.0;
-    std::printf("memory   %.1f MiB peak above the baseline of %.1f MiB = %.2f x the file size "
-                "(%d entities)\n",
-                peakMiB, memory.baselineKiB / 1024.0, peakMiB / fileMiB, memory.entities);
+  std::printf("file     %.1f MiB, %zu line breaks, %zu lines decoded, %d entities read\n", fileMiB,
+              breaks, decodedLines, entities);
+  const auto show = [&](const char* name, const Timing& t, const char* note) {
+    std::printf("%-8s %7.1f MiB/s (%.3f s)   processor time: %7.1f MiB/s (%.3f s)%s\n", name,
+                fileMiB / t.wall, t.wall, fileMiB / t.cpu, t.cpu, note);
+  };
+  show("count", count, "");
+  show("decode", decode, "");
+  show("read", fresh.read, "   in a fresh process");
+  show("warm", warm, "   memory already mapped");
+  std::printf(
+      "ratios   read / count %.1f (processor time %.1f), warm / count %.1f (%.1f), "
+      "warm / decode %.1f (%.1f)\n",
+      fresh.read.wall / count.wall, fresh.read.cpu / count.cpu, warm.wall / count.wall,
+      warm.cpu / count.cpu, warm.wall / decode.wall, warm.cpu / decode.cpu);
+  if (fresh.peakKiB >= 0 && fresh.baselineKiB >= 0) {
+    const double peakMiB = (fresh.peakKiB - fresh.baselineKiB) / 1024.0;
+    std::printf(
+        "memory   %.1f MiB peak above the baseline of %.1f MiB = %.2f x the file size "
+        "(%d entities)\n",
+        peakMiB, fresh.baselineKiB / 1024.0, peakMiB / fileMiB, fresh.entities);
+    std::printf("touch    %.3f s to first touch %.1f MiB of fresh memory (%.0f MiB/s)\n",
+                fresh.touchSeconds, peakMiB, peakMiB / fresh.touchSeconds);
   } else {
     std::printf("memory   not measured (no /proc/self/status)\n");
   }

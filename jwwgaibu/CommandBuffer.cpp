@@ -32,8 +32,7 @@ std::u16string HexText(int32_t v) {
 // is set or the value differs from the last one written; the value is then recorded and the
 // flag cleared. `makeLine` is called only when the line is queued. Returns whether it was.
 template <class V, class MakeLine>
-bool QueueOnChange(TJGdata& jg, bool& firstUse, V& lastWritten, const V& value,
-                   MakeLine makeLine) {
+bool QueueOnChange(TJGdata& jg, bool& firstUse, V& lastWritten, const V& value, MakeLine makeLine) {
   if (!firstUse && value == lastWritten) return false;
   jg.SendMem(makeLine());
   lastWritten = value;
@@ -109,8 +108,8 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
 void TJGdata::S_Comment(const std::u16string& s) { SendMem(u"h#" + s); }
 
 void TJGdata::S_Area() {
-  SendMem(u"hn " + FloatToText(AreaX1) + u' ' + FloatToText(AreaY1) + u' ' +
-          FloatToText(AreaX2) + u' ' + FloatToText(AreaY2));
+  SendMem(u"hn " + FloatToText(AreaX1) + u' ' + FloatToText(AreaY1) + u' ' + FloatToText(AreaX2) +
+          u' ' + FloatToText(AreaY2));
 }
 
 // ---- Attribute commands ----------------------------------------------------------------

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int32_t kIPointsLength = 100;  // indicated points 1-99; entry 0 is never used
 constexpr int32_t kGroupCount = 16;
-constexpr int32_t kLayerCount = 256;     // group * 16 + layer
+constexpr int32_t kLayerCount = 256;  // group * 16 + layer
 
 // Releases a vector's storage, not just its elements.
 template <class T>
@@ -32,12 +32,12 @@ struct DisplayColour {
 
 // The screen colours of the host's colour numbers 1-9 and 101-116.
 constexpr DisplayColour kDisplayColours[] = {
-    {1, 0, 192, 192},     {2, 0, 0, 0},         {3, 0, 192, 0},       {4, 192, 192, 0},
-    {5, 192, 0, 192},     {6, 0, 0, 255},       {7, 0, 128, 128},     {8, 255, 0, 128},
-    {9, 255, 128, 255},   {101, 0, 0, 0},       {102, 255, 0, 0},     {103, 0, 255, 0},
-    {104, 0, 0, 255},     {105, 255, 255, 0},   {106, 255, 0, 255},   {107, 0, 255, 255},
-    {108, 0, 0, 0},       {109, 192, 0, 128},   {110, 192, 128, 64},  {111, 255, 128, 0},
-    {112, 128, 192, 128}, {113, 0, 128, 255},   {114, 128, 64, 255},  {115, 192, 192, 192},
+    {1, 0, 192, 192},     {2, 0, 0, 0},       {3, 0, 192, 0},      {4, 192, 192, 0},
+    {5, 192, 0, 192},     {6, 0, 0, 255},     {7, 0, 128, 128},    {8, 255, 0, 128},
+    {9, 255, 128, 255},   {101, 0, 0, 0},     {102, 255, 0, 0},    {103, 0, 255, 0},
+    {104, 0, 0, 255},     {105, 255, 255, 0}, {106, 255, 0, 255},  {107, 0, 255, 255},
+    {108, 0, 0, 0},       {109, 192, 0, 128}, {110, 192, 128, 64}, {111, 255, 128, 0},
+    {112, 128, 192, 128}, {113, 0, 128, 255}, {114, 128, 64, 255}, {115, 192, 192, 192},
     {116, 128, 128, 128},
 };
 
@@ -148,8 +148,8 @@ void TJGdata::SetEntAttr(TJwwEntAttr& at) {
 
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
 
-void TJGdata::SetTextFields(TJwwEntText& t, int32_t no, double x1, double y1, double x2,
-                            double y2, std::u16string_view st) {
+void TJGdata::SetTextFields(TJwwEntText& t, int32_t no, double x1, double y1, double x2, double y2,
+                            std::u16string_view st) {
   t.no = no;
   t.cc = w_Mbs;
   t.cn = w_Mjs;

@@ -1,5 +1,5 @@
-// Integer and geometry rules shared by the command writers and the appenders (library-internal header):
-// when two points are the same point, when a value counts as zero, how a four-point solid
+// Integer and geometry rules shared by the command writers and the appenders (library-internal
+// header): when two points are the same point, when a value counts as zero, how a four-point solid
 // with coinciding corners is reduced, and the text of a dimension without a given value.
 #pragma once
 

@@ -146,8 +146,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, const std::u16string& m) {
   if (jww::SamePoint(lx1, ly1, lx2, ly2)) return;
   if (jww::CountsAsZero(tx2) && jww::CountsAsZero(ty2)) return;
-  const std::u16string text =
-      NothingVisible(m) ? jww::DimensionLengthText(lx1, ly1, lx2, ly2) : m;
+  const std::u16string text = NothingVisible(m) ? jww::DimensionLengthText(lx1, ly1, lx2, ly2) : m;
   SendMem(u"msg");
   SendMem(Command(u"", {lx1, ly1, lx2, ly2}));
   SendMem(TextCommand(TextWord(kDimensionTextNo), tx1, ty1, tx2, ty2, text));
@@ -168,8 +167,8 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
   SendMem(Command(u"sl", {x1, y1, x2, y2, x3, y3}));
 }
 
-void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
-                       double x4, double y4) {
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4) {
   switch (jww::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
     case jww::Solid4Shape::Nothing: return;
     case jww::Solid4Shape::Corners134: return S_Solid3(x1, y1, x3, y3, x4, y4);

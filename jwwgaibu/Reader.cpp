@@ -476,7 +476,9 @@ struct TJGdata::TempLineRules {
     const std::u16string_view token0 = t.Token(0);
     const int32_t n = t.Count();
     if (token0.empty()) return;  // an empty line, or blanks only
-    if (token0.find(u"file=") != std::u16string_view::npos) return ReadZumenFile(jg, t);
+    // An "=" in token 0 ends splitting (or comes after a quote that did), so a token 0 that
+    // contains "file=" is always the line's only token; other lines need no search.
+    if (n == 1 && token0.find(u"file=") != std::u16string_view::npos) return ReadZumenFile(jg, t);
 
     static const FirstCharIndex index;
     if (token0[0] < 128) {
@@ -493,11 +495,8 @@ struct TJGdata::TempLineRules {
 
   static void FinishRule(TJGdata& jg, After after) {
     switch (after) {
-      case After::Nothing:
-        break;
-      case After::ClosePolyline:
-        jg.w_CrvFl = false;
-        break;
+      case After::Nothing: break;
+      case After::ClosePolyline: jg.w_CrvFl = false; break;
       case After::EndEntity:
         jg.w_Attr = 0;
         jg.w_IPNo = 0;

@@ -14,6 +14,12 @@ int32_t LineTokenizer::Split(std::u16string_view line) {
 
   for (; i < line.size(); ++i) {
     const char16_t c = line[i];
+    // Most characters are digits, letters and signs: everything above the double quote but
+    // "=" is kept as it is, so the common case is decided by the first test.
+    if (c > u'"' && c != u'=') {
+      out[length++] = c;
+      continue;
+    }
     if (c == u'"') {
       ++i;
       break;

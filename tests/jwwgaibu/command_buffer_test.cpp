@@ -406,7 +406,9 @@ TEST_F(SaveTest, commands_in_the_ansi_code_page_or_utf8_with_mark) {
   EXPECT_EQ(Bytes(), "cn\"$\x82l\x82r \x96\xbe\x92\xa9\r\nch 0 0 1 0 \"\x90\xa1\x96@\r\n");
   jg.MojiCode = true;
   Save(jg);
-  EXPECT_EQ(Bytes(), "\xEF\xBB\xBF" "cn\"$ＭＳ 明朝\r\nch 0 0 1 0 \"寸法\r\n");
+  EXPECT_EQ(Bytes(),
+            "\xEF\xBB\xBF"
+            "cn\"$ＭＳ 明朝\r\nch 0 0 1 0 \"寸法\r\n");
   EXPECT_EQ(jg.t_MemN, 2);  // the buffer is left as it was
   EXPECT_EQ(jg.t_Mem[1], u"ch 0 0 1 0 \"寸法");
 }

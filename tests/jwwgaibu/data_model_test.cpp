@@ -115,11 +115,12 @@ void ExpectInitialState(TJGdata& jg) {
                             jg.EntSldGN, jg.t_MemN,   jg.t_PLineN};
   for (int32_t c : counts) EXPECT_EQ(c, 0);
   const int32_t lengths[] = {
-      jg.EntNo.Length(),   jg.EntLine.Length(), jg.EntCirc.Length(), jg.EntArc.Length(),
-      jg.EntText.Length(), jg.EntPnt.Length(),  jg.EntMark.Length(), jg.EntDim.Length(),
-      jg.EntBlk.Length(),  jg.EntSld2.Length(), jg.EntSld3.Length(), jg.EntSld4.Length(),
-      jg.EntSldC.Length(), jg.EntSldE.Length(), jg.EntSldO.Length(), jg.EntSldG.Length(),
-      jg.t_Mem.Length(),   static_cast<int32_t>(jg.t_PLine.size())};
+      jg.EntNo.Length(),   jg.EntLine.Length(), jg.EntCirc.Length(),
+      jg.EntArc.Length(),  jg.EntText.Length(), jg.EntPnt.Length(),
+      jg.EntMark.Length(), jg.EntDim.Length(),  jg.EntBlk.Length(),
+      jg.EntSld2.Length(), jg.EntSld3.Length(), jg.EntSld4.Length(),
+      jg.EntSldC.Length(), jg.EntSldE.Length(), jg.EntSldO.Length(),
+      jg.EntSldG.Length(), jg.t_Mem.Length(),   static_cast<int32_t>(jg.t_PLine.size())};
   for (int32_t l : lengths) EXPECT_EQ(l, 0);
   EXPECT_EQ(jg.aCol, 0);
   EXPECT_EQ(jg.aSCol, 0);
@@ -127,16 +128,47 @@ void ExpectInitialState(TJGdata& jg) {
 
 // Changes every kind of field away from its initial value.
 void FillWithData(TJGdata& jg) {
-  for (const char16_t* line : {
-           u"hk 30", u"file=C:\\a b.jww", u"hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2",
-           u"hzs 420 297", u"hcw 1 1 1 1 1 1 1 1 1 1", u"hcc 5 5 5 5 5 5 5 5 5 5", u"bz",
-           u"hn 1 2 3 4", u"hrgb 1 2 3 4 5 6 7 8", u"lg3 1", u"ly4 2", u"lgnName", u"lynLayer",
-           u"lc5", u"lt2", u"lw3", u"cn\"$Font", u"cn0 1 2 3 4", u"cc2", u"pn7", u"hp5 1 2",
-           u"hhp5", u"z1", u"pl", u"0 0 1 1", u"ci 0 0 1", u"ci 0 0 1 0 90 1 0",
-           u"ch 0 0 1 0 \"a", u"pt 1 2", u"pt 1 2 1 0 3", u"BL 0 0 b", u"sl 0 0 1 0",
-           u"sl 0 0 1 0 1 1", u"sl 0 0 1 0 1 1 0 1", u"sc 0 0 1 1 0 0 90 0",
-           u"se 0 0 1 1 0 0 90 0", u"so 0 0 2 1 0 0 90 1", u"sg 0 0 2 1 0 0 90 1", u"msg",
-           u"0 0 5 0", u"cs 0 0 1 0 \"5"}) {
+  for (const char16_t* line : {u"hk 30",
+                               u"file=C:\\a b.jww",
+                               u"hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2",
+                               u"hzs 420 297",
+                               u"hcw 1 1 1 1 1 1 1 1 1 1",
+                               u"hcc 5 5 5 5 5 5 5 5 5 5",
+                               u"bz",
+                               u"hn 1 2 3 4",
+                               u"hrgb 1 2 3 4 5 6 7 8",
+                               u"lg3 1",
+                               u"ly4 2",
+                               u"lgnName",
+                               u"lynLayer",
+                               u"lc5",
+                               u"lt2",
+                               u"lw3",
+                               u"cn\"$Font",
+                               u"cn0 1 2 3 4",
+                               u"cc2",
+                               u"pn7",
+                               u"hp5 1 2",
+                               u"hhp5",
+                               u"z1",
+                               u"pl",
+                               u"0 0 1 1",
+                               u"ci 0 0 1",
+                               u"ci 0 0 1 0 90 1 0",
+                               u"ch 0 0 1 0 \"a",
+                               u"pt 1 2",
+                               u"pt 1 2 1 0 3",
+                               u"BL 0 0 b",
+                               u"sl 0 0 1 0",
+                               u"sl 0 0 1 0 1 1",
+                               u"sl 0 0 1 0 1 1 0 1",
+                               u"sc 0 0 1 1 0 0 90 0",
+                               u"se 0 0 1 1 0 0 90 0",
+                               u"so 0 0 2 1 0 0 90 1",
+                               u"sg 0 0 2 1 0 0 90 1",
+                               u"msg",
+                               u"0 0 5 0",
+                               u"cs 0 0 1 0 \"5"}) {
     ParseLine(jg, line);
   }
   jg.S_Init();
@@ -277,17 +309,19 @@ struct LookupCase {
 TEST(data_model_test, get_color_items) {
   TJGdata jg;
   jg.CurCol = 42;
-  const LookupCase cases[] = {{0, 42},    {-3, 42},  {1, 1},     {9, 9},
-                              {10, 101},  {25, 116}, {INT_MIN, 42},
-                              {INT_MAX, INT_MIN + 90}};  // wraps as 32-bit arithmetic does
+  const LookupCase cases[] = {
+      {0, 42},       {-3, 42},
+      {1, 1},        {9, 9},
+      {10, 101},     {25, 116},
+      {INT_MIN, 42}, {INT_MAX, INT_MIN + 90}};  // wraps as 32-bit arithmetic does
   for (const LookupCase& c : cases) EXPECT_EQ(jg.GetColorItems(c.in), c.out) << c.in;
 }
 
 TEST(data_model_test, get_ltype_items) {
   TJGdata jg;
   jg.CurLtp = 42;
-  const LookupCase cases[] = {{0, 42},  {-1, 42},  {1, 1},   {9, 9},
-                              {10, 11}, {18, 19},  {19, 31}, {20, 32}};
+  const LookupCase cases[] = {{0, 42},  {-1, 42}, {1, 1},   {9, 9},
+                              {10, 11}, {18, 19}, {19, 31}, {20, 32}};
   for (const LookupCase& c : cases) EXPECT_EQ(jg.GetLtypeItems(c.in), c.out) << c.in;
 }
 
@@ -297,19 +331,20 @@ TEST(data_model_test, get_color_disp) {
     int32_t col, r, g, b;
   };
   const DispCase table[] = {
-      {1, 0, 192, 192},     {2, 0, 0, 0},         {3, 0, 192, 0},       {4, 192, 192, 0},
-      {5, 192, 0, 192},     {6, 0, 0, 255},       {7, 0, 128, 128},     {8, 255, 0, 128},
-      {9, 255, 128, 255},   {101, 0, 0, 0},       {102, 255, 0, 0},     {103, 0, 255, 0},
-      {104, 0, 0, 255},     {105, 255, 255, 0},   {106, 255, 0, 255},   {107, 0, 255, 255},
-      {108, 0, 0, 0},       {109, 192, 0, 128},   {110, 192, 128, 64},  {111, 255, 128, 0},
-      {112, 128, 192, 128}, {113, 0, 128, 255},   {114, 128, 64, 255},  {115, 192, 192, 192},
+      {1, 0, 192, 192},     {2, 0, 0, 0},       {3, 0, 192, 0},      {4, 192, 192, 0},
+      {5, 192, 0, 192},     {6, 0, 0, 255},     {7, 0, 128, 128},    {8, 255, 0, 128},
+      {9, 255, 128, 255},   {101, 0, 0, 0},     {102, 255, 0, 0},    {103, 0, 255, 0},
+      {104, 0, 0, 255},     {105, 255, 255, 0}, {106, 255, 0, 255},  {107, 0, 255, 255},
+      {108, 0, 0, 0},       {109, 192, 0, 128}, {110, 192, 128, 64}, {111, 255, 128, 0},
+      {112, 128, 192, 128}, {113, 0, 128, 255}, {114, 128, 64, 255}, {115, 192, 192, 192},
       {116, 128, 128, 128},
   };
   for (const DispCase& c : table) {
     EXPECT_EQ(jg.GetColorDisp(c.col), c.r + c.g * 256 + c.b * 65536) << c.col;
   }
   EXPECT_EQ(jg.GetColorDisp(1), 12632064);
-  for (int32_t other : {0, -1, 10, 50, 100, 117, 255}) EXPECT_EQ(jg.GetColorDisp(other), 0) << other;
+  for (int32_t other : {0, -1, 10, 50, 100, 117, 255})
+    EXPECT_EQ(jg.GetColorDisp(other), 0) << other;
 }
 
 }  // namespace

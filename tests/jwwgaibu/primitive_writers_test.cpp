@@ -41,13 +41,22 @@ TEST(primitive_writers_test, lines_points_and_markers) {
       {"line shorter than the tolerance", [](TJGdata& jg) { jg.S_Line(0, 0, 9e-11, -9e-11); }, {}},
       {"line of 1e-10 in x", [](TJGdata& jg) { jg.S_Line(0, 0, 1e-10, 0); }, {u"0 0 1E-10 0"}},
       {"line", [](TJGdata& jg) { jg.S_Line(0, 0, 0.5, 0); }, {u"0 0 0.5 0"}},
-      {"line with 15 digits", [](TJGdata& jg) { jg.S_Line(1.0 / 3, -2, 1e15, 0.0001); },
+      {"line with 15 digits",
+       [](TJGdata& jg) { jg.S_Line(1.0 / 3, -2, 1e15, 0.0001); },
        {u"0.333333333333333 -2 1E15 0.0001"}},
-      {"polyline frame", [](TJGdata& jg) { jg.S_PLineStart(); jg.S_PLineEnd(); }, {u"pl", u"#"}},
+      {"polyline frame",
+       [](TJGdata& jg) {
+         jg.S_PLineStart();
+         jg.S_PLineEnd();
+       },
+       {u"pl", u"#"}},
       {"point", [](TJGdata& jg) { jg.S_Ten(1.5, -2); }, {u"pt 1.5 -2"}},
       {"marker size 0 becomes 1 and code 12 becomes -3",
-       [](TJGdata& jg) { jg.S_Mark(1, 2, 0, 45, 12); }, {u"pt 1 2 1 45 -3"}},
-      {"marker code -8 becomes -3", [](TJGdata& jg) { jg.S_Mark(1, 2, 2, 0, -8); }, {u"pt 1 2 2 0 -3"}},
+       [](TJGdata& jg) { jg.S_Mark(1, 2, 0, 45, 12); },
+       {u"pt 1 2 1 45 -3"}},
+      {"marker code -8 becomes -3",
+       [](TJGdata& jg) { jg.S_Mark(1, 2, 2, 0, -8); },
+       {u"pt 1 2 2 0 -3"}},
       {"marker codes -7 and 11 stay",
        [](TJGdata& jg) {
          jg.S_Mark(0, 0, 1, 0, -7);
@@ -55,7 +64,8 @@ TEST(primitive_writers_test, lines_points_and_markers) {
        },
        {u"pt 0 0 1 0 -7", u"pt 0 0 1 0 11"}},
       {"marker size within the tolerance of 0 becomes 1",
-       [](TJGdata& jg) { jg.S_Mark(0, 0, -1e-10, 0, 0); }, {u"pt 0 0 1 0 0"}},
+       [](TJGdata& jg) { jg.S_Mark(0, 0, -1e-10, 0, 0); },
+       {u"pt 0 0 1 0 0"}},
   });
 }
 
@@ -78,11 +88,17 @@ TEST(primitive_writers_test, texts_and_dimensions) {
       {"control characters", [](TJGdata& jg) { jg.S_Text(0, 0, 0, 1, 0, u"\t\x01"); }, {}},
       {"empty", [](TJGdata& jg) { jg.S_Text(0, 0, 0, 1, 0, u""); }, {}},
       {"no direction", [](TJGdata& jg) { jg.S_Text(0, 0, 0, 0, 0, u"A"); }, {}},
-      {"direction within the tolerance", [](TJGdata& jg) { jg.S_Text(0, 0, 0, 1e-10, -1e-10, u"A"); }, {}},
-      {"direction in y only", [](TJGdata& jg) { jg.S_Text(1, 0, 0, 0, 10, u"A"); }, {u"cv 0 0 0 10 \"A"}},
-      {"the text is written unchanged", [](TJGdata& jg) { jg.S_Text(2, 10, 20, 10, 0, u" A"); },
+      {"direction within the tolerance",
+       [](TJGdata& jg) { jg.S_Text(0, 0, 0, 1e-10, -1e-10, u"A"); },
+       {}},
+      {"direction in y only",
+       [](TJGdata& jg) { jg.S_Text(1, 0, 0, 0, 10, u"A"); },
+       {u"cv 0 0 0 10 \"A"}},
+      {"the text is written unchanged",
+       [](TJGdata& jg) { jg.S_Text(2, 10, 20, 10, 0, u" A"); },
        {u"cs 10 20 10 0 \" A"}},
-      {"a quote in the text", [](TJGdata& jg) { jg.S_Text(0, 0, 0, 1, 0, u"\"x\" y "); },
+      {"a quote in the text",
+       [](TJGdata& jg) { jg.S_Text(0, 0, 0, 1, 0, u"\"x\" y "); },
        {u"ch 0 0 1 0 \"\"x\" y "}},
       {"every text word",
        [](TJGdata& jg) {
@@ -106,8 +122,12 @@ TEST(primitive_writers_test, texts_and_dimensions) {
       {"dimension with a text",
        [](TJGdata& jg) { jg.S_Dim(0, 0, 3, 4, 1, 2, 10, 0, u" 5,000 "); },
        {u"msg", u"0 0 3 4", u"cs 1 2 10 0 \" 5,000 "}},
-      {"dimension whose line ends coincide", [](TJGdata& jg) { jg.S_Dim(1, 1, 1, 1, 0, 0, 10, 0, u"x"); }, {}},
-      {"dimension without a text direction", [](TJGdata& jg) { jg.S_Dim(0, 0, 3, 4, 0, 0, 0, 0, u"x"); }, {}},
+      {"dimension whose line ends coincide",
+       [](TJGdata& jg) { jg.S_Dim(1, 1, 1, 1, 0, 0, 10, 0, u"x"); },
+       {}},
+      {"dimension without a text direction",
+       [](TJGdata& jg) { jg.S_Dim(0, 0, 3, 4, 0, 0, 0, 0, u"x"); },
+       {}},
   });
 }
 
@@ -123,26 +143,39 @@ TEST(primitive_writers_test, solids) {
   RunWriterCases({
       {"two-point solid", [](TJGdata& jg) { jg.S_Solid2(0, 0, 5, 5); }, {u"sl 0 0 5 5"}},
       {"two-point solid of one point", [](TJGdata& jg) { jg.S_Solid2(1, 1, 1, 1); }, {}},
-      {"three-point solid", [](TJGdata& jg) { jg.S_Solid3(0, 0, 1, 0, 1, 1); }, {u"sl 0 0 1 0 1 1"}},
+      {"three-point solid",
+       [](TJGdata& jg) { jg.S_Solid3(0, 0, 1, 0, 1, 1); },
+       {u"sl 0 0 1 0 1 1"}},
       {"three-point solid with P3 = P1", [](TJGdata& jg) { jg.S_Solid3(0, 0, 1, 0, 0, 0); }, {}},
       {"three-point solid with P2 = P1", [](TJGdata& jg) { jg.S_Solid3(0, 0, 0, 0, 1, 1); }, {}},
       {"three-point solid with P3 = P2", [](TJGdata& jg) { jg.S_Solid3(0, 0, 1, 1, 1, 1); }, {}},
-      {"four distinct points", [](TJGdata& jg) { jg.S_Solid4(0, 0, 1, 0, 1, 1, 0, 1); },
+      {"four distinct points",
+       [](TJGdata& jg) { jg.S_Solid4(0, 0, 1, 0, 1, 1, 0, 1); },
        {u"sl 0 0 1 0 1 1 0 1"}},
-      {"P2 = P1: P1 P3 P4", [](TJGdata& jg) { jg.S_Solid4(0, 0, 0, 0, 1, 0, 1, 1); }, {u"sl 0 0 1 0 1 1"}},
+      {"P2 = P1: P1 P3 P4",
+       [](TJGdata& jg) { jg.S_Solid4(0, 0, 0, 0, 1, 0, 1, 1); },
+       {u"sl 0 0 1 0 1 1"}},
       {"P3 = P1: nothing", [](TJGdata& jg) { jg.S_Solid4(0, 0, 1, 0, 0, 0, 1, 1); }, {}},
-      {"P4 = P1: P1 P2 P3", [](TJGdata& jg) { jg.S_Solid4(0, 0, 1, 0, 1, 1, 0, 0); }, {u"sl 0 0 1 0 1 1"}},
-      {"P3 = P2: P1 P2 P4", [](TJGdata& jg) { jg.S_Solid4(0, 0, 1, 0, 1, 0, 1, 1); }, {u"sl 0 0 1 0 1 1"}},
+      {"P4 = P1: P1 P2 P3",
+       [](TJGdata& jg) { jg.S_Solid4(0, 0, 1, 0, 1, 1, 0, 0); },
+       {u"sl 0 0 1 0 1 1"}},
+      {"P3 = P2: P1 P2 P4",
+       [](TJGdata& jg) { jg.S_Solid4(0, 0, 1, 0, 1, 0, 1, 1); },
+       {u"sl 0 0 1 0 1 1"}},
       {"P4 = P2: nothing", [](TJGdata& jg) { jg.S_Solid4(0, 0, 1, 0, 1, 1, 1, 0); }, {}},
-      {"P4 = P3: P1 P2 P3", [](TJGdata& jg) { jg.S_Solid4(0, 0, 1, 0, 1, 1, 1, 1); }, {u"sl 0 0 1 0 1 1"}},
+      {"P4 = P3: P1 P2 P3",
+       [](TJGdata& jg) { jg.S_Solid4(0, 0, 1, 0, 1, 1, 1, 1); },
+       {u"sl 0 0 1 0 1 1"}},
       {"P2 = P1 and P4 = P3: the three-point solid refuses",
-       [](TJGdata& jg) { jg.S_Solid4(0, 0, 0, 0, 1, 1, 1, 1); }, {}},
+       [](TJGdata& jg) { jg.S_Solid4(0, 0, 0, 0, 1, 1, 1, 1); },
+       {}},
       {"sc with code 3", [](TJGdata& jg) { jg.S_SolidC(0, 0, 1, 1, 0, 0, 90, 3); }, {}},
       {"sc with the four codes",
        [](TJGdata& jg) {
          for (int32_t cod : {0, 5, 100, -1}) jg.S_SolidC(1, 2, 3, 4, 5, 6, 7, cod);
        },
-       {u"sc 1 2 3 4 5 6 7 0", u"sc 1 2 3 4 5 6 7 5", u"sc 1 2 3 4 5 6 7 100", u"sc 1 2 3 4 5 6 7 -1"}},
+       {u"sc 1 2 3 4 5 6 7 0", u"sc 1 2 3 4 5 6 7 5", u"sc 1 2 3 4 5 6 7 100",
+        u"sc 1 2 3 4 5 6 7 -1"}},
       {"sc with radius 0", [](TJGdata& jg) { jg.S_SolidC(0, 0, 0, 1, 0, 0, 90, 0); }, {}},
       {"sc with h 0", [](TJGdata& jg) { jg.S_SolidC(0, 0, 1, 0, 0, 0, 90, 0); }, {}},
       {"se with code 5", [](TJGdata& jg) { jg.S_SolidD(0, 0, 1, 1, 0, 0, 90, 5); }, {}},
@@ -153,11 +186,13 @@ TEST(primitive_writers_test, solids) {
        },
        {u"se 1 2 3 4 5 6 7 0", u"se 1 2 3 4 5 6 7 100"}},
       {"so with ri = r", [](TJGdata& jg) { jg.S_SolidO(0, 0, 2, 1, 0, 0, 90, 2); }, {}},
-      {"so with ri = r - 0.5", [](TJGdata& jg) { jg.S_SolidO(0, 0, 2, 1, 0, 0, 90, 1.5); },
+      {"so with ri = r - 0.5",
+       [](TJGdata& jg) { jg.S_SolidO(0, 0, 2, 1, 0, 0, 90, 1.5); },
        {u"so 0 0 2 1 0 0 90 1.5"}},
       {"so with ri 0", [](TJGdata& jg) { jg.S_SolidO(0, 0, 2, 1, 0, 0, 90, 0); }, {}},
       {"so with h 0", [](TJGdata& jg) { jg.S_SolidO(0, 0, 2, 0, 0, 0, 90, 1); }, {}},
-      {"sg with ri = r - 0.5", [](TJGdata& jg) { jg.S_SolidG(0, 0, 2, 1, 0, 0, 90, 1.5); },
+      {"sg with ri = r - 0.5",
+       [](TJGdata& jg) { jg.S_SolidG(0, 0, 2, 1, 0, 0, 90, 1.5); },
        {u"sg 0 0 2 1 0 0 90 1.5"}},
       {"sg with ri above r", [](TJGdata& jg) { jg.S_SolidG(0, 0, 2, 1, 0, 0, 90, 3); }, {}},
   });
@@ -217,7 +252,7 @@ TEST(primitive_writers_test, same_point_and_zero_tolerances) {
   EXPECT_TRUE(jww::SamePoint(0, 0, 9.9e-11, -9.9e-11));
   EXPECT_FALSE(jww::SamePoint(0, 0, 1e-10, 0));  // strictly below the tolerance
   EXPECT_FALSE(jww::SamePoint(0, 0, 0, 1e-10));
-  EXPECT_TRUE(jww::CountsAsZero(1e-10));          // at most the tolerance
+  EXPECT_TRUE(jww::CountsAsZero(1e-10));  // at most the tolerance
   EXPECT_TRUE(jww::CountsAsZero(-1e-10));
   EXPECT_FALSE(jww::CountsAsZero(1.1e-10));
 }

@@ -36,8 +36,8 @@ std::string DescribeState(TJGdata& jg) {
   std::ostringstream o;
   o.precision(17);
   const auto att = [&o](const TJwwEntAttr& a) {
-    o << " att(" << a.IPNo << ' ' << a.LGrp << ' ' << a.Lay << ' ' << a.Col << ' ' << a.Ltp
-      << ' ' << a.Wid << ' ' << a.Attr << ')';
+    o << " att(" << a.IPNo << ' ' << a.LGrp << ' ' << a.Lay << ' ' << a.Col << ' ' << a.Ltp << ' '
+      << a.Wid << ' ' << a.Attr << ')';
   };
   const auto line = [&](const TJwwEntLine& e) {
     att(e.att);
@@ -46,8 +46,8 @@ std::string DescribeState(TJGdata& jg) {
   const auto text = [&](const TJwwEntText& e) {
     att(e.att);
     o << ' ' << e.no << ' ' << e.cc << ' ' << e.cn << ' ' << e.mw << ' ' << e.mh << ' ' << e.md
-      << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2 << " [" << Utf8(e.fo)
-      << "] [" << Utf8(e.st) << ']';
+      << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2 << " [" << Utf8(e.fo) << "] ["
+      << Utf8(e.st) << ']';
   };
   o << "hk " << jg.Jikukaku << "\nfile [" << Utf8(jg.ZumenFile) << "]\nhs";
   for (double s : jg.LGrpScale) o << ' ' << s;
@@ -60,9 +60,9 @@ std::string DescribeState(TJGdata& jg) {
   for (int k = 1; k <= 356; ++k) o << ' ' << jg.RGB[k];
   o << "\nbz " << jg.Zusun << " hn " << jg.AreaX1 << ' ' << jg.AreaY1 << ' ' << jg.AreaX2 << ' '
     << jg.AreaY2 << "\ncur " << jg.CurLGrp << ' ' << jg.CurLay << ' ' << jg.CurCol << ' '
-    << jg.CurLtp << ' ' << jg.CurWid << ' ' << jg.CurMjs << ' ' << jg.CurMjsW << ' '
-    << jg.CurMjsH << ' ' << jg.CurMjsD << ' ' << jg.CurMjsC << " [" << Utf8(jg.CurFont)
-    << "]\nwidf " << jg.WidF << " points " << jg.IPointN << ':';
+    << jg.CurLtp << ' ' << jg.CurWid << ' ' << jg.CurMjs << ' ' << jg.CurMjsW << ' ' << jg.CurMjsH
+    << ' ' << jg.CurMjsD << ' ' << jg.CurMjsC << " [" << Utf8(jg.CurFont) << "]\nwidf " << jg.WidF
+    << " points " << jg.IPointN << ':';
   for (std::size_t k = 0; k < jg.IPoints.size(); ++k) {
     const TJwwIndPoint& p = jg.IPoints[k];
     if (p.flg) o << " " << k << "(" << p.x << ' ' << p.y << ' ' << p.sta << ')';
@@ -78,14 +78,13 @@ std::string DescribeState(TJGdata& jg) {
     }
   }
   o << "\nstate " << A::w_FlgLGrp(jg) << A::w_FlgLay(jg) << A::w_FlgCol(jg) << A::w_FlgLtp(jg)
-    << A::w_FlgWid(jg) << A::w_FlgMjs(jg) << A::w_FlgMbs(jg) << A::w_FlgFont(jg)
-    << A::w_FlgPCol(jg) << A::w_FlgSCol(jg) << ' ' << A::w_IPNo(jg) << ' ' << A::w_LGrp(jg)
-    << ' ' << A::w_Lay(jg) << ' ' << A::w_Col(jg) << ' ' << A::w_Ltp(jg) << ' '
-    << A::w_Wid(jg) << ' ' << A::w_Mjs(jg) << ' ' << A::w_MjsW(jg) << ' ' << A::w_MjsH(jg)
-    << ' ' << A::w_MjsD(jg) << ' ' << A::w_MjsC(jg) << ' ' << A::w_Mbs(jg) << " ["
-    << Utf8(A::w_Font(jg)) << "] " << A::w_Attr(jg) << ' ' << A::w_CrvNo(jg) << ' '
-    << A::w_CrvFl(jg) << ' ' << A::w_DimFl(jg) << ' ' << A::w_PtCol(jg) << ' '
-    << A::w_SlCol(jg) << "\nsun";
+    << A::w_FlgWid(jg) << A::w_FlgMjs(jg) << A::w_FlgMbs(jg) << A::w_FlgFont(jg) << A::w_FlgPCol(jg)
+    << A::w_FlgSCol(jg) << ' ' << A::w_IPNo(jg) << ' ' << A::w_LGrp(jg) << ' ' << A::w_Lay(jg)
+    << ' ' << A::w_Col(jg) << ' ' << A::w_Ltp(jg) << ' ' << A::w_Wid(jg) << ' ' << A::w_Mjs(jg)
+    << ' ' << A::w_MjsW(jg) << ' ' << A::w_MjsH(jg) << ' ' << A::w_MjsD(jg) << ' ' << A::w_MjsC(jg)
+    << ' ' << A::w_Mbs(jg) << " [" << Utf8(A::w_Font(jg)) << "] " << A::w_Attr(jg) << ' '
+    << A::w_CrvNo(jg) << ' ' << A::w_CrvFl(jg) << ' ' << A::w_DimFl(jg) << ' ' << A::w_PtCol(jg)
+    << ' ' << A::w_SlCol(jg) << "\nsun";
   line(jg.EntSunLine);
   o << "\nentities " << jg.EntN;
   for (int32_t i = 0; i < jg.EntN; ++i) {
@@ -102,8 +101,8 @@ std::string DescribeState(TJGdata& jg) {
       case kJwwArc: {
         const auto& e = jg.EntArc[n.no];
         att(e.att);
-        o << ' ' << e.cx << ' ' << e.cy << ' ' << e.cr << ' ' << e.sa << ' ' << e.ea << ' '
-          << e.he << ' ' << e.ka;
+        o << ' ' << e.cx << ' ' << e.cy << ' ' << e.cr << ' ' << e.sa << ' ' << e.ea << ' ' << e.he
+          << ' ' << e.ka;
         break;
       }
       case kJwwText: text(jg.EntText[n.no]); break;
@@ -194,7 +193,8 @@ class TempFolder {
     fs::remove_all(path_, ignored);
   }
   std::u16string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path_ / name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return (path_ / name).u16string();
   }
 
@@ -218,11 +218,19 @@ TEST(reader_test, tokenizer_splits_lines) {
       {"runs and leading blanks make no empty tokens", u"   a    b", {u"a", u"b"}},
       {"a trailing blank opens an empty last token", u"hk 5 ", {u"hk", u"5", u""}},
       {"tab separates", u"a\tb", {u"a", u"b"}},
-      {"quote turns splitting off and is dropped", u"ch 1 2 \" x \"y", {u"ch", u"1", u"2", u" x \"y"}},
+      {"quote turns splitting off and is dropped",
+       u"ch 1 2 \" x \"y",
+       {u"ch", u"1", u"2", u" x \"y"}},
       {"quote inside a token", u"cn\"$ＭＳ 明朝", {u"cn$ＭＳ 明朝"}},
-      {"equals sign is kept and turns splitting off", u"file=C:\\a b\\c=d.jww", {u"file=C:\\a b\\c=d.jww"}},
-      {"control characters are dropped", std::u16string(u"1\0" u"2 3\x01 4\x7F"sv), {u"12", u"3", u"4\x7F"}},
-      {"a tab after the quote is dropped", u"ch 0 0 1 0 \"\tA", {u"ch", u"0", u"0", u"1", u"0", u"A"}},
+      {"equals sign is kept and turns splitting off",
+       u"file=C:\\a b\\c=d.jww",
+       {u"file=C:\\a b\\c=d.jww"}},
+      {"control characters are dropped",
+       u"1" + std::u16string(1, u'\0') + u"2 3\x01 4\x7F",
+       {u"12", u"3", u"4\x7F"}},
+      {"a tab after the quote is dropped",
+       u"ch 0 0 1 0 \"\tA",
+       {u"ch", u"0", u"0", u"1", u"0", u"A"}},
       {"surrogate pair kept whole", u"a \U0001F600b", {u"a", u"\U0001F600b"}},
       {"lone surrogates kept", std::u16string(u"\xD800 \xDC00", 3), {u"\xD800", u"\xDC00"}},
   };
@@ -292,18 +300,21 @@ TEST(reader_test, header_rules) {
       {"hk", {u"hk 90"}, [](TJGdata& jg) { EXPECT_EQ(jg.Jikukaku, 90.0); }},
       {"hk with a tab", {u"hk\t-12.5"}, [](TJGdata& jg) { EXPECT_EQ(jg.Jikukaku, -12.5); }},
       {"hk with a comma reads 0", {u"hk 1,5"}, [](TJGdata& jg) { EXPECT_EQ(jg.Jikukaku, 0.0); }},
-      {"hs with 16 values", {u"hs " + Values(1, 16)},
+      {"hs with 16 values",
+       {u"hs " + Values(1, 16)},
        [](TJGdata& jg) {
          for (int g = 0; g < 16; ++g) EXPECT_EQ(jg.LGrpScale[g], g + 1.0);
        }},
       {"hs with 15 values changes nothing", {u"hs " + Values(1, 15)}, {}},
-      {"hzs", {u"hzs 420 297"},
+      {"hzs",
+       {u"hzs 420 297"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.ZumenXsize, 420.0);
          EXPECT_EQ(jg.ZumenYsize, 297.0);
        }},
-      {"text types", {u"hcw " + Values(1, 10), u"hch " + Values(11, 20), u"hcd " + Values(21, 30),
-                      u"hcc " + Values(31, 40)},
+      {"text types",
+       {u"hcw " + Values(1, 10), u"hch " + Values(11, 20), u"hcd " + Values(21, 30),
+        u"hcc " + Values(31, 40)},
        [](TJGdata& jg) {
          for (int k = 1; k <= 10; ++k) {
            EXPECT_EQ(jg.Mojisyu[k].W, k);
@@ -313,46 +324,56 @@ TEST(reader_test, header_rules) {
          }
        }},
       {"hcc with 9 values changes nothing", {u"hcc " + Values(1, 9)}, {}},
-      {"hcc colours are integers", {u"hcc 1.5 $A 3 4 5 6 7 8 9 10"},
+      {"hcc colours are integers",
+       {u"hcc 1.5 $A 3 4 5 6 7 8 9 10"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.Mojisyu[1].C, 0);
          EXPECT_EQ(jg.Mojisyu[2].C, 10);
        }},
       {"bz", {u"bz"}, [](TJGdata& jg) { EXPECT_TRUE(jg.Zusun); }},
-      {"hn", {u"hn -1 -2 3.5 4"},
+      {"hn",
+       {u"hn -1 -2 3.5 4"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.AreaX1, -1.0);
          EXPECT_EQ(jg.AreaY1, -2.0);
          EXPECT_EQ(jg.AreaX2, 3.5);
          EXPECT_EQ(jg.AreaY2, 4.0);
        }},
-      {"hrgb with 8 values", {u"hrgb " + Values(1, 8)},
+      {"hrgb with 8 values",
+       {u"hrgb " + Values(1, 8)},
        [](TJGdata& jg) {
          for (int k = 1; k <= 8; ++k) EXPECT_EQ(jg.RGB[k], k);
          EXPECT_EQ(jg.RGB[9], 0);
        }},
       {"hrgb with 7 values changes nothing", {u"hrgb " + Values(1, 7)}, {}},
-      {"hrgb ignores values after the 356th", {u"hrgb " + Values(1, 390)},
+      {"hrgb ignores values after the 356th",
+       {u"hrgb " + Values(1, 390)},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.RGB[356], 356);
          EXPECT_EQ(jg.RGB[1], 1);
        }},
-      {"file= keeps blanks", {u"file=C:\\図面\\my plan.jww"},
+      {"file= keeps blanks",
+       {u"file=C:\\図面\\my plan.jww"},
        [](TJGdata& jg) { EXPECT_EQ(jg.ZumenFile, u"C:\\図面\\my plan.jww"); }},
-      {"file= anywhere in token 0 drops its first five characters", {u"xfile=abc"},
+      {"file= anywhere in token 0 drops its first five characters",
+       {u"xfile=abc"},
        [](TJGdata& jg) { EXPECT_EQ(jg.ZumenFile, u"=abc"); }},
-      {"group name with blanks", {u"lg3", u"lgnA B"},
+      {"group name with blanks",
+       {u"lg3", u"lgnA B"},
        [](TJGdata& jg) { EXPECT_EQ(jg.LGrpName[3], u"A B"); }},
-      {"group name with a leading blank", {u"lgn A"},
+      {"group name with a leading blank",
+       {u"lgn A"},
        [](TJGdata& jg) { EXPECT_EQ(jg.LGrpName[0], u" A"); }},
-      {"layer name", {u"lg2", u"ly3", u"lyn壁  外"},
+      {"layer name",
+       {u"lg2", u"ly3", u"lyn壁  外"},
        [](TJGdata& jg) { EXPECT_EQ(jg.LayName[2 * 16 + 3], u"壁 外"); }},
   });
 }
 
 TEST(reader_test, attribute_rules) {
   RunRuleCases({
-      {"lgA 1", {u"lgA 1"},
+      {"lgA 1",
+       {u"lgA 1"},
        [](TJGdata& jg) {
          EXPECT_EQ(A::w_LGrp(jg), 10);
          EXPECT_EQ(jg.CurLGrp, 10);
@@ -360,53 +381,63 @@ TEST(reader_test, attribute_rules) {
          EXPECT_EQ(jg.LGrpStat[10], 1);
        }},
       {"lower-case hex digit", {u"lgf"}, [](TJGdata& jg) { EXPECT_EQ(A::w_LGrp(jg), 15); }},
-      {"lgG selects group 0", {u"lg5", u"lgG"},
+      {"lgG selects group 0",
+       {u"lg5", u"lgG"},
        [](TJGdata& jg) {
          EXPECT_EQ(A::w_LGrp(jg), 0);
          EXPECT_EQ(jg.CurLGrp, 5);
        }},
-      {"lg without a digit selects group 0", {u"lg7", u"lg 3"},
+      {"lg without a digit selects group 0",
+       {u"lg7", u"lg 3"},
        [](TJGdata& jg) {
          EXPECT_EQ(A::w_LGrp(jg), 0);
          EXPECT_EQ(jg.LGrpStat[0], 3);
        }},
-      {"layer status indexes group * 16 + layer", {u"lg2", u"ly3 5"},
+      {"layer status indexes group * 16 + layer",
+       {u"lg2", u"ly3 5"},
        [](TJGdata& jg) {
          EXPECT_EQ(A::w_Lay(jg), 3);
          EXPECT_EQ(jg.CurLay, 3);
          EXPECT_EQ(jg.LayStat[35], 5);
        }},
-      {"lc 5: colour 0 and nothing else", {u"lc 5"},
+      {"lc 5: colour 0 and nothing else",
+       {u"lc 5"},
        [](TJGdata& jg) {
          EXPECT_EQ(A::w_Col(jg), 0);
          EXPECT_EQ(jg.CurCol, 0);
          EXPECT_EQ(A::w_SlCol(jg), 0);
          EXPECT_EQ(jg.EntN, 0);
        }},
-      {"only the first lc sets CurCol", {u"lc3", u"lc4"},
+      {"only the first lc sets CurCol",
+       {u"lc3", u"lc4"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurCol, 3);
          EXPECT_EQ(A::w_Col(jg), 4);
        }},
-      {"lc10 255 sets the solid colour", {u"lc10 255"},
+      {"lc10 255 sets the solid colour",
+       {u"lc10 255"},
        [](TJGdata& jg) {
          EXPECT_EQ(A::w_Col(jg), 10);
          EXPECT_EQ(A::w_SlCol(jg), 255);
        }},
-      {"lc9 255 is no solid colour", {u"lc9 255"},
+      {"lc9 255 is no solid colour",
+       {u"lc9 255"},
        [](TJGdata& jg) { EXPECT_EQ(A::w_SlCol(jg), 0); }},
-      {"lt", {u"lt5", u"lt6"},
+      {"lt",
+       {u"lt5", u"lt6"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurLtp, 5);
          EXPECT_EQ(A::w_Ltp(jg), 6);
        }},
-      {"lw", {u"lw7", u"lw8"},
+      {"lw",
+       {u"lw7", u"lw8"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurWid, 7);
          EXPECT_EQ(A::w_Wid(jg), 8);
          EXPECT_TRUE(jg.WidF);
        }},
-      {"cn0 as the first cn line", {u"cn0 2.5 2.5 0.5 3"},
+      {"cn0 as the first cn line",
+       {u"cn0 2.5 2.5 0.5 3"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurMjs, 0);
          EXPECT_EQ(jg.CurMjsW, 2.5);
@@ -417,7 +448,8 @@ TEST(reader_test, attribute_rules) {
          EXPECT_EQ(A::w_MjsW(jg), 2.5);
          EXPECT_EQ(A::w_MjsC(jg), 3);
        }},
-      {"a later cn0 changes only the state in force", {u"cn3", u"cn0 1 2 3 4"},
+      {"a later cn0 changes only the state in force",
+       {u"cn3", u"cn0 1 2 3 4"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurMjs, 3);
          EXPECT_EQ(jg.CurMjsW, 2.0);
@@ -427,18 +459,21 @@ TEST(reader_test, attribute_rules) {
          EXPECT_EQ(A::w_MjsD(jg), 3.0);
          EXPECT_EQ(A::w_MjsC(jg), 4);
        }},
-      {"cn0 with too few values keeps the free sizes", {u"cn0 1 2 3"},
+      {"cn0 with too few values keeps the free sizes",
+       {u"cn0 1 2 3"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurMjs, 0);
          EXPECT_EQ(jg.CurMjsW, 2.0);
          EXPECT_EQ(A::w_MjsW(jg), 2.0);
        }},
-      {"font with blanks", {u"cn\"$ＭＳ 明朝", u"cn\"$Other"},
+      {"font with blanks",
+       {u"cn\"$ＭＳ 明朝", u"cn\"$Other"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurFont, u"ＭＳ 明朝");
          EXPECT_EQ(A::w_Font(jg), u"Other");
        }},
-      {"an empty font name leaves CurFont for the next one", {u"cn$", u"cn$A", u"cn$B"},
+      {"an empty font name leaves CurFont for the next one",
+       {u"cn$", u"cn$A", u"cn$B"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurFont, u"A");
          EXPECT_EQ(A::w_Font(jg), u"B");
@@ -454,7 +489,8 @@ TEST(reader_test, attribute_rules) {
 
 TEST(reader_test, indicated_points) {
   RunRuleCases({
-      {"hp2", {u"hp2 100 200"},
+      {"hp2",
+       {u"hp2 100 200"},
        [](TJGdata& jg) {
          const TJwwIndPoint& p = jg.IPoints[2];
          EXPECT_TRUE(p.flg);
@@ -463,13 +499,15 @@ TEST(reader_test, indicated_points) {
          EXPECT_EQ(p.sta, 0);
          EXPECT_EQ(jg.IPointN, 1);
        }},
-      {"marks after the number", {u"hp1- 0 0", u"hp2ln 0 0", u"hp3ci 0 0", u"hp4ch 0 0", u"hp99 0 0"},
+      {"marks after the number",
+       {u"hp1- 0 0", u"hp2ln 0 0", u"hp3ci 0 0", u"hp4ch 0 0", u"hp99 0 0"},
        [](TJGdata& jg) {
          for (int k = 1; k <= 4; ++k) EXPECT_EQ(jg.IPoints[k].sta, k) << k;
          EXPECT_TRUE(jg.IPoints[99].flg);
          EXPECT_EQ(jg.IPointN, 5);
        }},
-      {"the later line wins and both count", {u"hp2 1 2", u"hp2 3 4"},
+      {"the later line wins and both count",
+       {u"hp2 1 2", u"hp2 3 4"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.IPoints[2].x, 3.0);
          EXPECT_EQ(jg.IPointN, 2);
@@ -477,7 +515,8 @@ TEST(reader_test, indicated_points) {
       {"hp0 changes nothing", {u"hp0 1 2"}, {}},
       {"hp100 changes nothing", {u"hp100 1 2"}, {}},
       {"hp2 with one value changes nothing", {u"hp2 100"}, {}},
-      {"hhp3 then a circle", {u"hhp3", u"ci 0 0 5", u"ci 0 0 6"},
+      {"hhp3 then a circle",
+       {u"hhp3", u"ci 0 0 5", u"ci 0 0 6"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.EntCirc[0].att.IPNo, 3);
          EXPECT_EQ(jg.EntCirc[1].att.IPNo, 0);
@@ -488,34 +527,40 @@ TEST(reader_test, indicated_points) {
 
 TEST(reader_test, polyline_groups) {
   RunRuleCases({
-      {"pl, two lines, #, a line", {u"pl", u"0 0 1 0", u"1 0 1 1", u"#", u"1 1 0 1"},
+      {"pl, two lines, #, a line",
+       {u"pl", u"0 0 1 0", u"1 0 1 1", u"#", u"1 1 0 1"},
        [](TJGdata& jg) {
          ASSERT_EQ(jg.EntLineN, 3);
          EXPECT_EQ(jg.EntLine[0].CrvNo, 1);
          EXPECT_EQ(jg.EntLine[1].CrvNo, 1);
          EXPECT_EQ(jg.EntLine[2].CrvNo, 0);
        }},
-      {"each pl opens the next group", {u"pl", u"0 0 1 0", u"pl", u"1 0 1 1"},
+      {"each pl opens the next group",
+       {u"pl", u"0 0 1 0", u"pl", u"1 0 1 1"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.EntLine[0].CrvNo, 1);
          EXPECT_EQ(jg.EntLine[1].CrvNo, 2);
        }},
-      {"an attribute line closes the group", {u"pl", u"0 0 1 0", u"lc2", u"1 0 1 1"},
+      {"an attribute line closes the group",
+       {u"pl", u"0 0 1 0", u"lc2", u"1 0 1 1"},
        [](TJGdata& jg) { EXPECT_EQ(jg.EntLine[1].CrvNo, 0); }},
-      {"a flag line keeps it open", {u"pl", u"0 0 1 0", u"z1", u"1 0 1 1"},
+      {"a flag line keeps it open",
+       {u"pl", u"0 0 1 0", u"z1", u"1 0 1 1"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.EntLine[1].CrvNo, 1);
          EXPECT_EQ(jg.EntLine[1].att.Attr, 1);
          EXPECT_EQ(jg.EntLine[0].att.Attr, 0);
        }},
-      {"another entity closes it", {u"pl", u"0 0 1 0", u"ci 0 0 1", u"1 0 1 1"},
+      {"another entity closes it",
+       {u"pl", u"0 0 1 0", u"ci 0 0 1", u"1 0 1 1"},
        [](TJGdata& jg) { EXPECT_EQ(jg.EntLine[1].CrvNo, 0); }},
   });
 }
 
 TEST(reader_test, dimensions) {
   RunRuleCases({
-      {"msg, line, cs", {u"msg", u"0 0 100 0", u"cs 50 2 1 0 \"100"},
+      {"msg, line, cs",
+       {u"msg", u"0 0 100 0", u"cs 50 2 1 0 \"100"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.EntDimN, 1);
          EXPECT_EQ(jg.EntN, 1);
@@ -530,7 +575,8 @@ TEST(reader_test, dimensions) {
          EXPECT_EQ(d.txt.x1, 50.0);
          EXPECT_FALSE(A::w_DimFl(jg));
        }},
-      {"the dimension's parts carry their own attributes", {u"lc3", u"msg", u"z1", u"0 0 1 0", u"lc4", u"z2", u"cs 0 0 1 0 \"1"},
+      {"the dimension's parts carry their own attributes",
+       {u"lc3", u"msg", u"z1", u"0 0 1 0", u"lc4", u"z2", u"cs 0 0 1 0 \"1"},
        [](TJGdata& jg) {
          const TJwwEntDim& d = jg.EntDim[0];
          EXPECT_EQ(d.lin.att.Col, 3);
@@ -540,24 +586,28 @@ TEST(reader_test, dimensions) {
          EXPECT_EQ(d.txt.att.Col, 2);  // the colour of text type 1
          EXPECT_EQ(d.txt.att.Attr, 2);
        }},
-      {"cs without msg is a text", {u"cs 1 2 1 0 \"x"},
+      {"cs without msg is a text",
+       {u"cs 1 2 1 0 \"x"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.EntTextN, 1);
          EXPECT_EQ(jg.EntText[0].no, 2);
          EXPECT_EQ(jg.EntDimN, 0);
        }},
-      {"cs right after msg uses the line left from before", {u"msg", u"cs 1 2 1 0 \"x"},
+      {"cs right after msg uses the line left from before",
+       {u"msg", u"cs 1 2 1 0 \"x"},
        [](TJGdata& jg) {
          const TJwwEntDim& d = jg.EntDim[0];
          EXPECT_EQ(d.lin.x2, 1.0);
          EXPECT_EQ(d.lin.att.Col, 1);
        }},
-      {"a ch text does not take the pending dimension", {u"msg", u"0 0 1 0", u"ch 0 0 1 0 \"a", u"cs 0 0 1 0 \"b"},
+      {"a ch text does not take the pending dimension",
+       {u"msg", u"0 0 1 0", u"ch 0 0 1 0 \"a", u"cs 0 0 1 0 \"b"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.EntTextN, 2);
          EXPECT_EQ(jg.EntDimN, 0);
        }},
-      {"pl ends a pending dimension", {u"msg", u"pl", u"0 0 1 0"},
+      {"pl ends a pending dimension",
+       {u"msg", u"pl", u"0 0 1 0"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.EntLineN, 1);
          EXPECT_EQ(jg.EntLine[0].CrvNo, 1);
@@ -567,7 +617,8 @@ TEST(reader_test, dimensions) {
 
 TEST(reader_test, texts) {
   RunRuleCases({
-      {"text with a blank", {u"ch 10 20 1 0 \"A B"},
+      {"text with a blank",
+       {u"ch 10 20 1 0 \"A B"},
        [](TJGdata& jg) {
          const TJwwEntText& t = jg.EntText[0];
          EXPECT_EQ(t.st, u"A B");
@@ -577,18 +628,23 @@ TEST(reader_test, texts) {
          EXPECT_EQ(t.x2, 1.0);
          EXPECT_EQ(t.y2, 0.0);
        }},
-      {"a second quote stays in the text", {u"ch 0 0 1 0 \"say \"hi\""},
+      {"a second quote stays in the text",
+       {u"ch 0 0 1 0 \"say \"hi\""},
        [](TJGdata& jg) { EXPECT_EQ(jg.EntText[0].st, u"say \"hi\""); }},
-      {"leading and trailing blanks stay", {u"ch 0 0 1 0 \"  x  "},
+      {"leading and trailing blanks stay",
+       {u"ch 0 0 1 0 \"  x  "},
        [](TJGdata& jg) { EXPECT_EQ(jg.EntText[0].st, u"  x  "); }},
-      {"every text word", {u"ch 0 0 1 0 \"a", u"cv 0 0 1 0 \"a", u"cs 0 0 1 0 \"a", u"cr 0 0 1 0 \"a",
-                           u"co 0 0 1 0 \"a", u"cp 0 0 1 0 \"a", u"ct 0 0 1 0 \"a", u"ck 0 0 1 0 \"a",
-                           u"cz 0 0 1 0 \"a", u"c2 0 0 1 0 \"a"},
+      {"every text word",
+       {u"ch 0 0 1 0 \"a", u"cv 0 0 1 0 \"a", u"cs 0 0 1 0 \"a", u"cr 0 0 1 0 \"a",
+        u"co 0 0 1 0 \"a", u"cp 0 0 1 0 \"a", u"ct 0 0 1 0 \"a", u"ck 0 0 1 0 \"a",
+        u"cz 0 0 1 0 \"a", u"c2 0 0 1 0 \"a"},
        [](TJGdata& jg) {
          ASSERT_EQ(jg.EntTextN, 10);
          for (int i = 0; i < 10; ++i) EXPECT_EQ(jg.EntText[i].no, i);
        }},
-      {"a numbered text type gives sizes and colour", {u"hcw 1 2 3 4 5 6 7 8 9 10", u"hcc 11 12 13 14 15 16 17 18 19 20", u"lc5", u"cn3", u"cc4", u"cn\"$F", u"ch 0 0 1 0 \"a"},
+      {"a numbered text type gives sizes and colour",
+       {u"hcw 1 2 3 4 5 6 7 8 9 10", u"hcc 11 12 13 14 15 16 17 18 19 20", u"lc5", u"cn3", u"cc4",
+        u"cn\"$F", u"ch 0 0 1 0 \"a"},
        [](TJGdata& jg) {
          const TJwwEntText& t = jg.EntText[0];
          EXPECT_EQ(t.cn, 3);
@@ -599,7 +655,8 @@ TEST(reader_test, texts) {
          EXPECT_EQ(t.cc, 4);
          EXPECT_EQ(t.fo, u"F");
        }},
-      {"the free text type", {u"lc5", u"cn0 1.5 2.5 0.5 7", u"ch 0 0 1 0 \"a"},
+      {"the free text type",
+       {u"lc5", u"cn0 1.5 2.5 0.5 7", u"ch 0 0 1 0 \"a"},
        [](TJGdata& jg) {
          const TJwwEntText& t = jg.EntText[0];
          EXPECT_EQ(t.cn, 0);
@@ -609,9 +666,12 @@ TEST(reader_test, texts) {
          EXPECT_EQ(t.att.Col, 7);
          EXPECT_EQ(t.fo, u"<ＭＳ ゴシック>");
        }},
-      {"an empty text is stored", {u"ch 0 0 1 0 \""},
+      {"an empty text is stored",
+       {u"ch 0 0 1 0 \""},
        [](TJGdata& jg) { EXPECT_EQ(jg.EntText[0].st, u""); }},
-      {"five tokens are no text", {u"ch 0 0 1 0"}, [](TJGdata& jg) {
+      {"five tokens are no text",
+       {u"ch 0 0 1 0"},
+       [](TJGdata& jg) {
          EXPECT_EQ(jg.EntTextN, 0);
          EXPECT_EQ(jg.EntN, 0);
        }},
@@ -620,7 +680,8 @@ TEST(reader_test, texts) {
 
 TEST(reader_test, entities) {
   RunRuleCases({
-      {"line with the state in force", {u"lg1", u"ly2", u"lc3", u"lt4", u"lw5", u"z4", u"hhp6", u"-1.5 2 3e2 .5"},
+      {"line with the state in force",
+       {u"lg1", u"ly2", u"lc3", u"lt4", u"lw5", u"z4", u"hhp6", u"-1.5 2 3e2 .5"},
        [](TJGdata& jg) {
          const TJwwEntLine& e = jg.EntLine[0];
          EXPECT_EQ(e.att.LGrp, 1);
@@ -637,13 +698,15 @@ TEST(reader_test, entities) {
          EXPECT_EQ(A::w_Attr(jg), 0);
          EXPECT_EQ(A::w_IPNo(jg), 0);
        }},
-      {"circle", {u"ci 1 2 3"},
+      {"circle",
+       {u"ci 1 2 3"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.EntCircN, 1);
          EXPECT_EQ(jg.EntCirc[0].cr, 3.0);
        }},
       {"circle with a trailing blank is ignored", {u"ci 1 2 3 "}, {}},
-      {"arc", {u"ci 1 2 3 10 20 1.5 30"},
+      {"arc",
+       {u"ci 1 2 3 10 20 1.5 30"},
        [](TJGdata& jg) {
          const TJwwEntArc& e = jg.EntArc[0];
          EXPECT_EQ(e.cx, 1.0);
@@ -653,13 +716,15 @@ TEST(reader_test, entities) {
          EXPECT_EQ(e.ka, 30.0);
        }},
       {"ci with six values is ignored", {u"ci 1 2 3 4 5 6"}, {}},
-      {"point", {u"pn4", u"lc2", u"pt 1 2"},
+      {"point",
+       {u"pn4", u"lc2", u"pt 1 2"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.EntPnt[0].px, 1.0);
          EXPECT_EQ(jg.EntPnt[0].py, 2.0);
          EXPECT_EQ(jg.EntPnt[0].att.Col, 4);
        }},
-      {"pt 1 2 3 is a line", {u"pt 1 2 3"},
+      {"pt 1 2 3 is a line",
+       {u"pt 1 2 3"},
        [](TJGdata& jg) {
          ASSERT_EQ(jg.EntLineN, 1);
          EXPECT_EQ(jg.EntLine[0].x1, 0.0);
@@ -667,7 +732,8 @@ TEST(reader_test, entities) {
          EXPECT_EQ(jg.EntLine[0].x2, 2.0);
          EXPECT_EQ(jg.EntLine[0].y2, 3.0);
        }},
-      {"marker", {u"pn5", u"pt 1 2 0.5 45 3"},
+      {"marker",
+       {u"pn5", u"pt 1 2 0.5 45 3"},
        [](TJGdata& jg) {
          const TJwwEntMark& e = jg.EntMark[0];
          EXPECT_EQ(e.att.Col, 5);
@@ -675,23 +741,28 @@ TEST(reader_test, entities) {
          EXPECT_EQ(e.ang, 45.0);
          EXPECT_EQ(e.cod, 3);
        }},
-      {"block", {u"BL 1 2 部品 A"},
+      {"block",
+       {u"BL 1 2 部品 A"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.EntBlk[0].px, 1.0);
          EXPECT_EQ(jg.EntBlk[0].nam, u"部品");
        }},
-      {"words are case-sensitive: bl is a line", {u"bl 1 2 x"},
+      {"words are case-sensitive: bl is a line",
+       {u"bl 1 2 x"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.EntBlkN, 0);
          EXPECT_EQ(jg.EntLineN, 1);
        }},
-      {"a command with the wrong count and four tokens is a line", {u"hs 1 2 3"},
+      {"a command with the wrong count and four tokens is a line",
+       {u"hs 1 2 3"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.LGrpScale[0], 1.0);
          EXPECT_EQ(jg.EntLine[0].x1, 0.0);
          EXPECT_EQ(jg.EntLine[0].y2, 3.0);
        }},
-      {"curved solids", {u"lc10 65280", u"sc 1 2 3 4 5 6 7 100", u"se 1 2 3 4 5 6 7 0", u"so 1 2 3 4 5 6 7 1.5", u"sg 1 2 3 4 5 6 7 2.5"},
+      {"curved solids",
+       {u"lc10 65280", u"sc 1 2 3 4 5 6 7 100", u"se 1 2 3 4 5 6 7 0", u"so 1 2 3 4 5 6 7 1.5",
+        u"sg 1 2 3 4 5 6 7 2.5"},
        [](TJGdata& jg) {
          const TJwwEntSldC& c = jg.EntSldC[0];
          EXPECT_EQ(c.Color, 65280);
@@ -706,7 +777,8 @@ TEST(reader_test, entities) {
          const int32_t kinds[] = {kJwwSolidC, kJwwSolidE, kJwwSolidO, kJwwSolidG};
          for (int i = 0; i < 4; ++i) EXPECT_EQ(jg.EntNo[i].yn, kinds[i]);
        }},
-      {"entity rules end flags, point announcement, group and dimension", {u"z1", u"hhp2", u"msg", u"sl 0 0 1 1"},
+      {"entity rules end flags, point announcement, group and dimension",
+       {u"z1", u"hhp2", u"msg", u"sl 0 0 1 1"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.EntSld2[0].att.Attr, 1);
          EXPECT_EQ(jg.EntSld2[0].att.IPNo, 2);
@@ -720,30 +792,30 @@ TEST(reader_test, entities) {
 // Which solid a "sl" line becomes, by the corners that coincide (within 1e-12).
 struct SolidCase {
   std::u16string line;
-  int32_t kind;                   // 0: nothing stored
-  std::vector<double> corners;    // the corners stored, x and y in order
+  int32_t kind;                 // 0: nothing stored
+  std::vector<double> corners;  // the corners stored, x and y in order
 };
 
 TEST(reader_test, solids_are_reduced_by_coinciding_corners) {
   const SolidCase cases[] = {
       {u"sl 0 0 5 5", kJwwSolid2, {0, 0, 5, 5}},
-      {u"sl 0 0 0 0 5 5", kJwwSolid2, {0, 0, 5, 5}},              // p1 = p2
-      {u"sl 0 0 5 5 5 5", kJwwSolid2, {0, 0, 5, 5}},              // p2 = p3
+      {u"sl 0 0 0 0 5 5", kJwwSolid2, {0, 0, 5, 5}},  // p1 = p2
+      {u"sl 0 0 5 5 5 5", kJwwSolid2, {0, 0, 5, 5}},  // p2 = p3
       {u"sl 0 0 1 0 1 1", kJwwSolid3, {0, 0, 1, 0, 1, 1}},
-      {u"sl 0 0 1e-13 0 5 5", kJwwSolid2, {0, 0, 5, 5}},          // within 1e-12
+      {u"sl 0 0 1e-13 0 5 5", kJwwSolid2, {0, 0, 5, 5}},  // within 1e-12
       {u"sl 0 0 1e-11 0 5 5", kJwwSolid3, {0, 0, 1e-11, 0, 5, 5}},
-      {u"sl 0 0 0 0 0 0 5 5", kJwwSolid2, {0, 0, 5, 5}},          // p1 = p2 = p3
-      {u"sl 0 0 1 0 1 0 1 0", kJwwSolid2, {0, 0, 1, 0}},          // p2 = p3 = p4
-      {u"sl 0 0 0 0 5 5 5 5", kJwwSolid2, {0, 0, 5, 5}},          // p1 = p2, p3 = p4
-      {u"sl 0 0 1 0 1 1 1 1", kJwwSolid3, {0, 0, 1, 0, 1, 1}},    // p4 = p3
-      {u"sl 0 0 1 0 1 1 0 0", kJwwSolid3, {0, 0, 1, 0, 1, 1}},    // p4 = p1
-      {u"sl 0 0 1 0 0 0 1 1", kJwwSolid3, {0, 0, 1, 0, 1, 1}},    // p3 = p1
-      {u"sl 0 0 1 0 1 0 1 1", kJwwSolid3, {0, 0, 1, 0, 1, 1}},    // p3 = p2
-      {u"sl 0 0 0 0 1 0 1 1", kJwwSolid3, {0, 0, 1, 0, 1, 1}},    // p2 = p1
+      {u"sl 0 0 0 0 0 0 5 5", kJwwSolid2, {0, 0, 5, 5}},        // p1 = p2 = p3
+      {u"sl 0 0 1 0 1 0 1 0", kJwwSolid2, {0, 0, 1, 0}},        // p2 = p3 = p4
+      {u"sl 0 0 0 0 5 5 5 5", kJwwSolid2, {0, 0, 5, 5}},        // p1 = p2, p3 = p4
+      {u"sl 0 0 1 0 1 1 1 1", kJwwSolid3, {0, 0, 1, 0, 1, 1}},  // p4 = p3
+      {u"sl 0 0 1 0 1 1 0 0", kJwwSolid3, {0, 0, 1, 0, 1, 1}},  // p4 = p1
+      {u"sl 0 0 1 0 0 0 1 1", kJwwSolid3, {0, 0, 1, 0, 1, 1}},  // p3 = p1
+      {u"sl 0 0 1 0 1 0 1 1", kJwwSolid3, {0, 0, 1, 0, 1, 1}},  // p3 = p2
+      {u"sl 0 0 0 0 1 0 1 1", kJwwSolid3, {0, 0, 1, 0, 1, 1}},  // p2 = p1
       {u"sl 0 0 1 0 1 1 0 1", kJwwSolid4, {0, 0, 1, 0, 1, 1, 0, 1}},
       {u"sl 0 0 1 0 1 1 0 1 9", kJwwSolid4, {0, 0, 1, 0, 1, 1, 0, 1}},  // extra tokens ignored
-      {u"sl 0 0 1 0 1", 0, {}},                                    // six tokens
-      {u"sl 0 0 1 0 1 1 0", 0, {}},                                // eight tokens
+      {u"sl 0 0 1 0 1", 0, {}},                                         // six tokens
+      {u"sl 0 0 1 0 1 1 0", 0, {}},                                     // eight tokens
   };
   for (const SolidCase& c : cases) {
     SCOPED_TRACE(Utf8(c.line));
