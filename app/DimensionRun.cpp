@@ -172,7 +172,8 @@ void QueueDimension(TJGdata& jg, const DimensionSettings& settings, const Dimens
   const double underlineLength = value.width * s + 2 * underline;
   const TPointD end = {start.x + underlineLength * u.x, start.y + underlineLength * u.y};
 
-  // The leader meets the underline at its end nearer to the dimension line's middle.
+  // The leader meets the underline at its start when the underline ends ahead of the
+  // dimension line's middle along the text, else at its end.
   const TPointD middle = {(g.d1.x + g.d2.x) / 2, (g.d1.y + g.d2.y) / 2};
   const bool endAhead = Turn(end, middle, -t).x > middle.x;
   QueueLine(jg, middle, endAhead ? start : end);

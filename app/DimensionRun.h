@@ -43,7 +43,8 @@ TextTypeChoice ChooseTextType(const TJGdata& jg, int32_t choice);
 // line gives 90 whichever way it was drawn.
 double TextAngle(double lineAngle);
 
-// Why the dimension cannot be drawn.
+// Why the dimension cannot be drawn. Each refusal is shown like the zero-length one, queues
+// nothing and leaves the exchange file as the host wrote it; the settings are saved as usual.
 enum class DimensionRefusal {
   None,
   NoLine,          // the exchange data holds no line entity

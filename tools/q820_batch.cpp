@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/Unit1.h"
 #include "tools/CommandLine.h"

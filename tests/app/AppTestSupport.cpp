@@ -134,8 +134,4 @@ std::string Utf8BomFile(const std::vector<std::string>& lines) {
   return "\xEF\xBB\xBF" + CrLfFile(lines);
 }
 
-std::filesystem::path FixturePath(const std::string& relative) {
-  return std::filesystem::path(Q820_FIXTURES_DIR) / "app" / relative;
-}
-
 }  // namespace apptest

@@ -98,7 +98,4 @@ std::string Utf8BomFile(const std::vector<std::string>& lines);
 // The same without the mark (ASCII-only content, or already-encoded bytes).
 std::string CrLfFile(const std::vector<std::string>& lines);
 
-// The fixtures of the dimension tool's tests.
-std::filesystem::path FixturePath(const std::string& relative);
-
 }  // namespace apptest
