@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -26,7 +27,12 @@ constexpr double kLabelPixels = 12;
 
 constexpr double kDegree = kPi / 180;
 
-std::u16string Ascii(std::string_view s) { return std::u16string(s.begin(), s.end()); }
+std::u16string Ascii(std::string_view s) {
+  std::u16string text;
+  text.reserve(s.size());
+  for (const char c : s) text.push_back(static_cast<char16_t>(c));
+  return text;
+}
 
 // Fixed notation with at most `decimals` decimals (trailing zeros dropped). "." whatever the
 // locale: std::to_chars never looks at it. Rounding away the last digits also keeps the
@@ -37,13 +43,12 @@ std::u16string FixedText(double v, int decimals) {
                                                        std::chars_format::fixed, decimals)
                                        : std::to_chars_result{buffer, std::errc::value_too_large};
   if (result.ec != std::errc()) return u"0";
-  std::string text(buffer, result.ptr);
-  if (text.find('.') != std::string::npos) {
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
+  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  if (text.find('.') != std::string_view::npos) {
+    text = text.substr(0, text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.remove_suffix(1);
   }
-  if (text == "-0") text = "0";
-  return Ascii(text);
+  return text == "-0" ? u"0" : Ascii(text);
 }
 
 // Angles in degrees, to a ten-thousandth.
