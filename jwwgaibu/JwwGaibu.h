@@ -183,24 +183,56 @@ class TJGdata {
   // -- Data and bookkeeping --
   void DataInit();  // every field to its initial value, except RGB
   void DataFree();  // releases the 23 growable arrays; counts stay as they are
-  void StopJwwGaibu();  // discards every queued command
+  void StopJwwGaibu();  // discards every queued command and releases the buffer's storage
+  // Appends (a_yn, a_no) to EntNo, which grows to EntN + 999 when EntN reaches 1 mod 1000.
   void SetEntNo(int32_t a_yn, int32_t a_no);
+  // Fills `at` from the attributes in force (the w_ state), not from the Cur fields.
   void SetEntAttr(TJwwEntAttr& at);
-  // Reads the exchange file `fn`. Returns false on every path.
+
+  // Reads the exchange file `fn` into this object, line by line as the file is read, so
+  // memory stays bounded by what is stored. The encoding comes from a byte-order mark (UTF-8,
+  // UTF-16 LE or BE), else the ANSI code page (CP932 on Linux, a platform setting); MojiCode
+  // becomes true exactly when the file was UTF-8. Each line is split into at most 400 tokens
+  // (blanks and tabs separate; a double quote or "=" ends splitting and the rest of the line
+  // is one token; control characters are dropped); the tokens after the 400th are dropped.
+  // An "hrgb" line with more than 356 values sets RGB 1-356 and ignores the rest. Input the
+  // host never writes (binary bytes, NULs, undecodable or truncated text, lines of any
+  // length, numbers out of range) is read by the same forgiving rules: undecodable bytes
+  // become U+FFFD, malformed and out-of-range numbers read as 0. An empty name or a missing
+  // or unreadable file reads nothing; should reading fail part-way, the lines before stay
+  // read. Returns false on every path.
   bool OpenTempFile(const std::u16string& fn);
-  // Writes the command buffer over `fn` ("hq" when empty); on failure removes `fn`. Returns
-  // false on every path.
+  // Writes the queued commands over `fn`, each followed by CR LF ("hq" alone when nothing is
+  // queued), in UTF-8 with a byte-order mark when MojiCode, else in the ANSI code page. The
+  // text goes to a temporary file beside `fn` that is renamed over it, so `fn` is never left
+  // half-written; when anything fails an existing `fn` is deleted, so the host never reads
+  // its own input back as commands. The buffer is left as it was. Returns false on every
+  // path.
   bool SaveTempFile(const std::u16string& fn);
+  // Colour-list item to colour number: <= 0 CurCol, 1-9 unchanged, >= 10 plus 91 (wrapping
+  // like 32-bit arithmetic).
   int32_t GetColorItems(int32_t col);
+  // Line-type item to line type: <= 0 CurLtp, 1-9 unchanged, 10-18 plus 1, >= 19 plus 12.
   int32_t GetLtypeItems(int32_t ltp);
+  // Colour number (1-9, 101-116) to its screen colour r + 256 g + 65536 b; 0 for any other.
   int32_t GetColorDisp(int32_t col);
   void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
 
   // -- Command buffer and attribute commands --
+  // Numbers are written with FloatToText, integers with IntToText, layer groups and layers in
+  // upper-case hexadecimal (a negative value as eight digits of its two's complement). Each
+  // attribute command is queued on its first use after S_Init and afterwards only when its
+  // value changes; the entity flags (S_Attr) are queued every time.
+
+  // The writer state to its start: every first-use flag set, the attributes at their
+  // defaults. The buffer is not touched.
   void S_Init();
+  // Queues `s` as one command line; the buffer grows to t_MemN + 999 when t_MemN reaches
+  // 1 mod 1000. CR and LF inside `s` are dropped: a line break would end the command early
+  // and make the rest a command of its own.
   void SendMem(const std::u16string& s);
-  void S_Comment(const std::u16string& s);
-  void S_Area();
+  void S_Comment(const std::u16string& s);  // "h#" + s
+  void S_Area();                            // "hn" and the area rectangle
   void S_LGrp(int32_t lgrp);
   void S_Lay(int32_t lay);
   void S_Col(int32_t col, int32_t mode);
