@@ -916,12 +916,14 @@ TEST_P(HostFileTest, reads_every_header_attribute_and_entity) {
   EXPECT_EQ(jg.CurMjs, 3);
   EXPECT_EQ(jg.CurFont, u"ＭＳ 明朝");
 
-  EXPECT_EQ(jg.IPointN, 3);
+  EXPECT_EQ(jg.IPointN, 5);
   EXPECT_EQ(jg.IPoints[1].sta, 2);
   EXPECT_EQ(jg.IPoints[2].x, 1500.25);
   EXPECT_EQ(jg.IPoints[2].sta, 1);
   EXPECT_EQ(jg.IPoints[3].y, -820.0);
   EXPECT_EQ(jg.IPoints[3].sta, 0);
+  EXPECT_EQ(jg.IPoints[4].sta, 3);
+  EXPECT_EQ(jg.IPoints[5].sta, 4);
 
   EXPECT_EQ(jg.EntLineN, 4);
   EXPECT_EQ(jg.EntLine[0].att.IPNo, 1);
@@ -931,14 +933,23 @@ TEST_P(HostFileTest, reads_every_header_attribute_and_entity) {
   EXPECT_EQ(jg.EntLine[2].CrvNo, 1);
   EXPECT_EQ(jg.EntLine[3].CrvNo, 1);
   EXPECT_EQ(jg.EntCircN, 1);
+  EXPECT_EQ(jg.EntCirc[0].att.IPNo, 4);
+  EXPECT_EQ(jg.EntCirc[0].att.Attr, 1);
+  EXPECT_EQ(jg.EntCirc[0].att.Col, 3);
   EXPECT_EQ(jg.EntArcN, 1);
+  EXPECT_EQ(jg.EntArc[0].att.IPNo, 0);
+  EXPECT_EQ(jg.EntArc[0].att.Attr, 2);
   ASSERT_EQ(jg.EntTextN, 2);
   EXPECT_EQ(jg.EntText[0].st, u"寸法 \"A\" 通り");
   EXPECT_EQ(jg.EntText[0].cn, 3);
   EXPECT_EQ(jg.EntText[0].fo, u"ＭＳ 明朝");
   EXPECT_EQ(jg.EntText[1].st, u"ｶﾞｲﾌﾞ 髙橋");
   EXPECT_EQ(jg.EntPntN, 1);
+  EXPECT_EQ(jg.EntPnt[0].att.Attr, 8);
+  EXPECT_EQ(jg.EntPnt[0].att.Col, 5);
   EXPECT_EQ(jg.EntMarkN, 1);
+  EXPECT_EQ(jg.EntMark[0].att.Attr, 24);
+  EXPECT_EQ(jg.EntMark[0].cod, 3);
   ASSERT_EQ(jg.EntDimN, 1);
   EXPECT_EQ(jg.EntDim[0].txt.st, u"3,640");
   EXPECT_EQ(jg.EntDim[0].lin.x2, 3640.0);
