@@ -20,8 +20,8 @@
 
 // The rules are tried in table order; the first whose word and token count both apply takes
 // the line. Two rules stand outside the table: a token 0 containing "file=" is taken before
-// any other (rule 1), and a line that no rule took is a line entity when it has exactly four
-// tokens (rule 42). Lines that nothing takes are ignored.
+// any other, and a line that no rule took is a line entity when it has exactly four tokens.
+// Lines that nothing takes are ignored.
 struct TJGdata::TempLineRules {
   using Tokens = jww::LineTokenizer;
 
@@ -452,7 +452,7 @@ struct TJGdata::TempLineRules {
     return Rule{word, match, count.min, count.max, apply, arg, after};
   }
 
-  // Rules 2 to 41, in the order they are tried (defined below the struct).
+  // The word rules, in the order they are tried (defined below the struct).
   static const Rule kRules[];
   static const int32_t kRuleCount;
 
@@ -507,11 +507,10 @@ struct TJGdata::TempLineRules {
   }
 };
 
-// Rules 2 to 41, in the order they are tried. Words are case-sensitive; "BL" is the only
+// The word rules, in the order they are tried. Words are case-sensitive; "BL" is the only
 // upper-case one. A longer word comes before a shorter one it starts with ("lgn" before "lg",
 // "cn$" before "cn").
 const TJGdata::TempLineRules::Rule TJGdata::TempLineRules::kRules[] = {
-
     Row(u"hk", E, AtLeast(2), ReadJikukaku),
     Row(u"hs", E, AtLeast(17), ReadScales),
     Row(u"hzs", E, AtLeast(3), ReadPaperSize),
