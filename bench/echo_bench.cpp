@@ -73,7 +73,7 @@ double BestSeconds(int repeat, const std::function<void()>& pass) {
 // The polyline share that gives about `polylinesPerMiB`: polylines are larger than the other
 // entities, so the share is refined on small samples until the count per MiB fits.
 double PolylineShareFor(double polylinesPerMiB, const std::string& samplePath) {
-  constexpr double kSampleMiB = 4;
+  constexpr double kSampleMiB = 16;
   bench::DrawingOptions sample;
   sample.targetBytes = static_cast<std::size_t>(kSampleMiB * kMiB);
   sample.polylineShare = 0.05;
