@@ -1,11 +1,12 @@
 // TJGdata: construction, initial values, release, and the bookkeeping every stored entity
 // goes through (order list, attributes), plus the colour and line-type lookups.
 #include <cstdint>
+#include <vector>
 
 #include "common/MyFunc.h"
 #include "jwwgaibu/EntityRules.h"
 #include "jwwgaibu/JwwGaibu.h"
-#include "jwwgaibu/Tokenizer.h"
+#include "jwwgaibu/Tokenizer.h"  // the destructor releases the reader's tokenizer
 
 namespace {
 
