@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/MyFunc.h"
+#include "jwwgaibu/EntityRules.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/TextFile.h"
 
@@ -140,46 +141,36 @@ void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
 
 void TJGdata::S_Wid(int32_t wid) {
   if (!WidF) return;  // the host's file carried no width, so it expects none back
-  if (wid == -1) wid = CurWid;
-  if (wid < 0 || wid > 30000) wid = 0;
+  wid = WidthOrCurrent(wid);
   QueueOnChange(*this, w_FlgWid, w_Wid, wid, [&] { return u"lw" + IntToText(wid); });
 }
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
-  if (mode == 1) col = GetColorItems(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  const TextTypeArgs t = TextTypeOrCurrent(mjs, mw, mh, md, col, mode);
   const bool freeTypeChanged =
-      mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
-  if (!w_FlgMjs && mjs == w_Mjs && !freeTypeChanged) return;
-  if (mjs == 0) {
-    SendMem(u"cn0 " + FloatToText(mw) + u' ' + FloatToText(mh) + u' ' + FloatToText(md) + u' ' +
-            IntToText(col));
-    w_MjsW = mw;
-    w_MjsH = mh;
-    w_MjsD = md;
-    w_MjsC = col;
+      t.mjs == 0 && (t.mw != w_MjsW || t.mh != w_MjsH || t.md != w_MjsD || t.col != w_MjsC);
+  if (!w_FlgMjs && t.mjs == w_Mjs && !freeTypeChanged) return;
+  if (t.mjs == 0) {
+    SendMem(u"cn0 " + FloatToText(t.mw) + u' ' + FloatToText(t.mh) + u' ' + FloatToText(t.md) +
+            u' ' + IntToText(t.col));
+    w_MjsW = t.mw;
+    w_MjsH = t.mh;
+    w_MjsD = t.md;
+    w_MjsC = t.col;
   } else {
-    SendMem(u"cn" + IntToText(mjs));  // a numbered type carries its own sizes and colour
+    SendMem(u"cn" + IntToText(t.mjs));  // a numbered type carries its own sizes and colour
   }
-  w_Mjs = mjs;
+  w_Mjs = t.mjs;
   w_FlgMjs = false;
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {
-  if (mbs < 0 || mbs > 8) mbs = 0;
+  mbs = jww::TextSettingInRange(mbs);
   QueueOnChange(*this, w_FlgMbs, w_Mbs, mbs, [&] { return u"cc" + IntToText(mbs); });
 }
 
 void TJGdata::S_Font(const std::u16string& fnt) {
-  const std::u16string font = fnt.empty() || fnt == u"<>" ? CurFont : fnt;
+  const std::u16string font = FontOrCurrent(fnt);
   // The quote keeps a font name with blanks in one token when the host reads it back.
   QueueOnChange(*this, w_FlgFont, w_Font, font, [&] { return u"cn\"$" + font; });
 }
@@ -192,7 +183,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 // The solid colour is line colour 10 with the 24-bit colour value as its operand, so it is
 // also written when the line colour in force is not 10.
 void TJGdata::S_SCol(int32_t col) {
-  if (col < 0 || col > 0xFFFFFF) col = 0;
+  col = jww::SolidColourInRange(col);
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
   SendMem(u"lc10 " + IntToText(col));
   w_SlCol = col;
@@ -203,26 +194,25 @@ void TJGdata::S_SCol(int32_t col) {
 
 // Unlike S_SCol, this neither tests nor sets the line-colour state.
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
-  const auto component = [](int32_t c) { return c < 0 || c > 255 ? 0 : c; };
-  const int32_t v = RGBValue(component(r), component(g), component(b));
+  const int32_t v = jww::SolidColourFromRGB(r, g, b);
   QueueOnChange(*this, w_FlgSCol, w_SlCol, v, [&] { return u"lc10 " + IntToText(v); });
 }
 
 // ---- Entity flags ----------------------------------------------------------------------
 
 // The flags apply to the one entity that follows, so they are queued before every entity
-// that carries them and never suppressed. Flag 4 is left out when flag 5 is set.
-void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
-  if (at1) SendMem(u"z1");
-  if (at2) SendMem(u"z2");
-  if (at3) SendMem(u"z3");
-  if (at4 && !at5) SendMem(u"z4");
-  if (at5) SendMem(u"z5");
+// that carries them and never suppressed. Bits 1, 2, 4, 8 and 16 stand for flags z1 to z5.
+void TJGdata::S_Attr(int32_t att) {
+  const int32_t flags = jww::EntityFlagBits(att);
+  if (flags & 1) SendMem(u"z1");
+  if (flags & 2) SendMem(u"z2");
+  if (flags & 4) SendMem(u"z3");
+  if (flags & 8) SendMem(u"z4");
+  if (flags & 16) SendMem(u"z5");
 }
 
-// Bits 1, 2, 4, 8 and 16 stand for flags 1 to 5; other bits are ignored.
-void TJGdata::S_Attr(int32_t att) {
-  S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
+void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
+  S_Attr((at1 ? 1 : 0) | (at2 ? 2 : 0) | (at3 ? 4 : 0) | (at4 ? 8 : 0) | (at5 ? 16 : 0));
 }
 
 void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {

@@ -190,6 +190,22 @@ int32_t TJGdata::GetLtypeItems(int32_t ltp) {
   return jww::WrapAdd(ltp, 12);
 }
 
+int32_t TJGdata::WidthOrCurrent(int32_t wid) const {
+  return jww::WidthInRange(wid == -1 ? CurWid : wid);
+}
+
+const std::u16string& TJGdata::FontOrCurrent(const std::u16string& fnt) const {
+  return fnt.empty() || fnt == u"<>" ? CurFont : fnt;
+}
+
+TJGdata::TextTypeArgs TJGdata::TextTypeOrCurrent(int32_t mjs, double mw, double mh, double md,
+                                                 int32_t col, int32_t mode) {
+  if (mode == 1) col = GetColorItems(col);
+  if (mjs >= 0 && mjs <= 10) return {mjs, mw, mh, md, col};
+  if (CurMjs == 0) return {0, CurMjsW, CurMjsH, CurMjsD, CurMjsC};
+  return {CurMjs, mw, mh, md, col};
+}
+
 int32_t TJGdata::GetColorDisp(int32_t col) {
   for (const DisplayColour& c : kDisplayColours) {
     if (c.col == col) return RGBValue(c.r, c.g, c.b);

@@ -453,6 +453,25 @@ class TJGdata {
   void SetTextFields(TJwwEntText& t, int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view st);
 
+  // The argument rules of the attribute commands and setters that fall back on the host's
+  // current attributes:
+  // A width of -1 means CurWid; then anything outside 0-30000 is width 0.
+  int32_t WidthOrCurrent(int32_t wid) const;
+  // An empty font name, or exactly "<>", means CurFont. Returns `fnt` or CurFont (owned by this
+  // object), valid while neither changes.
+  const std::u16string& FontOrCurrent(const std::u16string& fnt) const;
+  // A text type with its free-type sizes and colour, as S_Mjs and A_Mjs give it effect.
+  struct TextTypeArgs {
+    int32_t mjs;
+    double mw, mh, md;
+    int32_t col;
+  };
+  // Mode 1 turns `col` from a colour-list item into a colour; a type outside 0-10 means CurMjs,
+  // and when that is the free type 0, the sizes and colour become CurMjsW, CurMjsH, CurMjsD and
+  // CurMjsC.
+  TextTypeArgs TextTypeOrCurrent(int32_t mjs, double mw, double mh, double md, int32_t col,
+                                 int32_t mode);
+
   // The reader's token slots, kept between lines so that reading allocates nothing per line;
   // created on first use and released when OpenTempFile ends.
   std::unique_ptr<jww::LineTokenizer> tokenizer_;

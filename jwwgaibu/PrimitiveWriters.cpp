@@ -46,10 +46,6 @@ std::u16string_view TextWord(int32_t no) {
   return no >= 1 && no <= 9 ? kWords[no] : kWords[0];
 }
 
-constexpr int32_t kDimensionTextNo = 2;  // a dimension's value is always a "cs" text
-
-bool NothingVisible(std::u16string_view text) { return StripBlanks(text).empty(); }
-
 }  // namespace
 
 namespace jww {
@@ -70,6 +66,19 @@ std::u16string DimensionLengthText(double x1, double y1, double x2, double y2) {
   const long double length = Distance(x1, y1, x2, y2);
   const auto rounded = static_cast<double>(std::trunc(length / kStep + 0.5L) * kStep);
   return FloatToText(rounded);
+}
+
+std::u16string DimensionText(double x1, double y1, double x2, double y2, const std::u16string& m) {
+  return StripBlanks(m).empty() ? DimensionLengthText(x1, y1, x2, y2) : m;
+}
+
+int32_t SolidColourFromRGB(int32_t r, int32_t g, int32_t b) {
+  const auto component = [](int32_t c) { return c < 0 || c > 255 ? 0 : c; };
+  return RGBValue(component(r), component(g), component(b));
+}
+
+bool RefusesText(double x2, double y2, std::u16string_view text) {
+  return (CountsAsZero(x2) && CountsAsZero(y2)) || StripBlanks(text).empty();
 }
 
 }  // namespace jww
@@ -115,20 +124,18 @@ void TJGdata::S_Ten(double x, double y) { SendMem(Command(u"pt", {x, y})); }
 
 // The host tells a marker from a point by its field count (six against three).
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  if (cod < -7 || cod > 11) cod = -3;
-  if (jww::CountsAsZero(bai)) bai = 1.0;
-  SendMem(Command(u"pt", {x, y, bai, ang}, cod));
+  SendMem(Command(u"pt", {x, y, jww::MarkerSize(bai), ang}, jww::MarkerCode(cod)));
 }
 
 // ---- Circles and arcs ------------------------------------------------------------------
 
 void TJGdata::S_Circle(double x, double y, double r) {
-  if (r <= jww::kTolerance) return;
+  if (jww::RefusesRadius(r)) return;
   SendMem(Command(u"ci", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-  if (r <= jww::kTolerance || jww::CountsAsZero(h)) return;
+  if (jww::RefusesRadiusOrFlatness(r, h)) return;
   SendMem(Command(u"ci", {x, y, r, sa, ea, h, ka}));
 }
 
@@ -136,20 +143,18 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      const std::u16string& m) {
-  if (jww::CountsAsZero(x2) && jww::CountsAsZero(y2)) return;  // no direction
-  if (NothingVisible(m)) return;
+  if (jww::RefusesText(x2, y2, m)) return;
   SendMem(TextCommand(TextWord(no), x1, y1, x2, y2, m));
 }
 
 // "msg" announces the dimension, the next line is its line, the "cs" text its value.
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, const std::u16string& m) {
-  if (jww::SamePoint(lx1, ly1, lx2, ly2)) return;
-  if (jww::CountsAsZero(tx2) && jww::CountsAsZero(ty2)) return;
-  const std::u16string text = NothingVisible(m) ? jww::DimensionLengthText(lx1, ly1, lx2, ly2) : m;
+  if (jww::RefusesDimension(lx1, ly1, lx2, ly2, tx2, ty2)) return;
+  const std::u16string text = jww::DimensionText(lx1, ly1, lx2, ly2, m);
   SendMem(u"msg");
   SendMem(Command(u"", {lx1, ly1, lx2, ly2}));
-  SendMem(TextCommand(TextWord(kDimensionTextNo), tx1, ty1, tx2, ty2, text));
+  SendMem(TextCommand(TextWord(jww::kDimensionTextNo), tx1, ty1, tx2, ty2, text));
 }
 
 // ---- Solids ----------------------------------------------------------------------------
@@ -160,10 +165,7 @@ void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-  if (jww::SamePoint(x1, y1, x2, y2) || jww::SamePoint(x2, y2, x3, y3) ||
-      jww::SamePoint(x3, y3, x1, y1)) {
-    return;
-  }
+  if (jww::RefusesSolid3(x1, y1, x2, y2, x3, y3)) return;
   SendMem(Command(u"sl", {x1, y1, x2, y2, x3, y3}));
 }
 
@@ -182,36 +184,24 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 // The circular solids list r, h, ka, sa, da (the arc lists r, sa, ea, h, ka).
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  if (r <= jww::kTolerance || jww::CountsAsZero(h)) return;
-  if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
+  if (jww::RefusesSolidC(r, h, cod)) return;
   SendMem(Command(u"sc", {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  if (r <= jww::kTolerance || jww::CountsAsZero(h)) return;
-  if (cod != 0 && cod != 100) return;
+  if (jww::RefusesSolidD(r, h, cod)) return;
   SendMem(Command(u"se", {x, y, r, h, ka, sa, da}, cod));
 }
 
-namespace {
-
-// A ring needs an inner radius strictly between zero and the outer one.
-bool RingRefused(double r, double ri, double h) {
-  return r <= jww::kTolerance || ri <= jww::kTolerance || ri >= r - jww::kTolerance ||
-         jww::CountsAsZero(h);
-}
-
-}  // namespace
-
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (RingRefused(r, ri, h)) return;
+  if (jww::RefusesRingSolid(r, h, ri)) return;
   SendMem(Command(u"so", {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (RingRefused(r, ri, h)) return;
+  if (jww::RefusesRingSolid(r, h, ri)) return;
   SendMem(Command(u"sg", {x, y, r, h, ka, sa, da, ri}));
 }
