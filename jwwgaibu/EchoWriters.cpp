@@ -3,6 +3,7 @@
 // replaced by the caller.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/MyFunc.h"
@@ -73,6 +74,21 @@ void EchoSolidColour(TJGdata& jg, const TJwwEntAttr& att, int32_t storedColor, i
   } else {
     jg.S_Col(col, 0);
   }
+}
+
+// Every solid echo writer: the stored solid at position i of `list` (nothing when i is outside
+// it) with its layer group and layer, its solid colour, its width where the kind has one (`wid`
+// empty for the kinds without), its stored flags, and then `command` on the solid.
+template <class T, class Command>
+void EchoSolid(TJGdata& jg, const jww::BlockList<T>& list, int32_t count, int32_t i, int32_t a1,
+               int32_t a2, int32_t a3, int32_t a4, std::optional<int32_t> wid, Command command) {
+  if (!InList(i, count)) return;
+  const T& e = list[i];
+  EchoLayer(jg, e.att, a1, a2);
+  EchoSolidColour(jg, e.att, e.Color, a3, a4);
+  if (wid) jg.S_Wid(ValueOr(*wid, e.att.Wid));
+  jg.S_Attr(e.att.Attr);
+  command(e);
 }
 
 // Echoes every kind except lines (each walk treats those its own way) and blocks, which are
@@ -190,68 +206,43 @@ void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4
 }
 
 void TJGdata::S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
-  if (!InList(i, EntSld2N)) return;
-  const TJwwEntSld2& e = EntSld2[i];
-  EchoLayer(*this, e.att, a1, a2);
-  EchoSolidColour(*this, e.att, e.Color, a3, a4);
-  S_Wid(ValueOr(a5, e.att.Wid));
-  S_Attr(e.att.Attr);
-  S_Solid2(e.x1, e.y1, e.x2, e.y2);
+  EchoSolid(*this, EntSld2, EntSld2N, i, a1, a2, a3, a4, a5,
+            [this](const TJwwEntSld2& e) { S_Solid2(e.x1, e.y1, e.x2, e.y2); });
 }
 
 void TJGdata::S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  if (!InList(i, EntSld3N)) return;
-  const TJwwEntSld3& e = EntSld3[i];
-  EchoLayer(*this, e.att, a1, a2);
-  EchoSolidColour(*this, e.att, e.Color, a3, a4);
-  S_Attr(e.att.Attr);
-  S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+  EchoSolid(*this, EntSld3, EntSld3N, i, a1, a2, a3, a4, std::nullopt,
+            [this](const TJwwEntSld3& e) { S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
 }
 
 void TJGdata::S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  if (!InList(i, EntSld4N)) return;
-  const TJwwEntSld4& e = EntSld4[i];
-  EchoLayer(*this, e.att, a1, a2);
-  EchoSolidColour(*this, e.att, e.Color, a3, a4);
-  S_Attr(e.att.Attr);
-  S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+  EchoSolid(
+      *this, EntSld4, EntSld4N, i, a1, a2, a3, a4, std::nullopt,
+      [this](const TJwwEntSld4& e) { S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
 }
 
 void TJGdata::S_EntSolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  if (!InList(i, EntSldCN)) return;
-  const TJwwEntSldC& e = EntSldC[i];
-  EchoLayer(*this, e.att, a1, a2);
-  EchoSolidColour(*this, e.att, e.Color, a3, a4);
-  S_Attr(e.att.Attr);
-  S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+  EchoSolid(
+      *this, EntSldC, EntSldCN, i, a1, a2, a3, a4, std::nullopt,
+      [this](const TJwwEntSldC& e) { S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
 void TJGdata::S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
-  if (!InList(i, EntSldEN)) return;
-  const TJwwEntSldC& e = EntSldE[i];
-  EchoLayer(*this, e.att, a1, a2);
-  EchoSolidColour(*this, e.att, e.Color, a3, a4);
-  S_Wid(ValueOr(a5, e.att.Wid));
-  S_Attr(e.att.Attr);
-  S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+  EchoSolid(*this, EntSldE, EntSldEN, i, a1, a2, a3, a4, a5, [this](const TJwwEntSldC& e) {
+    S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+  });
 }
 
 void TJGdata::S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  if (!InList(i, EntSldON)) return;
-  const TJwwEntSldD& e = EntSldO[i];
-  EchoLayer(*this, e.att, a1, a2);
-  EchoSolidColour(*this, e.att, e.Color, a3, a4);
-  S_Attr(e.att.Attr);
-  S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+  EchoSolid(
+      *this, EntSldO, EntSldON, i, a1, a2, a3, a4, std::nullopt,
+      [this](const TJwwEntSldD& e) { S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 void TJGdata::S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  if (!InList(i, EntSldGN)) return;
-  const TJwwEntSldD& e = EntSldG[i];
-  EchoLayer(*this, e.att, a1, a2);
-  EchoSolidColour(*this, e.att, e.Color, a3, a4);
-  S_Attr(e.att.Attr);
-  S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+  EchoSolid(
+      *this, EntSldG, EntSldGN, i, a1, a2, a3, a4, std::nullopt,
+      [this](const TJwwEntSldD& e) { S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 // ---- Whole drawing ---------------------------------------------------------------------
