@@ -190,6 +190,25 @@ class SvgWriter {
     Include(cx + r, cy + r);
   }
 
+  // The corners of every line or straight-edged solid in `list`: (x1, y1) and (x2, y2), and
+  // (x3, y3) and (x4, y4) where the record has them.
+  template <class T>
+  void IncludeCorners(const jww::BlockList<T>& list, int32_t count) {
+    for (int32_t k = 0; k < count; ++k) {
+      const T& e = list[k];
+      Include(e.x1, e.y1);
+      Include(e.x2, e.y2);
+      if constexpr (requires { e.x3; }) Include(e.x3, e.y3);
+      if constexpr (requires { e.x4; }) Include(e.x4, e.y4);
+    }
+  }
+
+  // Every circle, arc or circular solid in `list`, as its whole circle.
+  template <class T>
+  void IncludeCircles(const jww::BlockList<T>& list, int32_t count) {
+    for (int32_t k = 0; k < count; ++k) IncludeCircle(list[k].cx, list[k].cy, list[k].cr);
+  }
+
   void IncludeText(const TJwwEntText& t) {
     for (const Point& p : TextBox(t)) Include(p.x, p.y);
   }
@@ -226,15 +245,9 @@ class SvgWriter {
   void MeasureDrawing() {
     minX_ = minY_ = std::numeric_limits<double>::infinity();
     maxX_ = maxY_ = -std::numeric_limits<double>::infinity();
-    for (int32_t k = 0; k < jg_.EntLineN; ++k) {
-      const TJwwEntLine& e = jg_.EntLine[k];
-      Include(e.x1, e.y1);
-      Include(e.x2, e.y2);
-    }
-    for (int32_t k = 0; k < jg_.EntCircN; ++k)
-      IncludeCircle(jg_.EntCirc[k].cx, jg_.EntCirc[k].cy, jg_.EntCirc[k].cr);
-    for (int32_t k = 0; k < jg_.EntArcN; ++k)
-      IncludeCircle(jg_.EntArc[k].cx, jg_.EntArc[k].cy, jg_.EntArc[k].cr);
+    IncludeCorners(jg_.EntLine, jg_.EntLineN);
+    IncludeCircles(jg_.EntCirc, jg_.EntCircN);
+    IncludeCircles(jg_.EntArc, jg_.EntArcN);
     for (int32_t k = 0; k < jg_.EntTextN; ++k) IncludeText(jg_.EntText[k]);
     for (int32_t k = 0; k < jg_.EntPntN; ++k) Include(jg_.EntPnt[k].px, jg_.EntPnt[k].py);
     for (int32_t k = 0; k < jg_.EntMarkN; ++k) Include(jg_.EntMark[k].px, jg_.EntMark[k].py);
@@ -245,32 +258,13 @@ class SvgWriter {
       IncludeText(e.txt);
     }
     for (int32_t k = 0; k < jg_.EntBlkN; ++k) Include(jg_.EntBlk[k].px, jg_.EntBlk[k].py);
-    for (int32_t k = 0; k < jg_.EntSld2N; ++k) {
-      const TJwwEntSld2& e = jg_.EntSld2[k];
-      Include(e.x1, e.y1);
-      Include(e.x2, e.y2);
-    }
-    for (int32_t k = 0; k < jg_.EntSld3N; ++k) {
-      const TJwwEntSld3& e = jg_.EntSld3[k];
-      Include(e.x1, e.y1);
-      Include(e.x2, e.y2);
-      Include(e.x3, e.y3);
-    }
-    for (int32_t k = 0; k < jg_.EntSld4N; ++k) {
-      const TJwwEntSld4& e = jg_.EntSld4[k];
-      Include(e.x1, e.y1);
-      Include(e.x2, e.y2);
-      Include(e.x3, e.y3);
-      Include(e.x4, e.y4);
-    }
-    for (int32_t k = 0; k < jg_.EntSldCN; ++k)
-      IncludeCircle(jg_.EntSldC[k].cx, jg_.EntSldC[k].cy, jg_.EntSldC[k].cr);
-    for (int32_t k = 0; k < jg_.EntSldEN; ++k)
-      IncludeCircle(jg_.EntSldE[k].cx, jg_.EntSldE[k].cy, jg_.EntSldE[k].cr);
-    for (int32_t k = 0; k < jg_.EntSldON; ++k)
-      IncludeCircle(jg_.EntSldO[k].cx, jg_.EntSldO[k].cy, jg_.EntSldO[k].cr);
-    for (int32_t k = 0; k < jg_.EntSldGN; ++k)
-      IncludeCircle(jg_.EntSldG[k].cx, jg_.EntSldG[k].cy, jg_.EntSldG[k].cr);
+    IncludeCorners(jg_.EntSld2, jg_.EntSld2N);
+    IncludeCorners(jg_.EntSld3, jg_.EntSld3N);
+    IncludeCorners(jg_.EntSld4, jg_.EntSld4N);
+    IncludeCircles(jg_.EntSldC, jg_.EntSldCN);
+    IncludeCircles(jg_.EntSldE, jg_.EntSldEN);
+    IncludeCircles(jg_.EntSldO, jg_.EntSldON);
+    IncludeCircles(jg_.EntSldG, jg_.EntSldGN);
     for (int32_t k = 1; k < static_cast<int32_t>(jg_.IPoints.size()); ++k) {
       if (jg_.IPoints[k].flg) Include(jg_.IPoints[k].x, jg_.IPoints[k].y);
     }
