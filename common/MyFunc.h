@@ -27,6 +27,13 @@ std::u16string IntToText(int32_t n);
 // "1.5E-5" / "1E15" style; the locale's decimal separator. Zero (either sign) is "0";
 // infinities and NaN are "INF", "-INF", "NAN".
 std::u16string FloatToText(double x);
+// Appends FloatToText(x) to `out` without a temporary text (the writers call it per number).
+void AppendFloatText(std::u16string& out, double x);
+namespace detail {
+// FloatToText computed through the exact decimal expansion alone, without the shortcut
+// FloatToText takes for most numbers; the same text for every x (tests compare the two).
+std::u16string FloatToTextExact(double x);
+}  // namespace detail
 std::u16string BoolToStr01(bool b);
 // Exactly `digits` decimals (clamped to 0..18), half away from zero on the exact decimal
 // expansion, the locale's decimal separator. A value that rounds to zero has no sign.

@@ -258,6 +258,45 @@ long double ExactToExtended(const DecimalDigits& number) {
   }
 }
 
+// The usual text in one pass: blanks, sign, digits with an optional point and digits, no
+// exponent, at most 19 digits after any leading zeros and at most 27 decimals. The digits
+// then fit the 64-bit mantissa and the power of ten is exact, so one division gives the
+// correctly rounded long double, the same value the general path finds. False for every
+// other text, which the general path reads (or rejects).
+bool ReadPlainDecimal(std::u16string_view text, double& result) {
+  const char16_t* p = text.data();
+  const char16_t* const end = p + text.size();
+  while (p != end && *p == u' ') ++p;
+  bool negative = false;
+  if (p != end && (*p == u'+' || *p == u'-')) negative = *p++ == u'-';
+  std::uint64_t digits = 0;
+  int significant = 0;  // digits taken into `digits` from the first nonzero one on
+  int decimals = 0;
+  bool anyDigit = false;
+  bool point = false;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned>(*p) - u'0';
+    if (digit < 10) {
+      anyDigit = true;
+      if (significant > 0 || digit != 0) {
+        if (++significant > 19) return false;
+        digits = digits * 10 + digit;
+      }
+      if (point) ++decimals;
+    } else if (*p == u'.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!anyDigit || decimals > kExactPowers) return false;
+  const long double value =
+      static_cast<long double>(digits) / ExactPowerOfTen(decimals);
+  const auto magnitude = static_cast<double>(value);
+  result = negative ? -magnitude : magnitude;
+  return true;
+}
+
 // ---- Number to text ----------------------------------------------------------------------
 
 // Whether the digits after the kept ones make the kept ones round up, half away from zero.
@@ -366,6 +405,101 @@ std::u16string FormatDecimals(int32_t digits, double value, bool grouped) {
   return text;
 }
 
+// ---- The general format of FloatToText ----------------------------------------------------
+
+constexpr int kGeneralSignificant = 15;
+
+// |x| rounded to 15 significant digits, trailing zeros dropped: d1 d2 … dcount, and the
+// exponent of d1 in d1.d2… × 10^exponent.
+struct SignificantDigits {
+  char digits[kGeneralSignificant];
+  int count = 0;
+  int exponent = 0;
+};
+
+// The rounding through the exact decimal expansion: right for every finite nonzero |x|.
+SignificantDigits ExactDigits(double ax) {
+  SignificantDigits result;
+  std::string digits = RoundSignificant(ax, kGeneralSignificant, result.exponent);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  result.count = static_cast<int>(digits.size());
+  std::copy(digits.begin(), digits.end(), result.digits);
+  return result;
+}
+
+// The shortcut for the usual case: false when it does not apply. The shortest digits that
+// read back as x (std::to_chars without a precision) are the 15-digit rounding whenever there
+// are at most 15 of them and x is normal: they lie within half a binary unit of x, at most
+// x × 2^-53 ≈ x × 1.1e-16, while the 15-digit rounding moves x by up to half a unit of the
+// 15th digit, at least x × 5e-16 (at x just below a power of ten too, where the finer grid
+// below it still has that step); so no other 15-digit value is as near and no tie arises.
+// A denormal's binary unit is not relative to x (5e-324 is really 4.94065645841247E-324).
+bool ShortestDigits(double ax, SignificantDigits& result) {
+  if (ax < std::numeric_limits<double>::min()) return false;
+  char buffer[32];  // at most 17 digits, the point and "e-308"
+  const char* const end =
+      std::to_chars(buffer, buffer + sizeof buffer, ax, std::chars_format::scientific).ptr;
+  const char* p = buffer;
+  int count = 0;
+  result.digits[count++] = *p++;
+  if (*p == '.') {
+    for (++p; *p != 'e'; ++p) {
+      if (count == kGeneralSignificant) return false;
+      result.digits[count++] = *p;
+    }
+  }
+  while (count > 1 && result.digits[count - 1] == '0') --count;
+  result.count = count;
+  ++p;  // the 'e'
+  const bool negativeExponent = *p++ == '-';
+  int exponent = 0;
+  for (; p != end; ++p) exponent = exponent * 10 + (*p - '0');
+  result.exponent = negativeExponent ? -exponent : exponent;
+  return true;
+}
+
+// Appends the digits in plain notation from 0.0001 up to below 10^15, else as d.ddd "E"
+// exponent; the locale's decimal separator.
+void AppendGeneral(std::u16string& out, bool negative, const SignificantDigits& d) {
+  // Longest form: sign, "0." and three zeros before 15 digits, or sign, 15 digits, separator
+  // and "E-324".
+  char16_t text[32];
+  std::size_t n = 0;
+  if (negative) text[n++] = u'-';
+  const char16_t decimal = platform::LocaleSeparators().decimal;
+  const int exponent = d.exponent;
+  if (exponent >= -4 && exponent < 15) {
+    if (exponent < 0) {
+      text[n++] = u'0';
+      text[n++] = decimal;
+      for (int k = -1; k > exponent; --k) text[n++] = u'0';
+      for (int k = 0; k < d.count; ++k) text[n++] = static_cast<char16_t>(d.digits[k]);
+    } else {
+      const int integerDigits = exponent + 1;
+      for (int k = 0; k < integerDigits; ++k)
+        text[n++] = k < d.count ? static_cast<char16_t>(d.digits[k]) : u'0';
+      if (d.count > integerDigits) {
+        text[n++] = decimal;
+        for (int k = integerDigits; k < d.count; ++k) text[n++] = static_cast<char16_t>(d.digits[k]);
+      }
+    }
+    out.append(text, n);
+    return;
+  }
+  text[n++] = static_cast<char16_t>(d.digits[0]);
+  if (d.count > 1) {
+    text[n++] = decimal;
+    for (int k = 1; k < d.count; ++k) text[n++] = static_cast<char16_t>(d.digits[k]);
+  }
+  text[n++] = u'E';
+  if (exponent < 0) text[n++] = u'-';
+  char exponentDigits[8];
+  const char* const exponentEnd =
+      std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, std::abs(exponent)).ptr;
+  for (const char* p = exponentDigits; p != exponentEnd; ++p) text[n++] = static_cast<char16_t>(*p);
+  out.append(text, n);
+}
+
 }  // namespace
 
 int32_t StrToIntZ(std::u16string_view text) {
@@ -395,6 +529,8 @@ int32_t StrToIntZ(std::u16string_view text) {
 }
 
 double StrToFloatZ(std::u16string_view text) {
+  double quick = 0;
+  if (ReadPlainDecimal(text, quick)) return quick;
   bool negative = false;
   DecimalDigits number;
   if (!ParseDecimal(text, negative, number)) return 0;
@@ -426,44 +562,28 @@ double StrToFloatZ(std::u16string_view text) {
 std::u16string IntToText(int32_t n) { return Widen(std::to_string(n)); }
 
 std::u16string FloatToText(double x) {
-  if (std::isnan(x)) return u"NAN";
-  if (std::isinf(x)) return x > 0 ? u"INF" : u"-INF";
-  if (x == 0) return u"0";
-  constexpr int kSignificant = 15;
-  int exponent = 0;  // of the first digit: d1.d2… × 10^exponent
-  std::string digits = RoundSignificant(std::fabs(x), kSignificant, exponent);
-  digits.erase(digits.find_last_not_of('0') + 1);
-  const char16_t decimal = platform::LocaleSeparators().decimal;
-
   std::u16string text;
-  if (x < 0) text += u'-';
-  // Plain notation from 0.0001 up to below 10^15.
-  if (exponent >= -4 && exponent < 15) {
-    if (exponent < 0) {
-      text += u'0';
-      text += decimal;
-      text.append(static_cast<std::size_t>(-exponent - 1), u'0');
-      text += Widen(digits);
-      return text;
-    }
-    const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() < integerDigits) digits.append(integerDigits - digits.size(), '0');
-    text += Widen(std::string_view(digits).substr(0, integerDigits));
-    if (digits.size() > integerDigits) {
-      text += decimal;
-      text += Widen(std::string_view(digits).substr(integerDigits));
-    }
-    return text;
-  }
-  text += static_cast<char16_t>(digits[0]);
-  if (digits.size() > 1) {
-    text += decimal;
-    text += Widen(std::string_view(digits).substr(1));
-  }
-  text += u'E';
-  text += IntToText(exponent);
+  AppendFloatText(text, x);
   return text;
 }
+
+void AppendFloatText(std::u16string& out, double x) {
+  if (std::isnan(x)) return out.append(u"NAN"), void();
+  if (std::isinf(x)) return out.append(x > 0 ? u"INF" : u"-INF"), void();
+  if (x == 0) return out.push_back(u'0');
+  SignificantDigits digits;
+  if (!ShortestDigits(std::fabs(x), digits)) digits = ExactDigits(std::fabs(x));
+  AppendGeneral(out, x < 0, digits);
+}
+
+namespace detail {
+std::u16string FloatToTextExact(double x) {
+  if (std::isnan(x) || std::isinf(x) || x == 0) return FloatToText(x);
+  std::u16string text;
+  AppendGeneral(text, x < 0, ExactDigits(std::fabs(x)));
+  return text;
+}
+}  // namespace detail
 
 std::u16string BoolToStr01(bool b) { return b ? u"1" : u"0"; }
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "common/MyFunc.h"
 #include "platform/CodePage.h"
@@ -235,6 +236,66 @@ TEST_F(NumberText, FloatToTextMatchesTheExactExpansion) {
     std::from_chars(text.data(), text.data() + text.size(), textValue);
     EXPECT_EQ(textValue, expectedValue) << text << " " << expected;
   }
+}
+
+// FloatToText takes a shortcut through the shortest digits that read back as the value;
+// it must give the same text as the exact expansion for every kind of double: arbitrary bit
+// patterns, short decimals and their neighbours, 16-digit decimal ties, the notation
+// boundaries, and the ends of the range.
+TEST_F(NumberText, FloatToTextShortcutMatchesTheExactPath) {
+  std::vector<double> values;
+  const auto addWithNeighbours = [&values](double v) {
+    double below = v;
+    double above = v;
+    values.push_back(v);
+    for (int k = 0; k < 3; ++k) {
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, std::numeric_limits<double>::infinity());
+      values.push_back(below);
+      values.push_back(above);
+    }
+  };
+  const auto read = [](const std::string& text) {
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+  };
+  for (int e = -330; e <= 310; ++e) addWithNeighbours(read("1e" + std::to_string(e)));
+  for (const double v : {1e-4, 5e-5, 1e15, 999999999999999.0, 999999999999999.5, 0.5, 2.5,
+                         std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+                         std::numeric_limits<double>::denorm_min(), 1.0 / 3, 2.0 / 3}) {
+    addWithNeighbours(v);
+  }
+  std::mt19937_64 random(2024);
+  for (int i = 0; i < 40000; ++i) {
+    std::uint64_t bits = random();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+    // A decimal of 1 to 17 digits, and a 16-digit one that ends in 5: a tie at 15 digits.
+    const std::string exponent =
+        std::string("e").append(std::to_string(static_cast<int>(random() % 60) - 30));
+    const int length = 1 + static_cast<int>(random() % 17);
+    std::string digits = std::to_string(random() % 100000000000000000ULL).substr(0, length);
+    addWithNeighbours(read(digits + exponent));
+    const std::string tie = std::to_string(100000000000000ULL + random() % 900000000000000ULL);
+    values.push_back(read(tie + "5" + exponent));
+  }
+  for (const double v : values) {
+    if (!std::isfinite(v) || v == 0) continue;
+    for (const double x : {v, -v}) {
+      ASSERT_EQ(Narrow(FloatToText(x)), Narrow(detail::FloatToTextExact(x)))
+          << std::hexfloat << x;
+    }
+  }
+  EXPECT_GT(values.size(), 200000u);
+}
+
+TEST_F(NumberText, AppendFloatTextAppends) {
+  std::u16string text = u"x ";
+  AppendFloatText(text, 2.5);
+  AppendFloatText(text, -1e-5);
+  EXPECT_EQ(text, u"x 2.5-1E-5");
 }
 
 TEST_F(NumberText, FormatFixedAndFormatNumber) {
