@@ -2,6 +2,7 @@
 // the header echo commands and writing the buffer over the exchange file.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -443,19 +444,22 @@ TEST_F(SaveTest, a_folder_that_does_not_exist_creates_nothing) {
 
 #ifndef _WIN32
 // When the file cannot be written, the host must not find the old exchange file: it would
-// read its own input back as commands. No file descriptor is left to create the temporary
-// file with, so the save fails after the target was found to exist.
+// read its own input back as commands. The file size limit makes every write of the
+// temporary file fail (EFBIG instead of the SIGXFSZ signal), so the save fails after the
+// target was found to exist.
 TEST_F(SaveTest, a_failed_write_removes_the_existing_file) {
   std::ofstream(Target(), std::ios::binary) << "hk 0\r\n";
   TJGdata jg;
   jg.SendMem(u"lg1");
   rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-  rlimit none = saved;
-  none.rlim_cur = 0;
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit tiny = saved;
+  tiny.rlim_cur = 1;
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
   jg.SaveTempFile(Target().u16string());
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  std::signal(SIGXFSZ, previousHandler);
   EXPECT_FALSE(fs::exists(Target()));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 0);
 }
