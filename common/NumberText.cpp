@@ -93,18 +93,16 @@ bool ParseDecimal(std::u16string_view text, bool& negative, DecimalDigits& numbe
 
 // Powers of ten that long double holds exactly (5^27 < 2^64).
 constexpr int kExactPowers = 27;
-long double ExactPowerOfTen(int k) {
-  static const auto table = [] {
-    std::array<long double, kExactPowers + 1> powers{};
-    long double p = 1;
-    for (auto& power : powers) {
-      power = p;
-      p *= 10;
-    }
-    return powers;
-  }();
-  return table[k];
-}
+constexpr auto kExactPowersOfTen = [] {
+  std::array<long double, kExactPowers + 1> powers{};
+  long double p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+long double ExactPowerOfTen(int k) { return kExactPowersOfTen[static_cast<std::size_t>(k)]; }
 
 // An unsigned integer of any size, for the exact comparisons of the slow conversion path.
 class BigInt {
@@ -259,39 +257,36 @@ long double ExactToExtended(const DecimalDigits& number) {
 }
 
 // The usual text in one pass: blanks, sign, digits with an optional point and digits, no
-// exponent, at most 19 digits after any leading zeros and at most 27 decimals. The digits
-// then fit the 64-bit mantissa and the power of ten is exact, so one division gives the
-// correctly rounded long double, the same value the general path finds. False for every
-// other text, which the general path reads (or rejects).
+// exponent, at most 19 digits in all. They then fit the 64-bit mantissa and the power of ten
+// is exact, so one division gives the correctly rounded long double, the same value the
+// general path finds. False for every other text, which the general path reads (or rejects).
 bool ReadPlainDecimal(std::u16string_view text, double& result) {
   const char16_t* p = text.data();
   const char16_t* const end = p + text.size();
   while (p != end && *p == u' ') ++p;
   bool negative = false;
   if (p != end && (*p == u'+' || *p == u'-')) negative = *p++ == u'-';
+  // Digits beyond the 19th wrap around here, but such a text is left to the general path.
   std::uint64_t digits = 0;
-  int significant = 0;  // digits taken into `digits` from the first nonzero one on
-  int decimals = 0;
-  bool anyDigit = false;
-  bool point = false;
-  for (; p != end; ++p) {
-    const unsigned digit = static_cast<unsigned>(*p) - u'0';
-    if (digit < 10) {
-      anyDigit = true;
-      if (significant > 0 || digit != 0) {
-        if (++significant > 19) return false;
-        digits = digits * 10 + digit;
-      }
-      if (point) ++decimals;
-    } else if (*p == u'.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
+  const char16_t* const integerStart = p;
+  unsigned digit;
+  while (p != end && (digit = static_cast<unsigned>(*p) - u'0') < 10) {
+    digits = digits * 10 + digit;
+    ++p;
   }
-  if (!anyDigit || decimals > kExactPowers) return false;
-  const long double value =
-      static_cast<long double>(digits) / ExactPowerOfTen(decimals);
+  std::ptrdiff_t count = p - integerStart;
+  std::ptrdiff_t decimals = 0;
+  if (p != end && *p == u'.') {
+    const char16_t* const fractionStart = ++p;
+    while (p != end && (digit = static_cast<unsigned>(*p) - u'0') < 10) {
+      digits = digits * 10 + digit;
+      ++p;
+    }
+    decimals = p - fractionStart;
+    count += decimals;
+  }
+  if (p != end || count == 0 || count > 19) return false;
+  const long double value = static_cast<long double>(digits) / kExactPowersOfTen[static_cast<std::size_t>(decimals)];
   const auto magnitude = static_cast<double>(value);
   result = negative ? -magnitude : magnitude;
   return true;
