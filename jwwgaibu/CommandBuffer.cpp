@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/MyFunc.h"
 #include "jwwgaibu/EntityRules.h"
@@ -47,12 +48,14 @@ bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
 // ---- The buffer ------------------------------------------------------------------------
 
-void TJGdata::SendMem(const std::u16string& s) {
+void TJGdata::SendMem(const std::u16string& s) { SendMem(std::u16string(s)); }
+
+void TJGdata::SendMem(std::u16string&& s) {
   ++t_MemN;
   constexpr int32_t kBlock = jww::BlockList<std::u16string>::kBlockSize;
   if (t_MemN % kBlock == 1) t_Mem.SetLength(t_MemN + kBlock - 1);
   std::u16string& command = t_Mem[t_MemN - 1];
-  command = s;
+  command = std::move(s);
   // Each command is one line of the file. A line break inside one (from a text or a font
   // name) would end it early and make the rest a command of its own, so breaks are dropped,
   // as the reader drops every control character within a line.

@@ -231,6 +231,7 @@ class TJGdata {
   // 1 mod 1000. CR and LF inside `s` are dropped: a line break would end the command early
   // and make the rest a command of its own.
   void SendMem(const std::u16string& s);
+  void SendMem(std::u16string&& s);  // the same, taking over the text without a copy
   void S_Comment(const std::u16string& s);  // "h#" + s
   void S_Area();                            // "hn" and the area rectangle
   void S_LGrp(int32_t lgrp);

@@ -87,7 +87,15 @@ bool RefusesText(double x2, double y2, std::u16string_view text) {
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (jww::SamePoint(x1, y1, x2, y2)) return;
-  SendMem(Command(u"", {x1, y1, x2, y2}));  // a line has no command word, just four numbers
+  // A line has no command word, just four numbers. It is the most frequent command, so its
+  // text is built in a reused buffer and then stored at its exact length.
+  thread_local std::u16string line;
+  line.clear();
+  for (const double v : {x1, y1, x2, y2}) {
+    if (!line.empty()) line += u' ';
+    AppendFloatText(line, v);
+  }
+  SendMem(std::u16string(line));
 }
 
 void TJGdata::S_PLineStart() { SendMem(u"pl"); }

@@ -35,6 +35,57 @@ std::size_t AppendAnsi(std::string_view bytes, bool final, std::u16string& out) 
   return i;
 }
 
+void AnsiEncoder::Append(std::u16string_view text, std::string& out) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // The commands are almost entirely ASCII, which every ANSI code page keeps as it is.
+    std::size_t ascii = 0;
+    while (i + ascii < text.size() && text[i + ascii] < 0x80) ++ascii;
+    if (ascii > 0) {
+      const std::size_t start = out.size();
+      out.resize(start + ascii);
+      for (std::size_t k = 0; k < ascii; ++k) out[start + k] = static_cast<char>(text[i + k]);
+      i += ascii;
+      continue;
+    }
+    // A surrogate pair is one character.
+    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    if (pair) {
+      AppendCharacter(text.substr(i, 2), out);
+      i += 2;
+      continue;
+    }
+    if (known_.empty()) known_.resize(0x10000);
+    std::uint32_t& known = known_[text[i]];
+    if (known == 0) {
+      std::string bytes;
+      AppendCharacter(text.substr(i, 1), bytes);
+      if (bytes.size() > 3) {  // too long to remember; no ANSI code page of Windows has one
+        out += bytes;
+        ++i;
+        continue;
+      }
+      known = static_cast<std::uint32_t>(bytes.size());
+      for (std::size_t k = 0; k < bytes.size(); ++k)
+        known |= std::uint32_t{static_cast<unsigned char>(bytes[k])} << (8 * (k + 1));
+    }
+    for (std::uint32_t k = 1; k <= (known & 0xFF); ++k) out += static_cast<char>(known >> (8 * k));
+    ++i;
+  }
+}
+
+void AnsiEncoder::AppendCharacter(std::u16string_view character, std::string& out) {
+  std::string bytes;
+  // Only exact mappings count: a code page's one-way mappings (glibc's CP932 writes the
+  // yen sign as the backslash byte, Windows' writes U+F8F0 as the byte A0, which decodes
+  // to nothing) would change the text.
+  if (os::EncodeAnsiCharacter(character, bytes) && AnsiToUtf16(bytes) == character)
+    out += bytes;
+  else
+    out += '?';
+}
+
 }  // namespace codec
 
 std::u16string AnsiToUtf16(std::string_view bytes) {
@@ -46,27 +97,7 @@ std::u16string AnsiToUtf16(std::string_view bytes) {
 std::string Utf16ToAnsi(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] < 0x80) {
-      out += static_cast<char>(text[i++]);
-      continue;
-    }
-    // A surrogate pair is one character.
-    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
-                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-    const std::size_t length = pair ? 2 : 1;
-    const std::u16string_view character = text.substr(i, length);
-    i += length;
-    std::string bytes;
-    // Only exact mappings count: a code page's one-way mappings (glibc's CP932 writes the
-    // yen sign as the backslash byte, Windows' writes U+F8F0 as the byte A0, which decodes
-    // to nothing) would change the text.
-    if (os::EncodeAnsiCharacter(character, bytes) && AnsiToUtf16(bytes) == character)
-      out += bytes;
-    else
-      out += '?';
-  }
+  codec::AnsiEncoder().Append(text, out);
   return out;
 }
 

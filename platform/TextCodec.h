@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::codec {
 
@@ -18,6 +20,27 @@ std::size_t AppendUtf8(std::string_view bytes, bool final, std::u16string& out);
 std::size_t AppendUtf16(std::string_view bytes, bool bigEndian, bool final, std::u16string& out);
 // The ANSI code page (an ASCII-compatible code page whose trail bytes are >= 0x40).
 std::size_t AppendAnsi(std::string_view bytes, bool final, std::u16string& out);
+
+// Encoders: each appends the bytes of `text` to `out`.
+
+// UTF-8; a lone surrogate becomes U+FFFD.
+void AppendUtf8Bytes(std::u16string_view text, std::string& out);
+
+// The ANSI code page, exact or '?' for each character (CodePage.h). It remembers what each
+// character became, so that a long text asks the operating system once per distinct
+// character rather than twice per character; use one encoder for one piece of work (the
+// code page setting is read as the encoder first needs it).
+class AnsiEncoder {
+ public:
+  void Append(std::u16string_view text, std::string& out);
+
+ private:
+  void AppendCharacter(std::u16string_view character, std::string& out);
+
+  // Per code unit outside ASCII: 0 while unknown, else the byte count (1 to 3) in the low
+  // byte and the bytes above it.
+  std::vector<std::uint32_t> known_;
+};
 
 // Length of the leading run of bytes below 0x80.
 std::size_t AsciiPrefixLength(const char* bytes, std::size_t size);

@@ -165,25 +165,43 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
 
 bool SaveTextLines(const std::u16string& path, std::size_t count, const LineSource& line,
                    TextEncoding encoding) {
-  std::u16string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    text.append(line(i));
-    text.append(u"\r\n");
-  }
+  // Each line is encoded straight into the file's bytes; a surrogate pair never spans a line
+  // break, so this gives the bytes of the whole text encoded at once.
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < count; ++i) units += line(i).size() + 2;
+  constexpr std::u16string_view kBreak = u"\r\n";
+  std::string bytes;
   switch (encoding) {
     case TextEncoding::Utf8:
-      return os::ReplaceFileContents(path, std::string(kUtf8Mark).append(Utf16ToUtf8(text)));
+      bytes.reserve(kUtf8Mark.size() + units);
+      bytes.append(kUtf8Mark);
+      for (std::size_t i = 0; i < count; ++i) {
+        codec::AppendUtf8Bytes(line(i), bytes);
+        bytes += "\r\n";
+      }
+      break;
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
       const bool bigEndian = encoding == TextEncoding::Utf16BE;
-      std::string bytes(bigEndian ? kUtf16BEMark : kUtf16LEMark);
-      AppendUtf16Bytes(text, bigEndian, bytes);
-      return os::ReplaceFileContents(path, bytes);
-    }
-    case TextEncoding::Ansi:
+      bytes.reserve(2 + 2 * units);
+      bytes.append(bigEndian ? kUtf16BEMark : kUtf16LEMark);
+      for (std::size_t i = 0; i < count; ++i) {
+        AppendUtf16Bytes(line(i), bigEndian, bytes);
+        AppendUtf16Bytes(kBreak, bigEndian, bytes);
+      }
       break;
+    }
+    case TextEncoding::Ansi: {
+      bytes.reserve(units);
+      codec::AnsiEncoder encoder;
+      for (std::size_t i = 0; i < count; ++i) {
+        encoder.Append(line(i), bytes);
+        bytes += "\r\n";
+      }
+      break;
+    }
   }
-  return os::ReplaceFileContents(path, Utf16ToAnsi(text));
+  return os::ReplaceFileContents(path, bytes);
 }
 
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,

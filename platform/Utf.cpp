@@ -126,19 +126,13 @@ std::size_t AppendUtf16(std::string_view bytes, bool bigEndian, bool final, std:
   return units * 2;
 }
 
-}  // namespace codec
-
-std::u16string Utf8ToUtf16(std::string_view bytes) {
-  std::u16string text;
-  codec::AppendUtf8(bytes, true, text);
-  return text;
-}
-
-std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void AppendUtf8Bytes(std::u16string_view text, std::string& out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t cp = text[i];
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
     if (cp >= 0xD800 && cp <= 0xDFFF) {
       const bool pair = cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
                         text[i + 1] <= 0xDFFF;
@@ -146,12 +140,10 @@ std::string Utf16ToUtf8(std::u16string_view text) {
         cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
         ++i;
       } else {
-        cp = 0xFFFD;
+        cp = kReplacement;
       }
     }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
+    if (cp < 0x800) {
       out += static_cast<char>(0xC0 | cp >> 6);
       out += static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
@@ -165,6 +157,20 @@ std::string Utf16ToUtf8(std::u16string_view text) {
       out += static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
+}
+
+}  // namespace codec
+
+std::u16string Utf8ToUtf16(std::string_view bytes) {
+  std::u16string text;
+  codec::AppendUtf8(bytes, true, text);
+  return text;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  codec::AppendUtf8Bytes(text, out);
   return out;
 }
 
