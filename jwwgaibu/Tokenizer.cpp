@@ -1,5 +1,9 @@
 #include "jwwgaibu/Tokenizer.h"
 
+#include <cstring>
+
+#include "platform/TextScan.h"
+
 namespace jww {
 
 int32_t LineTokenizer::Split(std::u16string_view line) {
@@ -13,6 +17,20 @@ int32_t LineTokenizer::Split(std::u16string_view line) {
   std::size_t i = 0;
 
   for (; i < line.size(); ++i) {
+    // Four characters at a time while none is special: each word is copied before it is
+    // tested, and only the characters before its first special one count (the buffer is as
+    // long as the line, and `length` never passes `i`, so the copy stays inside it).
+    while (i + 4 <= line.size()) {
+      const std::uint64_t word = platform::scan::LoadFour(line.data() + i);
+      std::memcpy(out + length, line.data() + i, sizeof word);
+      const std::uint64_t special =
+          platform::scan::LanesBelow(word, u'"' + 1) | platform::scan::LanesEqual(word, u'=');
+      const std::size_t ordinary = special == 0 ? 4 : platform::scan::FirstLane(special);
+      i += ordinary;
+      length += ordinary;
+      if (ordinary < 4) break;
+    }
+    if (i == line.size()) break;
     const char16_t c = line[i];
     // Most characters are digits, letters and signs: everything above the double quote but
     // "=" is kept as it is, so the common case is decided by the first test.

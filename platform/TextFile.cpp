@@ -2,11 +2,13 @@
 // a temporary file.
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/CodePage.h"
 #include "platform/OsInterface.h"
 #include "platform/TextCodec.h"
+#include "platform/TextScan.h"
 
 namespace platform {
 namespace {
@@ -53,6 +55,20 @@ std::size_t Decode(TextEncoding encoding, std::string_view bytes, bool final,
 
 bool IsBreak(char16_t c) { return c <= u'\r' && (c == u'\r' || c == u'\n'); }
 
+// Position of the first CR or LF in `text` at or after `pos`; the text's length when none.
+std::size_t FindBreak(std::u16string_view text, std::size_t pos) {
+  const std::size_t n = text.size();
+  while (pos < n) {
+    // Four units at a time while none is below U+000E, as CR and LF are (and a tab).
+    while (pos + 4 <= n && scan::LanesBelow(scan::LoadFour(text.data() + pos), u'\r' + 1) == 0)
+      pos += 4;
+    for (const std::size_t end = std::min(pos + 4, n); pos < end; ++pos) {
+      if (IsBreak(text[pos])) return pos;
+    }
+  }
+  return n;
+}
+
 // Splits decoded text into lines at CR LF, CR or LF, across pieces.
 class LineSplitter {
  public:
@@ -68,7 +84,7 @@ class LineSplitter {
     std::size_t lineStart = pos;
     const std::size_t n = text.size();
     while (true) {
-      while (pos < n && !IsBreak(text[pos])) ++pos;
+      pos = FindBreak(text, pos);
       if (pos == n) {
         partial_.append(text.substr(lineStart));
         return;

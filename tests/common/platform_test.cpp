@@ -113,6 +113,27 @@ TEST_F(TextFiles, LineBreaks) {
   for (const Case& c : cases) EXPECT_EQ(LoadBytes(c.bytes).lines, c.lines) << c.bytes;
 }
 
+// Breaks at every position of the four-unit words the splitter scans, among tabs and other
+// control characters, against a plain character-by-character split.
+TEST_F(TextFiles, LineBreaksAtEveryPosition) {
+  std::mt19937 random(17);
+  const char alphabet[] = {'a', '1', ' ', '\t', '\r', '\n', '\x0B', '\x0E', '\0'};
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += alphabet[random() % sizeof alphabet];
+  Lines expected(1);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c != '\r' && c != '\n') {
+      expected.back() += static_cast<char16_t>(c);
+      continue;
+    }
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    expected.emplace_back();
+  }
+  if (expected.back().empty()) expected.pop_back();
+  EXPECT_EQ(LoadBytes(bytes).lines, expected);
+}
+
 // Long lines in short: the line count, and per line its length and last few code units.
 std::vector<std::string> Summary(const Lines& lines) {
   std::vector<std::string> summary;

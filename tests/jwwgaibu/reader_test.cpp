@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -240,6 +242,42 @@ TEST(reader_test, tokenizer_splits_lines) {
     ASSERT_EQ(tokenizer.Split(c.line), static_cast<int32_t>(c.tokens.size()));
     for (int32_t i = 0; i < tokenizer.Count(); ++i) EXPECT_EQ(tokenizer.Token(i), c.tokens[i]) << i;
     EXPECT_EQ(tokenizer.Token(tokenizer.Count()), u"");  // past the last token: empty
+  }
+}
+
+// The splitting rules applied one character at a time, as the reference for long lines.
+std::vector<std::u16string> ReferenceTokens(std::u16string_view line) {
+  std::vector<std::u16string> tokens(1);
+  bool splitting = true;
+  for (const char16_t c : line) {
+    if (splitting && c == u'"') {
+      splitting = false;
+    } else if (splitting && c == u'=') {
+      tokens.back() += c;
+      splitting = false;
+    } else if (splitting && (c == u' ' || c == u'\t')) {
+      if (!tokens.back().empty()) tokens.emplace_back();
+    } else if (c >= u' ') {
+      tokens.back() += c;
+    }
+  }
+  return tokens;
+}
+
+TEST(reader_test, tokenizer_matches_the_rules_on_random_lines) {
+  // Special characters, their neighbours in value, and code units with the high bit set.
+  const char16_t alphabet[] = {u'a', u'9', u' ', u'\t', u'"', u'=', u'\x01', u'!', u'#',
+                               u'<', u'>', u'\x7F', u'ア', 0x8000, 0xFFFF, 0xD800, 0xDC00};
+  std::mt19937 random(5);
+  jww::LineTokenizer tokenizer;
+  for (int n = 0; n < 3000; ++n) {
+    std::u16string line(random() % 40, u'x');
+    for (char16_t& c : line) {
+      if (random() % 3 == 0) c = alphabet[random() % std::size(alphabet)];
+    }
+    const std::vector<std::u16string> expected = ReferenceTokens(line);
+    ASSERT_EQ(tokenizer.Split(line), static_cast<int32_t>(expected.size())) << n;
+    for (int32_t i = 0; i < tokenizer.Count(); ++i) ASSERT_EQ(tokenizer.Token(i), expected[i]) << n;
   }
 }
 
