@@ -39,13 +39,12 @@ void AnsiEncoder::Append(std::u16string_view text, std::string& out) {
   std::size_t i = 0;
   while (i < text.size()) {
     // The commands are almost entirely ASCII, which every ANSI code page keeps as it is.
-    std::size_t ascii = 0;
-    while (i + ascii < text.size() && text[i + ascii] < 0x80) ++ascii;
-    if (ascii > 0) {
-      const std::size_t start = out.size();
-      out.resize(start + ascii);
-      for (std::size_t k = 0; k < ascii; ++k) out[start + k] = static_cast<char>(text[i + k]);
-      i += ascii;
+    if (text[i] < 0x80) {
+      char ascii[64];
+      std::size_t n = 0;
+      for (; n < sizeof ascii && i < text.size() && text[i] < 0x80; ++n, ++i)
+        ascii[n] = static_cast<char>(text[i]);
+      out.append(ascii, n);
       continue;
     }
     // A surrogate pair is one character.

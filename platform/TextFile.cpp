@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/CodePage.h"
+#include "platform/Memory.h"
 #include "platform/OsInterface.h"
 #include "platform/TextCodec.h"
 #include "platform/TextScan.h"
@@ -181,41 +182,39 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
 
 bool SaveTextLines(const std::u16string& path, std::size_t count, const LineSource& line,
                    TextEncoding encoding) {
-  // Each line is encoded straight into the file's bytes; a surrogate pair never spans a line
-  // break, so this gives the bytes of the whole text encoded at once.
+  // Each line is encoded on its own (a surrogate pair never spans a line break, so the bytes
+  // are those of the whole text encoded at once) and added to the file's bytes, which live
+  // in large-allocation memory: a 100 MB file is filled with far fewer page faults.
   std::size_t units = 0;
   for (std::size_t i = 0; i < count; ++i) units += line(i).size() + 2;
-  constexpr std::u16string_view kBreak = u"\r\n";
-  std::string bytes;
-  switch (encoding) {
-    case TextEncoding::Utf8:
-      bytes.reserve(kUtf8Mark.size() + units);
-      bytes.append(kUtf8Mark);
-      for (std::size_t i = 0; i < count; ++i) {
-        codec::AppendUtf8Bytes(line(i), bytes);
-        bytes += "\r\n";
-      }
-      break;
-    case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: {
-      const bool bigEndian = encoding == TextEncoding::Utf16BE;
-      bytes.reserve(2 + 2 * units);
-      bytes.append(bigEndian ? kUtf16BEMark : kUtf16LEMark);
-      for (std::size_t i = 0; i < count; ++i) {
-        AppendUtf16Bytes(line(i), bigEndian, bytes);
-        AppendUtf16Bytes(kBreak, bigEndian, bytes);
-      }
-      break;
+  std::basic_string<char, std::char_traits<char>, LargeMemoryAllocator<char>> bytes;
+  const bool bigEndian = encoding == TextEncoding::Utf16BE;
+  const bool wide = bigEndian || encoding == TextEncoding::Utf16LE;
+  bytes.reserve(wide ? 2 + 2 * units : kUtf8Mark.size() + units);  // exact for ASCII text
+  std::string piece;
+  codec::AnsiEncoder ansi;
+  if (encoding == TextEncoding::Utf8) bytes.append(kUtf8Mark);
+  if (encoding == TextEncoding::Utf16LE) bytes.append(kUtf16LEMark);
+  if (encoding == TextEncoding::Utf16BE) bytes.append(kUtf16BEMark);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::u16string_view text = line(i);
+    piece.clear();
+    switch (encoding) {
+      case TextEncoding::Utf8:
+        codec::AppendUtf8Bytes(text, piece);
+        piece += "\r\n";
+        break;
+      case TextEncoding::Utf16LE:
+      case TextEncoding::Utf16BE:
+        AppendUtf16Bytes(text, bigEndian, piece);
+        AppendUtf16Bytes(u"\r\n", bigEndian, piece);
+        break;
+      case TextEncoding::Ansi:
+        ansi.Append(text, piece);
+        piece += "\r\n";
+        break;
     }
-    case TextEncoding::Ansi: {
-      bytes.reserve(units);
-      codec::AnsiEncoder encoder;
-      for (std::size_t i = 0; i < count; ++i) {
-        encoder.Append(line(i), bytes);
-        bytes += "\r\n";
-      }
-      break;
-    }
+    bytes.append(piece);
   }
   return os::ReplaceFileContents(path, bytes);
 }
