@@ -10,8 +10,9 @@
 //   decode - platform::ReadTextLines with a sink that only counts lines
 //   read   - TJGdata::OpenTempFile in a fresh process: the whole reader, including the first
 //            touch of the memory its records need
-//   warm   - the same read repeated in one process that keeps freed memory, so the records
-//            land in memory already mapped: the reader's own work without the page faults
+//   warm   - the same read repeated in one process that keeps freed heap memory: the reader's
+//            own work without most page faults (the entity lists' large chunks are still
+//            mapped afresh, in huge pages where the kernel has them)
 //   touch  - first touch of fresh memory as large as the read's peak, the part of the
 //            read's time that the machine's page faults take
 // The file is read once before timing, so each pass finds it in the page cache. Sizes are
