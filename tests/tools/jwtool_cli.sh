@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# jwtool from the command line: echo keeps the input's encoding, --regroup frames the
+# polylines, svg draws a picture, and every error gives one line on stderr, a non-zero exit
+# and no output file.
+#   jwtool_cli.sh JWTOOL FIXTURES_DIR WORK_DIR
+set -u
+jwtool=$1 fixtures=$2 work=$3
+rm -rf "$work" && mkdir -p "$work"
+failures=0
+check() {  # check DESCRIPTION COMMAND...: the command must succeed
+  local what=$1; shift
+  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
+}
+starts_with_bom() { [ "$(head -c 3 "$1" | od -An -tx1 | tr -d ' ')" = efbbbf ]; }
+no_bom() { ! starts_with_bom "$1"; }
+# expect_error DESCRIPTION EXPECTED_EXIT OUTPUT_FILE ARGS...: exit code, one stderr line, no file
+expect_error() {
+  local what=$1 code=$2 out=$3; shift 3
+  "$jwtool" "$@" >"$work/stdout" 2>"$work/stderr"
+  local got=$?
+  check "$what: exit $code (got $got)" test "$got" -eq "$code"
+  check "$what: one line on stderr" test "$(wc -l <"$work/stderr")" -eq 1
+  check "$what: no output file" test ! -e "$out"
+}
+
+utf8=$fixtures/exchange/host_utf8_bom.txt
+cp932=$fixtures/exchange/host_cp932.txt
+
+"$jwtool" echo "$utf8" "$work/utf8.out"
+check "echo of a UTF-8 file succeeds" test $? -eq 0
+check "echo keeps the byte-order mark" starts_with_bom "$work/utf8.out"
+"$jwtool" echo "$cp932" "$work/cp932.out"
+check "echo of a CP932 file succeeds" test $? -eq 0
+check "echo writes the ANSI code page without a mark" no_bom "$work/cp932.out"
+"$jwtool" echo --regroup "$cp932" "$work/regroup.out"
+check "echo --regroup succeeds" test $? -eq 0
+check "echo --regroup frames polylines with pl and #" \
+  bash -c "grep -qx \$'pl\r' '$work/regroup.out' && grep -qx \$'#\r' '$work/regroup.out'"
+"$jwtool" svg "$cp932" "$work/drawing.svg"
+check "svg succeeds" test $? -eq 0
+check "svg writes one svg element" bash -c "grep -q '<svg' '$work/drawing.svg' && grep -q '</svg>' '$work/drawing.svg'"
+"$jwtool" svg "$work/cp932.out" "$work/result.svg"
+check "svg also draws a tool's output" test $? -eq 0
+
+expect_error "missing input" 1 "$work/missing.out" echo "$work/no-such-file.txt" "$work/missing.out"
+expect_error "output folder missing" 1 "$work/nowhere/out.txt" echo "$cp932" "$work/nowhere/out.txt"
+expect_error "svg into a missing folder" 1 "$work/nowhere/out.svg" svg "$cp932" "$work/nowhere/out.svg"
+expect_error "unknown option" 2 "$work/opt.out" echo --fast "$cp932" "$work/opt.out"
+expect_error "unknown command" 2 "$work/cmd.out" draw "$cp932" "$work/cmd.out"
+expect_error "missing argument" 2 "$work/arg.out" echo "$cp932"
+
+leftovers=$(find "$work" -name '*.tmp*' | wc -l)
+check "no temporary files left behind" test "$leftovers" -eq 0
+exit $((failures > 0))
