@@ -1,6 +1,7 @@
 #include "bench/DrawingGenerator.h"
 
 #include <cstdio>
+#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <random>
@@ -185,6 +186,32 @@ bool GenerateHostFile(const std::string& path, const DrawingOptions& options,
   }
   const bool flushed = out.Flush();
   return std::fclose(file) == 0 && flushed;
+}
+
+std::string PrepareBenchmarkFile(const std::string& file, const std::string& name,
+                                 const DrawingOptions& options, double& megabytes) {
+  constexpr double kMiB = 1024.0 * 1024.0;
+  std::string path = file;
+  if (path.empty()) {
+    path = "/tmp/q820_" + name + "_" + std::to_string(options.targetBytes >> 20) +
+           (options.utf8 ? "_utf8" : "_ansi") + ".txt";
+    DrawingSummary made;
+    if (!GenerateHostFile(path, options, &made)) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return {};
+    }
+    std::printf("generated %s: %.1f MiB, %zu lines (%zu line entities, %zu polylines, %zu texts, "
+                "%zu circles, %zu arcs)\n",
+                path.c_str(), made.bytes / kMiB, made.lines, made.lineEntities, made.polylines,
+                made.texts, made.circles, made.arcs);
+  }
+  std::ifstream probe(path, std::ios::binary | std::ios::ate);
+  megabytes = static_cast<double>(probe.tellg()) / kMiB;
+  if (megabytes <= 0) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    return {};
+  }
+  return path;
 }
 
 }  // namespace bench

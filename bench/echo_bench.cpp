@@ -98,34 +98,19 @@ int main(int argc, char** argv) {
   Options o;
   if (!Parse(argc, argv, o)) return 2;
 
-  std::string path = o.file;
-  if (path.empty()) {
-    path = "/tmp/q820_echo_bench_" + std::to_string(static_cast<long>(o.sizeMiB)) +
-           (o.utf8 ? "_utf8" : "_ansi") + ".txt";
-    bench::DrawingOptions drawing;
-    drawing.targetBytes = static_cast<std::size_t>(o.sizeMiB * kMiB);
-    drawing.utf8 = o.utf8;
-    drawing.polylineShare = PolylineShareFor(o.polylines / o.sizeMiB, path);
-    bench::DrawingSummary made;
-    if (!bench::GenerateHostFile(path, drawing, &made)) {
-      std::fprintf(stderr, "cannot write %s\n", path.c_str());
-      return 1;
-    }
-    std::printf("generated %s: %.1f MiB, %zu lines (%zu line entities, %zu polylines, %zu texts, "
-                "%zu circles, %zu arcs)\n",
-                path.c_str(), made.bytes / kMiB, made.lines, made.lineEntities, made.polylines,
-                made.texts, made.circles, made.arcs);
+  bench::DrawingOptions drawing;
+  drawing.targetBytes = static_cast<std::size_t>(o.sizeMiB * kMiB);
+  drawing.utf8 = o.utf8;
+  if (o.file.empty()) {
+    drawing.polylineShare =
+        PolylineShareFor(o.polylines / o.sizeMiB, "/tmp/q820_echo_bench_sample.txt");
   }
+  double fileMiB = 0;
+  const std::string path = bench::PrepareBenchmarkFile(o.file, "echo_bench", drawing, fileMiB);
+  if (path.empty()) return 1;
   const std::u16string in = platform::Utf8ToUtf16(path);
   const std::string outPath = path + ".echo";
   const std::u16string out = platform::Utf8ToUtf16(outPath);
-
-  std::ifstream probe(path, std::ios::binary | std::ios::ate);
-  const double fileMiB = static_cast<double>(probe.tellg()) / kMiB;
-  if (fileMiB <= 0) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    return 1;
-  }
 
   TJGdata jg;
   jg.OpenTempFile(in);  // also brings the file into the page cache

@@ -185,32 +185,13 @@ int main(int argc, char** argv) {
   Options o;
   if (!Parse(argc, argv, o)) return 2;
 
-  std::string path = o.file;
-  if (path.empty()) {
-    path = "/tmp/q820_reader_bench_" + std::to_string(static_cast<long>(o.sizeMiB)) +
-           (o.utf8 ? "_utf8" : "_ansi") + ".txt";
-    bench::DrawingOptions drawing;
-    drawing.targetBytes = static_cast<std::size_t>(o.sizeMiB * kMiB);
-    drawing.utf8 = o.utf8;
-    bench::DrawingSummary made;
-    if (!bench::GenerateHostFile(path, drawing, &made)) {
-      std::fprintf(stderr, "cannot write %s\n", path.c_str());
-      return 1;
-    }
-    std::printf(
-        "generated %s: %.1f MiB, %zu lines (%zu line entities, %zu texts, %zu circles, "
-        "%zu arcs, %zu polylines)\n",
-        path.c_str(), made.bytes / kMiB, made.lines, made.lineEntities, made.texts, made.circles,
-        made.arcs, made.polylines);
-  }
+  bench::DrawingOptions drawing;
+  drawing.targetBytes = static_cast<std::size_t>(o.sizeMiB * kMiB);
+  drawing.utf8 = o.utf8;
+  double fileMiB = 0;
+  const std::string path = bench::PrepareBenchmarkFile(o.file, "reader_bench", drawing, fileMiB);
+  if (path.empty()) return 1;
   const std::u16string path16 = platform::Utf8ToUtf16(path);
-
-  std::ifstream probe(path, std::ios::binary | std::ios::ate);
-  const double fileMiB = static_cast<double>(probe.tellg()) / kMiB;
-  if (fileMiB <= 0) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    return 1;
-  }
 
   // The fresh read first, while this process is still small.
   const FreshReadResult fresh = ReadInFreshProcess(path16);
