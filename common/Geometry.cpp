@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/MyFunc.h"
+#include "common/Trigonometry.h"
 
 namespace {
 
@@ -21,30 +22,6 @@ constexpr long double kRoundHalf = 0.5L;
 // Beyond this many turns NormalizeDeg first takes the remainder, so that the folding loops
 // stay short (and end at all for huge values).
 constexpr double kFoldLimit = 360.0 * 100;
-
-// Sine, cosine and arc tangent by the x87 instructions rather than the C library: glibc
-// computes sinl/cosl in software while MinGW uses these instructions, and near a right angle
-// (cos of 90 degrees with the shortened pi is about 1.6e-15) they differ in the sixth digit.
-// The instruction gives the same bits on both platforms.
-long double Sin(long double a) {
-  if (!(std::fabs(a) < 0x1p62L)) return std::sin(a);  // outside the instruction's domain
-  long double r;
-  __asm__("fsin" : "=t"(r) : "0"(a));
-  return r;
-}
-
-long double Cos(long double a) {
-  if (!(std::fabs(a) < 0x1p62L)) return std::cos(a);
-  long double r;
-  __asm__("fcos" : "=t"(r) : "0"(a));
-  return r;
-}
-
-long double Atan2(long double y, long double x) {
-  long double r;
-  __asm__("fpatan" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
-  return r;
-}
 
 }  // namespace
 
@@ -64,8 +41,8 @@ double RoundDigits(int32_t digits, int32_t mode, double x) {
 
 TPointD RotatePoint(double px, double py, double cx, double cy, double angle) {
   const long double a = angle * kDegree;
-  const long double c = Cos(a);
-  const long double s = Sin(a);
+  const long double c = trig::CosExtended(a);
+  const long double s = trig::SinExtended(a);
   const long double dx = static_cast<long double>(px) - cx;
   const long double dy = static_cast<long double>(py) - cy;
   TPointD turned;
@@ -78,8 +55,11 @@ double VecAngleRad(double dx, double dy) {
   if (std::fabs(static_cast<long double>(dx)) < kZeroVector &&
       std::fabs(static_cast<long double>(dy)) < kZeroVector)
     return 0;
+  // A negative zero y is the same direction as +0 (atan2 would give -pi for it, which the
+  // full turn then makes a different angle than the pi of +0).
+  if (dy == 0) dy = 0;
   double theta = static_cast<double>(
-      Atan2(static_cast<long double>(dy), static_cast<long double>(dx)));
+      trig::Atan2Extended(static_cast<long double>(dy), static_cast<long double>(dx)));
   if (SameValueEps(0, theta)) return 0;
   if (theta < 0) theta = static_cast<double>(theta + kFullTurn);
   return theta;
@@ -109,5 +89,5 @@ bool SameValueEps(double a, double b) {
   return std::fabs(static_cast<long double>(b) - a) <= kSameValueTolerance;
 }
 
-double SinRad(double radians) { return static_cast<double>(Sin(radians)); }
-double CosRad(double radians) { return static_cast<double>(Cos(radians)); }
+double SinRad(double radians) { return trig::Sin(radians); }
+double CosRad(double radians) { return trig::Cos(radians); }

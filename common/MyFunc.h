@@ -99,9 +99,9 @@ double NormalizeDeg(double angle);
 double Distance(double x1, double y1, double x2, double y2);
 // True when |b - a| <= 1e-10, the bound included.
 bool SameValueEps(double a, double b);
-// Sine and cosine of an angle in radians, rounded to double, with the same bits on every
-// platform (the x87 instructions that RotatePoint uses): the C libraries of Linux and Windows
-// differ in the last bits, which near a right angle shows in the written digits.
+// Sine and cosine of an angle in radians, correctly rounded to double, with the same bits on
+// every platform (common/Trigonometry.h): near a right angle any error shows in the written
+// digits.
 double SinRad(double radians);
 double CosRad(double radians);
 

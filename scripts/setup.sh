@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing q820 needs on a Debian machine, when it is missing:
 # compilers (native, MinGW-w64 cross, clang for fuzzing), GoogleTest and Google Benchmark,
+# MPFR (the reference the trigonometry is tested against),
 # Wine with an X server for the Windows runs, Japanese locale and fonts.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick
   locales fonts-ipafont-gothic fonts-noto-cjk
   zip
+  libmpfr-dev
 )
 
 missing=()

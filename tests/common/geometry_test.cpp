@@ -36,8 +36,9 @@ TEST(RoundDigits, Modes) {
 
 TEST(RotatePoint, ShortenedPi) {
   const TPointD turned = RotatePoint(1, 0, 0, 0, 90);
-  // cos of 90 degrees with pi = 3.14159265358979 is about 1.6e-15, not 6e-17.
-  EXPECT_NEAR(turned.x, 1.6192e-15, 1e-19);
+  // cos of 90 degrees with pi = 3.14159265358979 is about 1.6e-15, not 6e-17: the exact
+  // cosine of the extended argument, rounded.
+  EXPECT_EQ(FloatToText(turned.x), u"1.61923086181904E-15");
   EXPECT_EQ(turned.y, 1);
   const TPointD about = RotatePoint(3, 2, 1, 2, 180);
   EXPECT_NEAR(about.x, -1, 1e-14);
@@ -73,6 +74,15 @@ TEST(VecAngle, CompassDirectionsAreSlightlyOff) {
   EXPECT_EQ(VecAngleRad(-1, 0), 3.141592653589793);
   EXPECT_GT(VecAngleRad(1, -1e-9), 6.28);  // beyond the tolerance: just below a full turn
   EXPECT_LT(VecAngleRad(1, -1e-9), 6.28318530717958);
+}
+
+TEST(VecAngle, NegativeZeroIsZero) {
+  // The host may write "-0": the direction must not depend on the zero's sign.
+  EXPECT_EQ(VecAngleDeg(-10, -0.0), VecAngleDeg(-10, 0.0));
+  EXPECT_EQ(VecAngleDeg(-10, -0.0), 180.00000000000017);
+  EXPECT_EQ(VecAngleRad(-1, -0.0), VecAngleRad(-1, 0.0));
+  EXPECT_EQ(VecAngleDeg(10, -0.0), 0);
+  EXPECT_EQ(VecAngleDeg(-0.0, 5), VecAngleDeg(0.0, 5));
 }
 
 TEST(NormalizeDeg, Folding) {
