@@ -3,33 +3,24 @@
 #include <cstdint>
 #include <string>
 
+#include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/EntityRules.h"
 #include "jwwgaibu/JwwGaibu.h"
 
 namespace {
 
-// The explicit-attribute overloads: runs `append`, and when it stored a record in `list` (the
-// count grew), that record's attributes become `at`.
-template <class T, class Append>
-void AppendWithAttr(const TJwwEntAttr& at, const int32_t& count, jww::BlockList<T>& list,
-                    Append append) {
-  const int32_t before = count;
-  append();
-  if (count > before) list[count - 1].att = at;
-}
+using jww::SetOperands;
+template <TJwwKind Code>
+using Kind = jww::EntityKind<Code>;
 
-// Sets the fields the four circular solids share; the caller sets `fl` or `ri`.
-template <class T>
-void SetCircularSolid(T& e, int32_t color, double cx, double cy, double r, double h, double ka,
-                      double sa, double da) {
-  e.Color = color;
-  e.cx = cx;
-  e.cy = cy;
-  e.cr = r;
-  e.he = h;
-  e.ka = ka;
-  e.sa = sa;
-  e.da = da;
+// The explicit-attribute overloads: runs `append`, and when it stored a record of kind `Code`
+// (the count grew), that record's attributes become `at`.
+template <TJwwKind Code, class Append>
+void AppendWithAttr(TJGdata& jg, const TJwwEntAttr& at, Append append) {
+  const int32_t before = jww::CountOf<Kind<Code>>(jg);
+  append();
+  const int32_t count = jww::CountOf<Kind<Code>>(jg);
+  if (count > before) jww::ListOf<Kind<Code>>(jg)[count - 1].att = at;
 }
 
 }  // namespace
@@ -91,37 +82,23 @@ void TJGdata::A_Attr(int32_t att) { w_Attr = jww::EntityFlagBits(att); }
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
   if (jww::SamePoint(ax1, ay1, ax2, ay2)) return;
-  TJwwEntLine& e = StoreEntity(kJwwLine, EntLineN, EntLine);
+  TJwwEntLine& e = StoreEntity<kJwwLine>();
   e.CrvNo = 0;  // an appended line belongs to no polyline group
-  e.x1 = ax1;
-  e.y1 = ay1;
-  e.x2 = ax2;
-  e.y2 = ay2;
+  SetOperands<Kind<kJwwLine>>(e, ax1, ay1, ax2, ay2);
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-  TJwwEntPnt& e = StoreEntity(kJwwPoint, EntPntN, EntPnt);
-  e.att.Col = w_PtCol;
-  e.px = ax;
-  e.py = ay;
+  SetOperands<Kind<kJwwPoint>>(StoreEntity<kJwwPoint>(), ax, ay);
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
-  TJwwEntMark& e = StoreEntity(kJwwMark, EntMarkN, EntMark);
-  e.att.Col = w_PtCol;
-  e.px = ax;
-  e.py = ay;
-  e.bai = jww::MarkerSize(abai);
-  e.ang = aang;
-  e.cod = jww::MarkerCode(acod);
+  SetOperands<Kind<kJwwMark>>(StoreEntity<kJwwMark>(), ax, ay, jww::MarkerSize(abai), aang,
+                              jww::MarkerCode(acod));
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
   if (jww::RefusesRadius(ar)) return;
-  TJwwEntCircle& e = StoreEntity(kJwwCircle, EntCircN, EntCirc);
-  e.cx = ax;
-  e.cy = ay;
-  e.cr = ar;
+  SetOperands<Kind<kJwwCircle>>(StoreEntity<kJwwCircle>(), ax, ay, ar);
 }
 
 // Unlike the arc writer, which drops an arc of flatness 0, the store keeps it as a circular
@@ -130,21 +107,14 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
                     double aka) {
   if (jww::RefusesRadius(ar)) return;
   if (jww::CountsAsZero(ah)) ah = 1;
-  TJwwEntArc& e = StoreEntity(kJwwArc, EntArcN, EntArc);
-  e.cx = ax;
-  e.cy = ay;
-  e.cr = ar;
-  e.sa = asa;
-  e.ea = aea;
-  e.he = ah;
-  e.ka = aka;
+  SetOperands<Kind<kJwwArc>>(StoreEntity<kJwwArc>(), ax, ay, ar, asa, aea, ah, aka);
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      const std::u16string& am) {
   if (jww::RefusesText(ax2, ay2, am)) return;
   if (ano < 0 || ano > 9) ano = 0;
-  TJwwEntText& e = StoreEntity(kJwwText, EntTextN, EntText);
+  TJwwEntText& e = StoreEntity<kJwwText>();
   SetTextFields(e, ano, ax1, ay1, ax2, ay2, am);
 }
 
@@ -152,7 +122,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, const std::u16string& m) {
   if (jww::RefusesDimension(lx1, ly1, lx2, ly2, tx2, ty2)) return;
   const std::u16string text = jww::DimensionText(lx1, ly1, lx2, ly2, m);
-  TJwwEntDim& e = StoreEntity(kJwwDim, EntDimN, EntDim);
+  TJwwEntDim& e = StoreEntity<kJwwDim>();
   SetEntAttr(e.lin.att);
   e.lin.CrvNo = 0;
   e.lin.x1 = lx1;
@@ -165,24 +135,12 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
   if (jww::SamePoint(ax1, ay1, ax2, ay2)) return;
-  TJwwEntSld2& e = StoreEntity(kJwwSolid2, EntSld2N, EntSld2);
-  e.Color = w_SlCol;
-  e.x1 = ax1;
-  e.y1 = ay1;
-  e.x2 = ax2;
-  e.y2 = ay2;
+  SetOperands<Kind<kJwwSolid2>>(StoreEntity<kJwwSolid2>(), ax1, ay1, ax2, ay2);
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
   if (jww::RefusesSolid3(ax1, ay1, ax2, ay2, ax3, ay3)) return;
-  TJwwEntSld3& e = StoreEntity(kJwwSolid3, EntSld3N, EntSld3);
-  e.Color = w_SlCol;
-  e.x1 = ax1;
-  e.y1 = ay1;
-  e.x2 = ax2;
-  e.y2 = ay2;
-  e.x3 = ax3;
-  e.y3 = ay3;
+  SetOperands<Kind<kJwwSolid3>>(StoreEntity<kJwwSolid3>(), ax1, ay1, ax2, ay2, ax3, ay3);
 }
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
@@ -194,77 +152,61 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
     case jww::Solid4Shape::Corners124: A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4); return;
     case jww::Solid4Shape::Quadrilateral: break;
   }
-  TJwwEntSld4& e = StoreEntity(kJwwSolid4, EntSld4N, EntSld4);
-  e.Color = w_SlCol;
-  e.x1 = ax1;
-  e.y1 = ay1;
-  e.x2 = ax2;
-  e.y2 = ay2;
-  e.x3 = ax3;
-  e.y3 = ay3;
-  e.x4 = ax4;
-  e.y4 = ay4;
+  SetOperands<Kind<kJwwSolid4>>(StoreEntity<kJwwSolid4>(), ax1, ay1, ax2, ay2, ax3, ay3, ax4,
+                                ay4);
 }
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
   if (jww::RefusesSolidC(ar, ah, acod)) return;
-  TJwwEntSldC& e = StoreEntity(kJwwSolidC, EntSldCN, EntSldC);
-  SetCircularSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-  e.fl = acod;
+  SetOperands<Kind<kJwwSolidC>>(StoreEntity<kJwwSolidC>(), ax, ay, ar, ah, aka, asa, ada, acod);
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
   if (jww::RefusesSolidD(ar, ah, acod)) return;
-  TJwwEntSldC& e = StoreEntity(kJwwSolidE, EntSldEN, EntSldE);
-  SetCircularSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-  e.fl = acod;
+  SetOperands<Kind<kJwwSolidE>>(StoreEntity<kJwwSolidE>(), ax, ay, ar, ah, aka, asa, ada, acod);
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (jww::RefusesRingSolid(ar, ah, ari)) return;
-  TJwwEntSldD& e = StoreEntity(kJwwSolidO, EntSldON, EntSldO);
-  SetCircularSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-  e.ri = ari;
+  SetOperands<Kind<kJwwSolidO>>(StoreEntity<kJwwSolidO>(), ax, ay, ar, ah, aka, asa, ada, ari);
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (jww::RefusesRingSolid(ar, ah, ari)) return;
-  TJwwEntSldD& e = StoreEntity(kJwwSolidG, EntSldGN, EntSldG);
-  SetCircularSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-  e.ri = ari;
+  SetOperands<Kind<kJwwSolidG>>(StoreEntity<kJwwSolidG>(), ax, ay, ar, ah, aka, asa, ada, ari);
 }
 
 // ---- Explicit-attribute overloads -------------------------------------------------------
 
 void TJGdata::A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
-  AppendWithAttr(at, EntLineN, EntLine, [&] { A_Line(ax1, ay1, ax2, ay2); });
+  AppendWithAttr<kJwwLine>(*this, at, [&] { A_Line(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
-  AppendWithAttr(at, EntPntN, EntPnt, [&] { A_Ten(ax, ay); });
+  AppendWithAttr<kJwwPoint>(*this, at, [&] { A_Ten(ax, ay); });
 }
 
 void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
                      int32_t acod) {
-  AppendWithAttr(at, EntMarkN, EntMark, [&] { A_Mark(ax, ay, abai, aang, acod); });
+  AppendWithAttr<kJwwMark>(*this, at, [&] { A_Mark(ax, ay, abai, aang, acod); });
 }
 
 void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
-  AppendWithAttr(at, EntCircN, EntCirc, [&] { A_Circle(ax, ay, ar); });
+  AppendWithAttr<kJwwCircle>(*this, at, [&] { A_Circle(ax, ay, ar); });
 }
 
 void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
                     double ah, double aka) {
-  AppendWithAttr(at, EntArcN, EntArc, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
+  AppendWithAttr<kJwwArc>(*this, at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
 }
 
 void TJGdata::A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2,
                      double ay2, const std::u16string& am) {
-  AppendWithAttr(at, EntTextN, EntText, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
+  AppendWithAttr<kJwwText>(*this, at, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
 }
 
 // A dimension text of a numbered text type keeps that type's colour.
@@ -281,40 +223,40 @@ void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, d
 }
 
 void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
-  AppendWithAttr(at, EntSld2N, EntSld2, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
+  AppendWithAttr<kJwwSolid2>(*this, at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3) {
-  AppendWithAttr(at, EntSld3N, EntSld3, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
+  AppendWithAttr<kJwwSolid3>(*this, at, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
 }
 
 // A quadrilateral with coinciding corners is stored as a three-point solid; it gets `at`
 // too, since the caller's attributes belong to whatever the quadrilateral became.
 void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3, double ax4, double ay4) {
-  AppendWithAttr(at, EntSld3N, EntSld3, [&] {
-    AppendWithAttr(at, EntSld4N, EntSld4,
-                   [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
+  AppendWithAttr<kJwwSolid3>(*this, at, [&] {
+    AppendWithAttr<kJwwSolid4>(*this, at,
+                               [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
   });
 }
 
 void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, int32_t acod) {
-  AppendWithAttr(at, EntSldCN, EntSldC, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
+  AppendWithAttr<kJwwSolidC>(*this, at, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, int32_t acod) {
-  AppendWithAttr(at, EntSldEN, EntSldE, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
+  AppendWithAttr<kJwwSolidE>(*this, at, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, double ari) {
-  AppendWithAttr(at, EntSldON, EntSldO, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
+  AppendWithAttr<kJwwSolidO>(*this, at, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
 void TJGdata::A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, double ari) {
-  AppendWithAttr(at, EntSldGN, EntSldG, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
+  AppendWithAttr<kJwwSolidG>(*this, at, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
 }

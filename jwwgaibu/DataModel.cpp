@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/MyFunc.h"
+#include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/EntityRules.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/Tokenizer.h"  // the destructor releases the reader's tokenizer
@@ -95,8 +96,7 @@ void TJGdata::DataInit() {
   EntSunLine.x2 = 1.0;
 
   EntN = 0;
-  EntLineN = EntCircN = EntArcN = EntTextN = EntPntN = EntMarkN = EntDimN = EntBlkN = 0;
-  EntSld2N = EntSld3N = EntSld4N = EntSldCN = EntSldEN = EntSldON = EntSldGN = 0;
+  jww::ForEachKind([this](auto kind) { jww::CountOf<decltype(kind)>(*this) = 0; });
   t_MemN = 0;
   t_PLineN = 0;
   aCol = 0;
@@ -110,21 +110,7 @@ void TJGdata::DataFree() {
   Release(LayName);
   Release(IPoints);
   EntNo.Clear();
-  EntLine.Clear();
-  EntCirc.Clear();
-  EntArc.Clear();
-  EntText.Clear();
-  EntPnt.Clear();
-  EntMark.Clear();
-  EntDim.Clear();
-  EntBlk.Clear();
-  EntSld2.Clear();
-  EntSld3.Clear();
-  EntSld4.Clear();
-  EntSldC.Clear();
-  EntSldE.Clear();
-  EntSldO.Clear();
-  EntSldG.Clear();
+  jww::ForEachKind([this](auto kind) { jww::ListOf<decltype(kind)>(*this).Clear(); });
   t_Mem.Clear();
   Release(t_PLine);
 }

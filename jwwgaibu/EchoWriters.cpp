@@ -3,10 +3,10 @@
 // replaced by the caller.
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "common/MyFunc.h"
+#include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/JwwGaibu.h"
 
 namespace {
@@ -76,42 +76,56 @@ void EchoSolidColour(TJGdata& jg, const TJwwEntAttr& att, int32_t storedColor, i
   }
 }
 
-// Every solid echo writer: the stored solid at position i of `list` (nothing when i is outside
-// it) with its layer group and layer, its solid colour, its width where the kind has one (`wid`
-// empty for the kinds without), its stored flags, and then `command` on the solid.
-template <class T, class Command>
-void EchoSolid(TJGdata& jg, const jww::BlockList<T>& list, int32_t count, int32_t i, int32_t a1,
-               int32_t a2, int32_t a3, int32_t a4, std::optional<int32_t> wid, Command command) {
-  if (!InList(i, count)) return;
-  const T& e = list[i];
-  EchoLayer(jg, e.att, a1, a2);
-  EchoSolidColour(jg, e.att, e.Color, a3, a4);
-  if (wid) jg.S_Wid(ValueOr(*wid, e.att.Wid));
+// The attributes a caller may give in place of the stored ones, in the order the walks take
+// them (a1 to a8); kKeepStored keeps the stored value.
+struct Overrides {
+  int32_t lgrp = kKeepStored, lay = kKeepStored;
+  int32_t col = kKeepStored, ltp = kKeepStored, wid = kKeepStored;
+  int32_t textCol = kKeepStored, textSetting = kKeepStored;
+  int32_t solidCol = kKeepStored;
+};
+
+// Every echo writer but the polyline-aware line one: the stored entity at position i of its
+// kind's list (nothing when i is outside it) with the attribute commands its kind carries,
+// its stored flags, and then its entity command.
+template <TJwwKind Code>
+void EchoStored(TJGdata& jg, int32_t i, const Overrides& o) {
+  using Kind = jww::EntityKind<Code>;
+  if (!InList(i, jww::CountOf<Kind>(jg))) return;
+  const auto& e = jww::ListOf<Kind>(jg)[i];
+  constexpr uint32_t attributes = Kind::kAttributes;
+  EchoLayer(jg, e.att, o.lgrp, o.lay);
+  if constexpr (Code == kJwwDim) {
+    EchoLineAttributes(jg, e.lin.att, o.col, o.ltp, o.wid);
+    EchoTextAttributes(jg, e.txt, o.textCol, o.textSetting);
+  } else if constexpr ((attributes & jww::kLineColour) != 0) {
+    EchoLineAttributes(jg, e.att, o.col, o.ltp, o.wid);
+  } else if constexpr ((attributes & jww::kPointColour) != 0) {
+    EchoPointAttributes(jg, e.att, o.col, o.wid);
+  } else if constexpr ((attributes & jww::kTextType) != 0) {
+    EchoTextAttributes(jg, e, o.textCol, o.textSetting);
+  } else if constexpr ((attributes & jww::kSolidColour) != 0) {
+    EchoSolidColour(jg, e.att, e.Color, o.col, o.solidCol);
+    if constexpr ((attributes & jww::kWidth) != 0) jg.S_Wid(ValueOr(o.wid, e.att.Wid));
+  }
   jg.S_Attr(e.att.Attr);
-  command(e);
+  if constexpr (Code == kJwwDim) {
+    jg.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
+             e.txt.st);
+  } else {
+    jww::WriteEntity<Kind>(jg, e);
+  }
 }
 
 // Echoes every kind except lines (each walk treats those its own way) and blocks, which are
 // never echoed; unknown kind codes are skipped.
-void EchoNonLineEntry(TJGdata& jg, const TJwwEntNo& entry, int32_t a1, int32_t a2, int32_t a3,
-                      int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8) {
-  const int32_t i = entry.no;
-  switch (entry.yn) {
-    case kJwwCircle: jg.S_EntCircle(i, a1, a2, a3, a4, a5); break;
-    case kJwwArc: jg.S_EntArc(i, a1, a2, a3, a4, a5); break;
-    case kJwwText: jg.S_EntText(i, a1, a2, a6, a7); break;
-    case kJwwPoint: jg.S_EntTen(i, a1, a2, a3, a5); break;
-    case kJwwMark: jg.S_EntMark(i, a1, a2, a3, a5); break;
-    case kJwwDim: jg.S_EntDim(i, a1, a2, a3, a4, a5, a6, a7); break;
-    case kJwwSolid2: jg.S_EntSolid2(i, a1, a2, a3, a8, a5); break;
-    case kJwwSolid3: jg.S_EntSolid3(i, a1, a2, a3, a8); break;
-    case kJwwSolid4: jg.S_EntSolid4(i, a1, a2, a3, a8); break;
-    case kJwwSolidC: jg.S_EntSolidC(i, a1, a2, a3, a8); break;
-    case kJwwSolidE: jg.S_EntSolidD(i, a1, a2, a3, a8, a5); break;
-    case kJwwSolidO: jg.S_EntSolidO(i, a1, a2, a3, a8); break;
-    case kJwwSolidG: jg.S_EntSolidG(i, a1, a2, a3, a8); break;
-    default: break;
-  }
+void EchoNonLineEntry(TJGdata& jg, const TJwwEntNo& entry, const Overrides& o) {
+  jww::VisitKind(entry.yn, [&](auto kind) {
+    using Kind = decltype(kind);
+    if constexpr (Kind::kCode != kJwwLine && Kind::kCode != kJwwBlock) {
+      EchoStored<Kind::kCode>(jg, entry.no, o);
+    }
+  });
 }
 
 }  // namespace
@@ -119,12 +133,7 @@ void EchoNonLineEntry(TJGdata& jg, const TJwwEntNo& entry, int32_t a1, int32_t a
 // ---- Single entities -------------------------------------------------------------------
 
 void TJGdata::S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
-  if (!InList(i, EntLineN)) return;
-  const TJwwEntLine& e = EntLine[i];
-  EchoLayer(*this, e.att, a1, a2);
-  EchoLineAttributes(*this, e.att, a3, a4, a5);
-  S_Attr(e.att.Attr);
-  S_Line(e.x1, e.y1, e.x2, e.y2);
+  EchoStored<kJwwLine>(*this, i, {.lgrp = a1, .lay = a2, .col = a3, .ltp = a4, .wid = a5});
 }
 
 void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3,
@@ -150,105 +159,65 @@ void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a
 }
 
 void TJGdata::S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
-  if (!InList(i, EntCircN)) return;
-  const TJwwEntCircle& e = EntCirc[i];
-  EchoLayer(*this, e.att, a1, a2);
-  EchoLineAttributes(*this, e.att, a3, a4, a5);
-  S_Attr(e.att.Attr);
-  S_Circle(e.cx, e.cy, e.cr);
+  EchoStored<kJwwCircle>(*this, i, {.lgrp = a1, .lay = a2, .col = a3, .ltp = a4, .wid = a5});
 }
 
 void TJGdata::S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
-  if (!InList(i, EntArcN)) return;
-  const TJwwEntArc& e = EntArc[i];
-  EchoLayer(*this, e.att, a1, a2);
-  EchoLineAttributes(*this, e.att, a3, a4, a5);
-  S_Attr(e.att.Attr);
-  S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+  EchoStored<kJwwArc>(*this, i, {.lgrp = a1, .lay = a2, .col = a3, .ltp = a4, .wid = a5});
 }
 
 void TJGdata::S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) {
-  if (!InList(i, EntPntN)) return;
-  const TJwwEntPnt& e = EntPnt[i];
-  EchoLayer(*this, e.att, a1, a2);
-  EchoPointAttributes(*this, e.att, a3, a5);
-  S_Attr(e.att.Attr);
-  S_Ten(e.px, e.py);
+  EchoStored<kJwwPoint>(*this, i, {.lgrp = a1, .lay = a2, .col = a3, .wid = a5});
 }
 
 void TJGdata::S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) {
-  if (!InList(i, EntMarkN)) return;
-  const TJwwEntMark& e = EntMark[i];
-  EchoLayer(*this, e.att, a1, a2);
-  EchoPointAttributes(*this, e.att, a3, a5);
-  S_Attr(e.att.Attr);
-  S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+  EchoStored<kJwwMark>(*this, i, {.lgrp = a1, .lay = a2, .col = a3, .wid = a5});
 }
 
 void TJGdata::S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  if (!InList(i, EntTextN)) return;
-  const TJwwEntText& e = EntText[i];
-  EchoLayer(*this, e.att, a1, a2);
-  EchoTextAttributes(*this, e, a3, a4);
-  S_Attr(e.att.Attr);
-  S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+  EchoStored<kJwwText>(*this, i, {.lgrp = a1, .lay = a2, .textCol = a3, .textSetting = a4});
 }
 
 void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                        int32_t a6, int32_t a7) {
-  if (!InList(i, EntDimN)) return;
-  const TJwwEntDim& e = EntDim[i];
-  EchoLayer(*this, e.att, a1, a2);
-  EchoLineAttributes(*this, e.lin.att, a3, a4, a5);
-  EchoTextAttributes(*this, e.txt, a6, a7);
-  S_Attr(e.att.Attr);
-  S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
+  EchoStored<kJwwDim>(*this, i,
+                      {.lgrp = a1, .lay = a2, .col = a3, .ltp = a4, .wid = a5, .textCol = a6,
+                       .textSetting = a7});
 }
 
 void TJGdata::S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
-  EchoSolid(*this, EntSld2, EntSld2N, i, a1, a2, a3, a4, a5,
-            [this](const TJwwEntSld2& e) { S_Solid2(e.x1, e.y1, e.x2, e.y2); });
+  EchoStored<kJwwSolid2>(*this, i, {.lgrp = a1, .lay = a2, .col = a3, .wid = a5, .solidCol = a4});
 }
 
 void TJGdata::S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  EchoSolid(*this, EntSld3, EntSld3N, i, a1, a2, a3, a4, std::nullopt,
-            [this](const TJwwEntSld3& e) { S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
+  EchoStored<kJwwSolid3>(*this, i, {.lgrp = a1, .lay = a2, .col = a3, .solidCol = a4});
 }
 
 void TJGdata::S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  EchoSolid(
-      *this, EntSld4, EntSld4N, i, a1, a2, a3, a4, std::nullopt,
-      [this](const TJwwEntSld4& e) { S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
+  EchoStored<kJwwSolid4>(*this, i, {.lgrp = a1, .lay = a2, .col = a3, .solidCol = a4});
 }
 
 void TJGdata::S_EntSolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  EchoSolid(
-      *this, EntSldC, EntSldCN, i, a1, a2, a3, a4, std::nullopt,
-      [this](const TJwwEntSldC& e) { S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
+  EchoStored<kJwwSolidC>(*this, i, {.lgrp = a1, .lay = a2, .col = a3, .solidCol = a4});
 }
 
 void TJGdata::S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
-  EchoSolid(*this, EntSldE, EntSldEN, i, a1, a2, a3, a4, a5, [this](const TJwwEntSldC& e) {
-    S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
-  });
+  EchoStored<kJwwSolidE>(*this, i, {.lgrp = a1, .lay = a2, .col = a3, .wid = a5, .solidCol = a4});
 }
 
 void TJGdata::S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  EchoSolid(
-      *this, EntSldO, EntSldON, i, a1, a2, a3, a4, std::nullopt,
-      [this](const TJwwEntSldD& e) { S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
+  EchoStored<kJwwSolidO>(*this, i, {.lgrp = a1, .lay = a2, .col = a3, .solidCol = a4});
 }
 
 void TJGdata::S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  EchoSolid(
-      *this, EntSldG, EntSldGN, i, a1, a2, a3, a4, std::nullopt,
-      [this](const TJwwEntSldD& e) { S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
+  EchoStored<kJwwSolidG>(*this, i, {.lgrp = a1, .lay = a2, .col = a3, .solidCol = a4});
 }
 
 // ---- Whole drawing ---------------------------------------------------------------------
 
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                        int32_t a7, int32_t a8) {
+  const Overrides walk{a1, a2, a3, a4, a5, a6, a7, a8};
   if (Zusun) SendMem(u"bz");
   for (int32_t p = 0; p < EntN; ++p) {
     if (p % kEscapePollInterval == 0 && EscPressed()) {
@@ -259,7 +228,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
     if (entry.yn == kJwwLine) {
       S_EntLine(entry.no, a1, a2, a3, a4, a5);
     } else {
-      EchoNonLineEntry(*this, entry, a1, a2, a3, a4, a5, a6, a7, a8);
+      EchoNonLineEntry(*this, entry, walk);
     }
   }
   S_LGrp(CurLGrp);
@@ -272,6 +241,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
 // number while keeping index order within a group; the queued commands are the same.
 void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                         int32_t a7, int32_t a8) {
+  const Overrides walk{a1, a2, a3, a4, a5, a6, a7, a8};
   if (Zusun) SendMem(u"bz");
   int32_t cn = 0;
   int32_t n = 0;  // the largest curve number met
@@ -290,7 +260,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
     }
     const TJwwEntNo entry = EntNo[p];
     if (entry.yn != kJwwLine) {
-      EchoNonLineEntry(*this, entry, a1, a2, a3, a4, a5, a6, a7, a8);
+      EchoNonLineEntry(*this, entry, walk);
     } else if (!InList(entry.no, EntLineN)) {
       continue;  // names no stored line: nothing to echo
     } else if (const int32_t crvNo = EntLine[entry.no].CrvNo; crvNo > 0) {

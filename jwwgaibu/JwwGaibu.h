@@ -169,6 +169,13 @@ enum TJwwKind : int32_t {
   kJwwSolidG = 15,  // "sg"
 };
 
+namespace jww {
+// The facts of each entity kind (its list, count, command word, attributes and operands);
+// defined in jwwgaibu/EntityKinds.h.
+template <TJwwKind Code>
+struct EntityKind;
+}  // namespace jww
+
 // ---- TJGdata -------------------------------------------------------------------------------
 
 class TJGdata {
@@ -441,12 +448,9 @@ class TJGdata {
   // Splits one line of the exchange file into tokens and applies the first rule that takes it.
   void ParseTempLine(std::u16string_view line);
 
-  // Stores a new entity of kind `kind` the way every received or appended entity is stored:
-  // an EntNo entry (kind, index), the count raised by one, the list grown by a block of 1000
-  // when the count reaches 1 mod 1000, and `att` filled from the attributes in force
-  // (SetEntAttr). Returns the new record, owned by `list`; the caller sets the kind's fields.
-  template <class T>
-  T& StoreEntity(int32_t kind, int32_t& count, jww::BlockList<T>& list);
+  // Stores a new entity of kind `Code` (defined in jwwgaibu/EntityKinds.h, which says how).
+  template <TJwwKind Code>
+  typename jww::EntityKind<Code>::Record& StoreEntity();
 
   // Fills a text record from the text state in force: `no`, `cc` (w_Mbs), `cn` (w_Mjs), the
   // sizes and att.Col of that text type (of the free type outside 1-10), the position and
@@ -498,14 +502,3 @@ class TJGdata {
   int32_t w_PtCol = 1;
   int32_t w_SlCol = 0;
 };
-
-template <class T>
-T& TJGdata::StoreEntity(int32_t kind, int32_t& count, jww::BlockList<T>& list) {
-  SetEntNo(kind, count);
-  ++count;
-  constexpr int32_t kBlock = jww::BlockList<T>::kBlockSize;
-  if (count % kBlock == 1) list.SetLength(count + kBlock - 1);
-  T& record = list[count - 1];
-  SetEntAttr(record.att);
-  return record;
-}

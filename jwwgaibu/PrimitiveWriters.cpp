@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/MyFunc.h"
+#include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/EntityRules.h"
 #include "jwwgaibu/JwwGaibu.h"
 
@@ -39,11 +40,14 @@ std::u16string TextCommand(std::u16string_view word, double x1, double y1, doubl
   return line;
 }
 
+template <TJwwKind Code>
+constexpr std::u16string_view Word() {
+  return jww::EntityKind<Code>::kWord;
+}
+
 // The host's text commands by number; every number outside 1-9 is "ch".
 std::u16string_view TextWord(int32_t no) {
-  static constexpr std::u16string_view kWords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                   u"cp", u"ct", u"ck", u"cz", u"c2"};
-  return no >= 1 && no <= 9 ? kWords[no] : kWords[0];
+  return no >= 1 && no <= 9 ? jww::kTextWords[no] : jww::kTextWords[0];
 }
 
 }  // namespace
@@ -128,23 +132,23 @@ void TJGdata::S_PLine() {
 
 // ---- Points and markers ----------------------------------------------------------------
 
-void TJGdata::S_Ten(double x, double y) { SendMem(Command(u"pt", {x, y})); }
+void TJGdata::S_Ten(double x, double y) { SendMem(Command(Word<kJwwPoint>(), {x, y})); }
 
 // The host tells a marker from a point by its field count (six against three).
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  SendMem(Command(u"pt", {x, y, jww::MarkerSize(bai), ang}, jww::MarkerCode(cod)));
+  SendMem(Command(Word<kJwwMark>(), {x, y, jww::MarkerSize(bai), ang}, jww::MarkerCode(cod)));
 }
 
 // ---- Circles and arcs ------------------------------------------------------------------
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (jww::RefusesRadius(r)) return;
-  SendMem(Command(u"ci", {x, y, r}));
+  SendMem(Command(Word<kJwwCircle>(), {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (jww::RefusesRadiusOrFlatness(r, h)) return;
-  SendMem(Command(u"ci", {x, y, r, sa, ea, h, ka}));
+  SendMem(Command(Word<kJwwArc>(), {x, y, r, sa, ea, h, ka}));
 }
 
 // ---- Texts and dimensions --------------------------------------------------------------
@@ -160,8 +164,8 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, const std::u16string& m) {
   if (jww::RefusesDimension(lx1, ly1, lx2, ly2, tx2, ty2)) return;
   const std::u16string text = jww::DimensionText(lx1, ly1, lx2, ly2, m);
-  SendMem(u"msg");
-  SendMem(Command(u"", {lx1, ly1, lx2, ly2}));
+  SendMem(std::u16string(Word<kJwwDim>()));
+  SendMem(Command(Word<kJwwLine>(), {lx1, ly1, lx2, ly2}));
   SendMem(TextCommand(TextWord(jww::kDimensionTextNo), tx1, ty1, tx2, ty2, text));
 }
 
@@ -169,12 +173,12 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (jww::SamePoint(x1, y1, x2, y2)) return;
-  SendMem(Command(u"sl", {x1, y1, x2, y2}));
+  SendMem(Command(Word<kJwwSolid2>(), {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (jww::RefusesSolid3(x1, y1, x2, y2, x3, y3)) return;
-  SendMem(Command(u"sl", {x1, y1, x2, y2, x3, y3}));
+  SendMem(Command(Word<kJwwSolid3>(), {x1, y1, x2, y2, x3, y3}));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -185,7 +189,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     case jww::Solid4Shape::Corners123: return S_Solid3(x1, y1, x2, y2, x3, y3);
     case jww::Solid4Shape::Corners124: return S_Solid3(x1, y1, x2, y2, x4, y4);
     case jww::Solid4Shape::Quadrilateral:
-      return SendMem(Command(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+      return SendMem(Command(Word<kJwwSolid4>(), {x1, y1, x2, y2, x3, y3, x4, y4}));
   }
 }
 
@@ -193,23 +197,23 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (jww::RefusesSolidC(r, h, cod)) return;
-  SendMem(Command(u"sc", {x, y, r, h, ka, sa, da}, cod));
+  SendMem(Command(Word<kJwwSolidC>(), {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (jww::RefusesSolidD(r, h, cod)) return;
-  SendMem(Command(u"se", {x, y, r, h, ka, sa, da}, cod));
+  SendMem(Command(Word<kJwwSolidE>(), {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (jww::RefusesRingSolid(r, h, ri)) return;
-  SendMem(Command(u"so", {x, y, r, h, ka, sa, da, ri}));
+  SendMem(Command(Word<kJwwSolidO>(), {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (jww::RefusesRingSolid(r, h, ri)) return;
-  SendMem(Command(u"sg", {x, y, r, h, ka, sa, da, ri}));
+  SendMem(Command(Word<kJwwSolidG>(), {x, y, r, h, ka, sa, da, ri}));
 }

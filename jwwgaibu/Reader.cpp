@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "common/MyFunc.h"
+#include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/EntityRules.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/Tokenizer.h"
@@ -283,61 +285,38 @@ struct TJGdata::TempLineRules {
 
   // ---- Entity rules ----
 
-  static void StoreCircle(TJGdata& jg, const Tokens& t, int32_t) {
-    TJwwEntCircle& e = jg.StoreEntity(kJwwCircle, jg.EntCircN, jg.EntCirc);
-    e.cx = Num(t, 1);
-    e.cy = Num(t, 2);
-    e.cr = Num(t, 3);
-  }
-
-  static void StoreArc(TJGdata& jg, const Tokens& t, int32_t) {
-    TJwwEntArc& e = jg.StoreEntity(kJwwArc, jg.EntArcN, jg.EntArc);
-    e.cx = Num(t, 1);
-    e.cy = Num(t, 2);
-    e.cr = Num(t, 3);
-    e.sa = Num(t, 4);
-    e.ea = Num(t, 5);
-    e.he = Num(t, 6);
-    e.ka = Num(t, 7);
+  // An entity whose operands follow the word one token each, in the kind's operand order:
+  // numbers, integers and a closing name.
+  template <TJwwKind Code>
+  static void StoreOperands(TJGdata& jg, const Tokens& t, int32_t) {
+    auto& e = jg.StoreEntity<Code>();
+    int32_t i = 1;
+    jww::ForEachOperand<jww::EntityKind<Code>>(e, [&](auto& field) {
+      using Field = std::remove_reference_t<decltype(field)>;
+      if constexpr (std::is_same_v<Field, double>) {
+        field = Num(t, i);
+      } else if constexpr (std::is_same_v<Field, int32_t>) {
+        field = Int(t, i);
+      } else {
+        field = t.Token(i);
+      }
+      ++i;
+    });
   }
 
   // A "cs" text while a dimension is pending is the dimension's value; it stores the
   // dimension with the line read since "msg" (EntSunLine).
   static void StoreText(TJGdata& jg, const Tokens& t, int32_t no) {
     if (no == 2 && jg.w_DimFl) {
-      TJwwEntDim& d = jg.StoreEntity(kJwwDim, jg.EntDimN, jg.EntDim);
+      TJwwEntDim& d = jg.StoreEntity<kJwwDim>();
       d.lin = jg.EntSunLine;
       d.lin.CrvNo = 0;
       jg.SetEntAttr(d.txt.att);
       jg.SetTextFields(d.txt, no, Num(t, 1), Num(t, 2), Num(t, 3), Num(t, 4), t.Token(5));
       return;
     }
-    TJwwEntText& e = jg.StoreEntity(kJwwText, jg.EntTextN, jg.EntText);
+    TJwwEntText& e = jg.StoreEntity<kJwwText>();
     jg.SetTextFields(e, no, Num(t, 1), Num(t, 2), Num(t, 3), Num(t, 4), t.Token(5));
-  }
-
-  static void StorePoint(TJGdata& jg, const Tokens& t, int32_t) {
-    TJwwEntPnt& e = jg.StoreEntity(kJwwPoint, jg.EntPntN, jg.EntPnt);
-    e.att.Col = jg.w_PtCol;
-    e.px = Num(t, 1);
-    e.py = Num(t, 2);
-  }
-
-  static void StoreMarker(TJGdata& jg, const Tokens& t, int32_t) {
-    TJwwEntMark& e = jg.StoreEntity(kJwwMark, jg.EntMarkN, jg.EntMark);
-    e.att.Col = jg.w_PtCol;
-    e.px = Num(t, 1);
-    e.py = Num(t, 2);
-    e.bai = Num(t, 3);
-    e.ang = Num(t, 4);
-    e.cod = Int(t, 5);
-  }
-
-  static void StoreBlock(TJGdata& jg, const Tokens& t, int32_t) {
-    TJwwEntBlk& e = jg.StoreEntity(kJwwBlock, jg.EntBlkN, jg.EntBlk);
-    e.px = Num(t, 1);
-    e.py = Num(t, 2);
-    e.nam = t.Token(3);
   }
 
   // Solid corners as the host writes them: t1 t2 is the first point, t3 t4 the second, ...
@@ -352,20 +331,17 @@ struct TJGdata::TempLineRules {
   }
 
   static void StoreSolid2(TJGdata& jg, Point p1, Point p2) {
-    TJwwEntSld2& e = jg.StoreEntity(kJwwSolid2, jg.EntSld2N, jg.EntSld2);
-    e.Color = jg.w_SlCol;
+    TJwwEntSld2& e = jg.StoreEntity<kJwwSolid2>();
     e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y;
   }
 
   static void StoreSolid3(TJGdata& jg, Point p1, Point p2, Point p3) {
-    TJwwEntSld3& e = jg.StoreEntity(kJwwSolid3, jg.EntSld3N, jg.EntSld3);
-    e.Color = jg.w_SlCol;
+    TJwwEntSld3& e = jg.StoreEntity<kJwwSolid3>();
     e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y, e.x3 = p3.x, e.y3 = p3.y;
   }
 
   static void StoreSolid4(TJGdata& jg, Point p1, Point p2, Point p3, Point p4) {
-    TJwwEntSld4& e = jg.StoreEntity(kJwwSolid4, jg.EntSld4N, jg.EntSld4);
-    e.Color = jg.w_SlCol;
+    TJwwEntSld4& e = jg.StoreEntity<kJwwSolid4>();
     e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y;
     e.x3 = p3.x, e.y3 = p3.y, e.x4 = p4.x, e.y4 = p4.y;
   }
@@ -394,26 +370,6 @@ struct TJGdata::TempLineRules {
     StoreSolid4(jg, p1, p2, p3, p4);
   }
 
-  // "sc" and "se": centre, radius, four values, and an integer flag.
-  static void ReadSolidC(TJGdata& jg, const Tokens& t, int32_t kind) {
-    TJwwEntSldC& e = kind == kJwwSolidC ? jg.StoreEntity(kJwwSolidC, jg.EntSldCN, jg.EntSldC)
-                                        : jg.StoreEntity(kJwwSolidE, jg.EntSldEN, jg.EntSldE);
-    e.Color = jg.w_SlCol;
-    e.cx = Num(t, 1), e.cy = Num(t, 2), e.cr = Num(t, 3), e.he = Num(t, 4);
-    e.ka = Num(t, 5), e.sa = Num(t, 6), e.da = Num(t, 7);
-    e.fl = Int(t, 8);
-  }
-
-  // "so" and "sg": centre, radius, four values, and an inner radius.
-  static void ReadSolidD(TJGdata& jg, const Tokens& t, int32_t kind) {
-    TJwwEntSldD& e = kind == kJwwSolidO ? jg.StoreEntity(kJwwSolidO, jg.EntSldON, jg.EntSldO)
-                                        : jg.StoreEntity(kJwwSolidG, jg.EntSldGN, jg.EntSldG);
-    e.Color = jg.w_SlCol;
-    e.cx = Num(t, 1), e.cy = Num(t, 2), e.cr = Num(t, 3), e.he = Num(t, 4);
-    e.ka = Num(t, 5), e.sa = Num(t, 6), e.da = Num(t, 7);
-    e.ri = Num(t, 8);
-  }
-
   // Four numbers: a line entity, or the line of a pending dimension. An open polyline group
   // stays open, so the lines after "pl" share its number.
   static void ReadFourNumbers(TJGdata& jg, const Tokens& t) {
@@ -422,7 +378,7 @@ struct TJGdata::TempLineRules {
       jg.SetEntAttr(line->att);
       line->CrvNo = 0;
     } else {
-      line = &jg.StoreEntity(kJwwLine, jg.EntLineN, jg.EntLine);
+      line = &jg.StoreEntity<kJwwLine>();
       line->CrvNo = jg.w_CrvFl ? jg.w_CrvNo : 0;
     }
     line->x1 = Num(t, 0);
@@ -446,6 +402,16 @@ struct TJGdata::TempLineRules {
   static constexpr Match P = Match::Prefix;
   static constexpr After Close = After::ClosePolyline;
   static constexpr After Entity = After::EndEntity;
+
+  // An entity kind's command word, and its token count: the word and the kind's operands.
+  template <TJwwKind Code>
+  static constexpr std::u16string_view Word() {
+    return jww::EntityKind<Code>::kWord;
+  }
+  template <TJwwKind Code>
+  static constexpr int32_t TokenCount() {
+    return 1 + jww::kOperandCount<jww::EntityKind<Code>>;
+  }
 
   static constexpr Rule Row(std::u16string_view word, Match match, Count count, Apply apply,
                             After after = After::Nothing, int32_t arg = 0) {
@@ -542,28 +508,30 @@ const TJGdata::TempLineRules::Rule TJGdata::TempLineRules::kRules[] = {
     Row(u"#", E, Any(), EndGroup),
     Row(u"hp", P, AtLeast(3), ReadIndicatedPoint),
     Row(u"hhp", P, Any(), ReadAnnouncedPoint),
-    Row(u"ci", E, Exactly(4), StoreCircle, Entity),
-    Row(u"ci", E, AtLeast(8), StoreArc, Entity),
-    Row(u"ch", E, AtLeast(6), StoreText, Entity, 0),
-    Row(u"cv", E, AtLeast(6), StoreText, Entity, 1),
-    Row(u"cs", E, AtLeast(6), StoreText, Entity, 2),
-    Row(u"cr", E, AtLeast(6), StoreText, Entity, 3),
-    Row(u"co", E, AtLeast(6), StoreText, Entity, 4),
-    Row(u"cp", E, AtLeast(6), StoreText, Entity, 5),
-    Row(u"ct", E, AtLeast(6), StoreText, Entity, 6),
-    Row(u"ck", E, AtLeast(6), StoreText, Entity, 7),
-    Row(u"cz", E, AtLeast(6), StoreText, Entity, 8),
-    Row(u"c2", E, AtLeast(6), StoreText, Entity, 9),
-    Row(u"pt", E, Exactly(3), StorePoint, Entity),
-    Row(u"pt", E, AtLeast(6), StoreMarker, Entity),
-    Row(u"BL", E, AtLeast(4), StoreBlock, Entity),
-    Row(u"sl", E, Exactly(5), ReadSolidOf2, Entity),
-    Row(u"sl", E, Exactly(7), ReadSolidOf3, Entity),
-    Row(u"sl", E, AtLeast(9), ReadSolidOf4, Entity),
-    Row(u"sc", E, AtLeast(9), ReadSolidC, Entity, kJwwSolidC),
-    Row(u"se", E, AtLeast(9), ReadSolidC, Entity, kJwwSolidE),
-    Row(u"so", E, AtLeast(9), ReadSolidD, Entity, kJwwSolidO),
-    Row(u"sg", E, AtLeast(9), ReadSolidD, Entity, kJwwSolidG),
+    Row(Word<kJwwCircle>(), E, Exactly(TokenCount<kJwwCircle>()), StoreOperands<kJwwCircle>, Entity),
+    Row(Word<kJwwArc>(), E, AtLeast(TokenCount<kJwwArc>()), StoreOperands<kJwwArc>, Entity),
+    // A text's number is its word; four numbers and the text follow.
+    Row(jww::kTextWords[0], E, AtLeast(6), StoreText, Entity, 0),
+    Row(jww::kTextWords[1], E, AtLeast(6), StoreText, Entity, 1),
+    Row(jww::kTextWords[2], E, AtLeast(6), StoreText, Entity, 2),
+    Row(jww::kTextWords[3], E, AtLeast(6), StoreText, Entity, 3),
+    Row(jww::kTextWords[4], E, AtLeast(6), StoreText, Entity, 4),
+    Row(jww::kTextWords[5], E, AtLeast(6), StoreText, Entity, 5),
+    Row(jww::kTextWords[6], E, AtLeast(6), StoreText, Entity, 6),
+    Row(jww::kTextWords[7], E, AtLeast(6), StoreText, Entity, 7),
+    Row(jww::kTextWords[8], E, AtLeast(6), StoreText, Entity, 8),
+    Row(jww::kTextWords[9], E, AtLeast(6), StoreText, Entity, 9),
+    Row(Word<kJwwPoint>(), E, Exactly(TokenCount<kJwwPoint>()), StoreOperands<kJwwPoint>, Entity),
+    Row(Word<kJwwMark>(), E, AtLeast(TokenCount<kJwwMark>()), StoreOperands<kJwwMark>, Entity),
+    Row(Word<kJwwBlock>(), E, AtLeast(TokenCount<kJwwBlock>()), StoreOperands<kJwwBlock>, Entity),
+    // Two, three or four corners; corners that coincide make a solid of fewer.
+    Row(Word<kJwwSolid2>(), E, Exactly(TokenCount<kJwwSolid2>()), ReadSolidOf2, Entity),
+    Row(Word<kJwwSolid3>(), E, Exactly(TokenCount<kJwwSolid3>()), ReadSolidOf3, Entity),
+    Row(Word<kJwwSolid4>(), E, AtLeast(TokenCount<kJwwSolid4>()), ReadSolidOf4, Entity),
+    Row(Word<kJwwSolidC>(), E, AtLeast(TokenCount<kJwwSolidC>()), StoreOperands<kJwwSolidC>, Entity),
+    Row(Word<kJwwSolidE>(), E, AtLeast(TokenCount<kJwwSolidE>()), StoreOperands<kJwwSolidE>, Entity),
+    Row(Word<kJwwSolidO>(), E, AtLeast(TokenCount<kJwwSolidO>()), StoreOperands<kJwwSolidO>, Entity),
+    Row(Word<kJwwSolidG>(), E, AtLeast(TokenCount<kJwwSolidG>()), StoreOperands<kJwwSolidG>, Entity),
 };
 const int32_t TJGdata::TempLineRules::kRuleCount = static_cast<int32_t>(std::size(kRules));
 
