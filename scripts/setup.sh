@@ -2,7 +2,8 @@
 # Installs what building and testing q820 needs on a Debian machine, when it is missing:
 # compilers (native, MinGW-w64 cross, clang for fuzzing), GoogleTest and Google Benchmark,
 # MPFR (the reference the trigonometry is tested against),
-# Wine with an X server for the Windows runs, Japanese locale and fonts.
+# Wine with an X server for the Windows runs, Japanese locale and fonts, xmllint for the SVG
+# pictures.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
   locales fonts-ipafont-gothic fonts-noto-cjk
   zip
   libmpfr-dev
+  libxml2-utils
 )
 
 missing=()

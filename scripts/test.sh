@@ -65,7 +65,8 @@ windows_tests() {
 }
 
 batch_compare() {
-  bash "$root/tests/app/batch_compare.sh" "$build/native/tools/q820-batch" "$build/mingw/tools/q820-batch.exe"
+  bash "$root/tests/app/batch_compare.sh" "$build/native/tools/q820-batch" "$build/mingw/tools/q820-batch.exe" &&
+    bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$build/mingw/tools/jwtool.exe"
 }
 
 fuzz_reader() {
@@ -80,7 +81,7 @@ mkdir -p "$build"
 stage "native tests" native_tests
 stage "sanitized tests (ASan+UBSan)" sanitized_tests
 stage "Windows tests under Wine" windows_tests
-stage "Linux and Windows batch runs byte-identical" batch_compare
+stage "Linux and Windows batch runs and pictures byte-identical" batch_compare
 stage "reader fuzzing (${fuzz_seconds} s)" fuzz_reader
 stage "end-to-end q820.exe under Wine" end_to_end
 

@@ -4,11 +4,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "common/MyFunc.h"
 #include "jwwgaibu/JwwGaibu.h"
@@ -23,105 +27,178 @@ constexpr double kPictureSize = 1200;
 // to drawing units rather than left to vector-effect, which simple renderers ignore.
 constexpr double kMarkerPixels = 6;
 constexpr double kStrokePixels = 1.2;
+constexpr double kOutputStrokePixels = 2.4;
 constexpr double kLabelPixels = 12;
+
+// A tool's output drawn over its input is in this colour, which the host's palette lacks.
+constexpr std::string_view kOutputColour = "#ff5a00";
+constexpr std::string_view kIndicatedPointColour = "#e0007f";
+constexpr std::string_view kBlockColour = "#808080";
 
 constexpr double kDegree = kPi / 180;
 
-std::u16string Ascii(std::string_view s) {
-  std::u16string text;
-  text.reserve(s.size());
-  for (const char c : s) text.push_back(static_cast<char16_t>(c));
-  return text;
-}
+// ---- Text output ---------------------------------------------------------------------------
 
-// Fixed notation with at most `decimals` decimals (trailing zeros dropped). "." whatever the
-// locale: std::to_chars never looks at it. Rounding away the last digits also keeps the
-// picture the same where the platforms' sine and cosine differ in the last bit.
-std::u16string FixedText(double v, int decimals) {
-  char buffer[400];  // room for the 309 digits of the largest double
-  const auto result = std::isfinite(v) ? std::to_chars(buffer, buffer + sizeof buffer, v,
-                                                       std::chars_format::fixed, decimals)
-                                       : std::to_chars_result{buffer, std::errc::value_too_large};
-  if (result.ec != std::errc()) return u"0";
-  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  if (text.find('.') != std::string_view::npos) {
-    text = text.substr(0, text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.remove_suffix(1);
+// The document as UTF-8 bytes, handed to the stream in pieces as it grows, so that memory
+// stays small whatever the drawing's size.
+class XmlOut {
+ public:
+  explicit XmlOut(std::ostream& out) : out_(out) { buffer_.reserve(kPieceBytes + 4096); }
+
+  XmlOut& operator<<(std::string_view s) {
+    buffer_ += s;
+    if (buffer_.size() >= kPieceBytes) Flush();
+    return *this;
   }
-  return text == "-0" ? u"0" : Ascii(text);
-}
+  XmlOut& operator<<(char c) {
+    buffer_ += c;
+    return *this;
+  }
 
-// Angles in degrees, to a ten-thousandth.
-std::u16string Degrees(double angle) { return FixedText(angle, 4); }
+  // Fixed notation with at most `decimals` decimals (trailing zeros dropped). "." whatever the
+  // locale: std::to_chars never looks at it. Rounding away the last digits also keeps the
+  // picture the same where the platforms' arithmetic differs in the last bit.
+  void Fixed(double v, int decimals) {
+    char digits[400];  // room for the 309 digits of the largest double
+    const auto result = std::isfinite(v) ? std::to_chars(digits, digits + sizeof digits, v,
+                                                         std::chars_format::fixed, decimals)
+                                         : std::to_chars_result{digits, std::errc::value_too_large};
+    if (result.ec != std::errc()) {
+      *this << '0';
+      return;
+    }
+    std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
+    if (text.find('.') != std::string_view::npos) {
+      text = text.substr(0, text.find_last_not_of('0') + 1);
+      if (text.back() == '.') text.remove_suffix(1);
+    }
+    *this << (text == "-0" ? std::string_view("0") : text);
+  }
 
-// Text content and attribute values with the five XML specials escaped; control characters,
-// which XML 1.0 forbids, become blanks.
-std::u16string Xml(std::u16string_view text) {
-  std::u16string out;
-  for (const char16_t c : text) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': out += u"&quot;"; break;
-      case u'\'': out += u"&apos;"; break;
-      default: out += c < 0x20 ? u' ' : c; break;
+  // Text content or an attribute value: the five XML specials escaped, and every character
+  // XML 1.0 does not allow replaced (control characters by a blank; U+FFFE, U+FFFF and
+  // surrogates without their partner by U+FFFD), so any text the host sends gives a
+  // well-formed document.
+  void Text(std::u16string_view text) {
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      const char16_t c = text[k];
+      switch (c) {
+        case u'&': *this << "&amp;"; continue;
+        case u'<': *this << "&lt;"; continue;
+        case u'>': *this << "&gt;"; continue;
+        case u'"': *this << "&quot;"; continue;
+        case u'\'': *this << "&apos;"; continue;
+        default: break;
+      }
+      if (c < 0x20) {
+        *this << ' ';
+      } else if (c >= 0xD800 && c <= 0xDBFF && k + 1 < text.size() && text[k + 1] >= 0xDC00 &&
+                 text[k + 1] <= 0xDFFF) {
+        Utf8(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[k + 1] - 0xDC00));
+        ++k;
+      } else if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF) {
+        Utf8(0xFFFD);
+      } else {
+        Utf8(c);
+      }
     }
   }
-  return out;
-}
 
-std::u16string Rgb(int32_t rgb) {
-  static const char kHex[] = "0123456789abcdef";
-  std::u16string out = u"#";
-  // The host packs colours as r + g * 256 + b * 65536.
+  // Hands the rest to the stream; false when the stream failed at any point.
+  bool Finish() {
+    Flush();
+    out_.flush();
+    return static_cast<bool>(out_);
+  }
+
+ private:
+  static constexpr std::size_t kPieceBytes = 64 * 1024;
+
+  void Utf8(char32_t c) {
+    if (c < 0x80) {
+      buffer_ += static_cast<char>(c);
+    } else if (c < 0x800) {
+      buffer_ += static_cast<char>(0xC0 | (c >> 6));
+      buffer_ += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      buffer_ += static_cast<char>(0xE0 | (c >> 12));
+      buffer_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      buffer_ += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      buffer_ += static_cast<char>(0xF0 | (c >> 18));
+      buffer_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      buffer_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      buffer_ += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    if (buffer_.size() >= kPieceBytes) Flush();
+  }
+
+  void Flush() {
+    if (!buffer_.empty()) out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+
+  std::ostream& out_;
+  std::string buffer_;
+};
+
+// "#rrggbb" of a colour the host packs as r + g * 256 + b * 65536.
+std::string Rgb(int32_t rgb) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "#";
   for (const int shift : {0, 8, 16}) {
     const int32_t component = (rgb >> shift) & 0xFF;
-    out += static_cast<char16_t>(kHex[component >> 4]);
-    out += static_cast<char16_t>(kHex[component & 0xF]);
+    out += kHex[component >> 4];
+    out += kHex[component & 0xF];
   }
   return out;
 }
 
-// The dash pattern of the host's line types 2 to 9, in pixels; 1 and the others are solid.
-std::vector<double> DashPixels(int32_t ltp) {
+// The dash pattern of the host's line types 2 to 9, in pixels; 1 and the others are solid
+// (no dashes).
+std::span<const double> DashPixels(int32_t ltp) {
+  static constexpr double k2[] = {8, 4}, k3[] = {16, 6}, k4[] = {2, 3}, k5[] = {12, 3, 2, 3},
+                          k6[] = {20, 4, 3, 4}, k7[] = {12, 3, 2, 3, 2, 3},
+                          k8[] = {20, 4, 3, 4, 3, 4}, k9[] = {3, 6};
   switch (ltp) {
-    case 2: return {8, 4};
-    case 3: return {16, 6};
-    case 4: return {2, 3};
-    case 5: return {12, 3, 2, 3};
-    case 6: return {20, 4, 3, 4};
-    case 7: return {12, 3, 2, 3, 2, 3};
-    case 8: return {20, 4, 3, 4, 3, 4};
-    case 9: return {3, 6};
+    case 2: return k2;
+    case 3: return k3;
+    case 4: return k4;
+    case 5: return k5;
+    case 6: return k6;
+    case 7: return k7;
+    case 8: return k8;
+    case 9: return k9;
     default: return {};
   }
 }
+
+// ---- Geometry ------------------------------------------------------------------------------
 
 struct Point {
   double x, y;
 };
 
 // A point of the ellipse with radius r, flatness he (minor radius r * he) and tilt ka
-// (degrees), centred on (cx, cy), at the parameter angle t (degrees).
+// (degrees), centred on (cx, cy), at the parameter angle t (degrees). The sine and cosine
+// are the system's own, which give the same bits on every platform.
 Point EllipsePoint(double cx, double cy, double r, double he, double ka, double t) {
-  const double px = r * std::cos(t * kDegree);
-  const double py = r * he * std::sin(t * kDegree);
-  const double c = std::cos(ka * kDegree), s = std::sin(ka * kDegree);
+  const double px = r * CosRad(t * kDegree);
+  const double py = r * he * SinRad(t * kDegree);
+  const double c = CosRad(ka * kDegree), s = SinRad(ka * kDegree);
   return {cx + px * c - py * s, cy + px * s + py * c};
 }
 
-// The points of an elliptical arc counter-clockwise from `start` over `sweep` degrees; a
-// sweep of 0 or a full turn and more is the whole ellipse.
-std::vector<Point> ArcPoints(double cx, double cy, double r, double he, double ka, double start,
-                             double sweep) {
+// The points of an elliptical arc counter-clockwise from `start` over `sweep` degrees, into
+// `points`; a sweep of 0 or a full turn and more is the whole ellipse.
+void ArcPoints(double cx, double cy, double r, double he, double ka, double start, double sweep,
+               std::vector<Point>& points) {
   if (!(sweep > 0 && sweep < 360)) sweep = 360;
   const int steps = std::max(8, static_cast<int>(std::ceil(sweep / 3)));
-  std::vector<Point> points;
+  points.clear();
   for (int k = 0; k <= steps; ++k) {
     points.push_back(EllipsePoint(cx, cy, r, he, ka, start + sweep * k / steps));
   }
-  return points;
 }
 
 double ArcSweep(double sa, double ea) {
@@ -130,15 +207,154 @@ double ArcSweep(double sa, double ea) {
   return sweep;
 }
 
+// Calls visit(kind, record) for every entity of `jg` in index order, the order in which the
+// host draws them; an index entry that names no stored record is skipped.
+template <class Visit>
+void ForEachEntity(const TJGdata& jg, Visit&& visit) {
+  for (int32_t p = 0; p < jg.EntN; ++p) {
+    const TJwwEntNo entry = jg.EntNo[p];
+    const auto in = [&](const auto& list, int32_t count) {
+      if (entry.no >= 0 && entry.no < count) visit(entry.yn, list[entry.no]);
+    };
+    switch (entry.yn) {
+      case kJwwLine: in(jg.EntLine, jg.EntLineN); break;
+      case kJwwCircle: in(jg.EntCirc, jg.EntCircN); break;
+      case kJwwArc: in(jg.EntArc, jg.EntArcN); break;
+      case kJwwText: in(jg.EntText, jg.EntTextN); break;
+      case kJwwPoint: in(jg.EntPnt, jg.EntPntN); break;
+      case kJwwMark: in(jg.EntMark, jg.EntMarkN); break;
+      case kJwwDim: in(jg.EntDim, jg.EntDimN); break;
+      case kJwwBlock: in(jg.EntBlk, jg.EntBlkN); break;
+      case kJwwSolid2: in(jg.EntSld2, jg.EntSld2N); break;
+      case kJwwSolid3: in(jg.EntSld3, jg.EntSld3N); break;
+      case kJwwSolid4: in(jg.EntSld4, jg.EntSld4N); break;
+      case kJwwSolidC: in(jg.EntSldC, jg.EntSldCN); break;
+      case kJwwSolidE: in(jg.EntSldE, jg.EntSldEN); break;
+      case kJwwSolidO: in(jg.EntSldO, jg.EntSldON); break;
+      case kJwwSolidG: in(jg.EntSldG, jg.EntSldGN); break;
+      default: break;
+    }
+  }
+}
+
+// Text sizes are paper millimetres; the drawing's coordinates are paper millimetres times the
+// scale of the entity's layer group.
+double PaperScale(const TJGdata& jg, const TJwwEntAttr& att) {
+  if (att.LGrp < 0 || att.LGrp > 15) return 1;
+  const double scale = jg.LGrpScale[att.LGrp];
+  return std::isfinite(scale) && scale > 0 ? scale : 1;
+}
+
+// Where a text lies: its position, its direction as a unit vector, the drawn height of its
+// characters and its estimated length, in drawing units.
+struct TextPlacement {
+  double x, y, ux, uy, height, length;
+};
+
+TextPlacement PlaceText(const TJGdata& jg, const TJwwEntText& t) {
+  constexpr double kDefaultHeight = 2.5;  // for a text type without a height
+  const double scale = PaperScale(jg, t.att);
+  const double direction = Distance(0, 0, t.x2, t.y2);
+  return {t.x1,
+          t.y1,
+          direction > 0 ? t.x2 / direction : 1,
+          direction > 0 ? t.y2 / direction : 0,
+          (t.mh > 0 ? t.mh : kDefaultHeight) * scale,
+          TextWidthUnits(t.st, t.mw, t.md) * scale};
+}
+
+// The rectangle the drawing covers.
+class Extent {
+ public:
+  void Include(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  void IncludeCircle(double cx, double cy, double r) {
+    Include(cx - r, cy - r);
+    Include(cx + r, cy + r);
+  }
+  // The box a text covers: along its direction as long as the text, across it as high as
+  // its characters.
+  void IncludeText(const TextPlacement& p) {
+    Include(p.x, p.y);
+    Include(p.x + p.ux * p.length, p.y + p.uy * p.length);
+    Include(p.x - p.uy * p.height, p.y + p.ux * p.height);
+    Include(p.x + p.ux * p.length - p.uy * p.height, p.y + p.uy * p.length + p.ux * p.height);
+  }
+
+  // Every entity of `jg`: circular entities as their whole circle, the others by their
+  // points; markers count as their position, as their size is set in pixels.
+  void IncludeEntities(const TJGdata& jg) {
+    ForEachEntity(jg, [&](int32_t, const auto& e) { IncludeEntity(jg, e); });
+  }
+
+  void IncludeIndicatedPoints(const TJGdata& jg) {
+    for (std::size_t k = 1; k < jg.IPoints.size(); ++k) {
+      if (jg.IPoints[k].flg) Include(jg.IPoints[k].x, jg.IPoints[k].y);
+    }
+  }
+
+  // A drawing without extent gets a small empty sheet, a single point or a straight line an
+  // area around it.
+  void Settle() {
+    if (!(minX <= maxX)) {
+      minX = minY = 0;
+      maxX = maxY = 100;
+    }
+    const double least = std::max({Width(), Height(), 1.0}) * 0.05;
+    if (maxX - minX < least) minX -= least, maxX += least;
+    if (maxY - minY < least) minY -= least, maxY += least;
+  }
+
+  double Width() const { return std::max(maxX - minX, 1e-9); }
+  double Height() const { return std::max(maxY - minY, 1e-9); }
+
+  double minX = std::numeric_limits<double>::infinity();
+  double minY = std::numeric_limits<double>::infinity();
+  double maxX = -std::numeric_limits<double>::infinity();
+  double maxY = -std::numeric_limits<double>::infinity();
+
+ private:
+  template <class T>
+  void IncludeEntity(const TJGdata& jg, const T& e) {
+    if constexpr (requires { e.cr; }) {
+      IncludeCircle(e.cx, e.cy, e.cr);
+    } else if constexpr (requires { e.st; }) {
+      IncludeText(PlaceText(jg, e));
+    } else if constexpr (requires { e.lin; }) {
+      IncludeEntity(jg, e.lin);
+      IncludeEntity(jg, e.txt);
+    } else if constexpr (requires { e.px; }) {
+      Include(e.px, e.py);
+    } else {
+      Include(e.x1, e.y1);
+      Include(e.x2, e.y2);
+      if constexpr (requires { e.x3; }) Include(e.x3, e.y3);
+      if constexpr (requires { e.x4; }) Include(e.x4, e.y4);
+    }
+  }
+};
+
+// ---- The picture ---------------------------------------------------------------------------
+
 class SvgWriter {
  public:
-  explicit SvgWriter(TJGdata& jg) : jg_(jg) {}
+  explicit SvgWriter(std::ostream& out) : out_(out) {}
 
-  std::vector<std::u16string> Draw(std::u16string_view title) {
-    MeasureDrawing();
-    const double margin = 0.05 * std::max(width(), height());
-    const double vx = minX_ - margin, vy = -(maxY_ + margin);
-    const double vw = width() + 2 * margin, vh = height() + 2 * margin;
+  // `output` may be null: then only `drawing` is drawn.
+  bool Write(TJGdata& drawing, TJGdata* output, std::u16string_view title) {
+    Extent extent;
+    extent.IncludeEntities(drawing);
+    if (output != nullptr) extent.IncludeEntities(*output);
+    extent.IncludeIndicatedPoints(drawing);
+    extent.Settle();
+    const double margin = 0.05 * std::max(extent.Width(), extent.Height());
+    const double vx = extent.minX - margin, vy = -(extent.maxY + margin);
+    const double vw = extent.Width() + 2 * margin, vh = extent.Height() + 2 * margin;
     unit_ = std::max(vw, vh) / kPictureSize;  // drawing units per pixel
     // Coordinates to a thousandth of a pixel (a drawing too vast for doubles keeps 3).
     if (std::isfinite(unit_) && unit_ > 0) {
@@ -147,391 +363,391 @@ class SvgWriter {
     }
     const double scale = kPictureSize / std::max(vw, vh);
 
-    lines_.push_back(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    lines_.push_back(u"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                     FixedText(std::round(vw * scale), 0) + u"\" height=\"" +
-                     FixedText(std::round(vh * scale), 0) + u"\" viewBox=\"" + Num(vx) + u" " +
-                     Num(vy) + u" " + Num(vw) + u" " + Num(vh) + u"\">");
-    lines_.push_back(u"<title>" + Xml(title) + u"</title>");
-    lines_.push_back(u"<rect x=\"" + Num(vx) + u"\" y=\"" + Num(vy) + u"\" width=\"" + Num(vw) +
-                     u"\" height=\"" + Num(vh) + u"\" fill=\"white\"/>");
+    out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    out_ << " width=\"";
+    out_.Fixed(std::round(vw * scale), 0);
+    out_ << "\" height=\"";
+    out_.Fixed(std::round(vh * scale), 0);
+    out_ << "\" viewBox=\"";
+    for (const double v : {vx, vy, vw}) {
+      Num(v);
+      out_ << ' ';
+    }
+    Num(vh);
+    out_ << "\">\n<title>";
+    out_.Text(title);
+    out_ << "</title>\n<rect";
+    Attrs({{"x", vx}, {"y", vy}, {"width", vw}, {"height", vh}});
+    out_ << " fill=\"white\"/>\n";
     // The drawing's y axis points up: flip it once for everything; texts flip back.
-    lines_.push_back(u"<g transform=\"scale(1,-1)\" fill=\"none\" stroke-width=\"" +
-                     Px(kStrokePixels) + u"\" stroke-linecap=\"round\" stroke-linejoin=\"round\">");
-    DrawEntities();
-    DrawIndicatedPoints();
-    lines_.push_back(u"</g>");
-    lines_.push_back(u"</svg>");
-    return std::move(lines_);
+    out_ << "<g transform=\"scale(1,-1)\" fill=\"none\"";
+    Attr("stroke-width", kStrokePixels * unit_);
+    out_ << " stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+    DrawEntities(drawing);
+    if (output != nullptr) {
+      out_ << "<g id=\"tool-output\"";
+      Attr("stroke-width", kOutputStrokePixels * unit_);
+      out_ << "><title>tool output</title>\n";
+      outputLayer_ = true;
+      DrawEntities(*output);
+      outputLayer_ = false;
+      out_ << "</g>\n";
+    }
+    DrawIndicatedPoints(drawing);
+    out_ << "</g>\n</svg>\n";
+    return out_.Finish();
   }
 
  private:
+  // ---- Numbers and attributes --------------------------------------------------------
+
   // A coordinate or length in drawing units.
-  std::u16string Num(double v) const { return FixedText(v, decimals_); }
+  void Num(double v) { out_.Fixed(v, decimals_); }
 
-  // A size given in pixels of the picture, in drawing units.
-  std::u16string Px(double pixels) const { return Num(pixels * unit_); }
-
-  double width() const { return std::max(maxX_ - minX_, 1e-9); }
-  double height() const { return std::max(maxY_ - minY_, 1e-9); }
-
-  // ---- Extent --------------------------------------------------------------------------
-
-  void Include(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    minX_ = std::min(minX_, x);
-    maxX_ = std::max(maxX_, x);
-    minY_ = std::min(minY_, y);
-    maxY_ = std::max(maxY_, y);
+  // "x,y" in drawing units.
+  void Pair(double x, double y) {
+    Num(x);
+    out_ << ',';
+    Num(y);
   }
 
-  void IncludeCircle(double cx, double cy, double r) {
-    Include(cx - r, cy - r);
-    Include(cx + r, cy + r);
+  // ` name="v"` with v in drawing units.
+  void Attr(std::string_view name, double v) {
+    out_ << ' ' << name << "=\"";
+    Num(v);
+    out_ << '"';
+  }
+  void Attrs(std::initializer_list<std::pair<std::string_view, double>> attributes) {
+    for (const auto& [name, v] : attributes) Attr(name, v);
   }
 
-  // The corners of every line or straight-edged solid in `list`: (x1, y1) and (x2, y2), and
-  // (x3, y3) and (x4, y4) where the record has them.
-  template <class T>
-  void IncludeCorners(const jww::BlockList<T>& list, int32_t count) {
-    for (int32_t k = 0; k < count; ++k) {
-      const T& e = list[k];
-      Include(e.x1, e.y1);
-      Include(e.x2, e.y2);
-      if constexpr (requires { e.x3; }) Include(e.x3, e.y3);
-      if constexpr (requires { e.x4; }) Include(e.x4, e.y4);
+  // ` transform="matrix(a,b,c,d,e,f)"`: (u, v) goes to (a u + c v + e, b u + d v + f). The
+  // factors to a millionth, the offsets in drawing units. One matrix rather than a chain of
+  // transforms, which some renderers apply in the wrong order.
+  void Transform(double a, double b, double c, double d, double e, double f) {
+    out_ << " transform=\"matrix(";
+    for (const double factor : {a, b, c, d}) {
+      out_.Fixed(factor, 6);
+      out_ << ',';
     }
+    Pair(e, f);
+    out_ << ")\"";
   }
 
-  // Every circle, arc or circular solid in `list`, as its whole circle.
-  template <class T>
-  void IncludeCircles(const jww::BlockList<T>& list, int32_t count) {
-    for (int32_t k = 0; k < count; ++k) IncludeCircle(list[k].cx, list[k].cy, list[k].cr);
-  }
-
-  void IncludeText(const TJwwEntText& t) {
-    for (const Point& p : TextBox(t)) Include(p.x, p.y);
-  }
-
-  // Text sizes are paper millimetres; the drawing's coordinates are paper millimetres times
-  // the scale of the entity's layer group.
-  double PaperScale(const TJwwEntAttr& att) const {
-    if (att.LGrp < 0 || att.LGrp > 15) return 1;
-    const double scale = jg_.LGrpScale[att.LGrp];
-    return std::isfinite(scale) && scale > 0 ? scale : 1;
-  }
-
-  // The drawn height of a text's characters and the estimated length of the text.
-  double TextHeight(const TJwwEntText& t) const {
-    constexpr double kDefaultHeight = 2.5;  // for a text type without a height
-    return (t.mh > 0 ? t.mh : kDefaultHeight) * PaperScale(t.att);
-  }
-  double TextLength(const TJwwEntText& t) const {
-    return TextWidthUnits(t.st, t.mw, t.md) * PaperScale(t.att);
-  }
-
-  // The corners of the box a text covers: along its direction as long as the text, across
-  // it as high as its characters.
-  std::vector<Point> TextBox(const TJwwEntText& t) const {
-    const double length = std::hypot(t.x2, t.y2);
-    const double ux = length > 0 ? t.x2 / length : 1, uy = length > 0 ? t.y2 / length : 0;
-    const double w = TextLength(t), h = TextHeight(t);
-    return {{t.x1, t.y1},
-            {t.x1 + ux * w, t.y1 + uy * w},
-            {t.x1 - uy * h, t.y1 + ux * h},
-            {t.x1 + ux * w - uy * h, t.y1 + uy * w + ux * h}};
-  }
-
-  void MeasureDrawing() {
-    minX_ = minY_ = std::numeric_limits<double>::infinity();
-    maxX_ = maxY_ = -std::numeric_limits<double>::infinity();
-    IncludeCorners(jg_.EntLine, jg_.EntLineN);
-    IncludeCircles(jg_.EntCirc, jg_.EntCircN);
-    IncludeCircles(jg_.EntArc, jg_.EntArcN);
-    for (int32_t k = 0; k < jg_.EntTextN; ++k) IncludeText(jg_.EntText[k]);
-    for (int32_t k = 0; k < jg_.EntPntN; ++k) Include(jg_.EntPnt[k].px, jg_.EntPnt[k].py);
-    for (int32_t k = 0; k < jg_.EntMarkN; ++k) Include(jg_.EntMark[k].px, jg_.EntMark[k].py);
-    for (int32_t k = 0; k < jg_.EntDimN; ++k) {
-      const TJwwEntDim& e = jg_.EntDim[k];
-      Include(e.lin.x1, e.lin.y1);
-      Include(e.lin.x2, e.lin.y2);
-      IncludeText(e.txt);
+  void PointList(const std::vector<Point>& points) {
+    out_ << " points=\"";
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      if (k > 0) out_ << ' ';
+      Pair(points[k].x, points[k].y);
     }
-    for (int32_t k = 0; k < jg_.EntBlkN; ++k) Include(jg_.EntBlk[k].px, jg_.EntBlk[k].py);
-    IncludeCorners(jg_.EntSld2, jg_.EntSld2N);
-    IncludeCorners(jg_.EntSld3, jg_.EntSld3N);
-    IncludeCorners(jg_.EntSld4, jg_.EntSld4N);
-    IncludeCircles(jg_.EntSldC, jg_.EntSldCN);
-    IncludeCircles(jg_.EntSldE, jg_.EntSldEN);
-    IncludeCircles(jg_.EntSldO, jg_.EntSldON);
-    IncludeCircles(jg_.EntSldG, jg_.EntSldGN);
-    for (int32_t k = 1; k < static_cast<int32_t>(jg_.IPoints.size()); ++k) {
-      if (jg_.IPoints[k].flg) Include(jg_.IPoints[k].x, jg_.IPoints[k].y);
-    }
-    if (!(minX_ <= maxX_)) {  // nothing to draw: a small empty sheet
-      minX_ = minY_ = 0;
-      maxX_ = maxY_ = 100;
-    }
-    // A drawing that is a single point or a straight line still gets an area.
-    const double least = std::max({width(), height(), 1.0}) * 0.05;
-    if (maxX_ - minX_ < least) minX_ -= least, maxX_ += least;
-    if (maxY_ - minY_ < least) minY_ -= least, maxY_ += least;
+    out_ << '"';
   }
 
-  // ---- Styles --------------------------------------------------------------------------
+  // ---- Colours -----------------------------------------------------------------------
 
-  std::u16string ColourOf(int32_t col) { return Rgb(jg_.GetColorDisp(col)); }
-
-  std::u16string Stroke(const TJwwEntAttr& att) {
-    std::u16string style = u" fill=\"none\" stroke=\"" + ColourOf(att.Col) + u"\"";
-    const std::vector<double> dashes = DashPixels(att.Ltp);
-    if (!dashes.empty()) {
-      std::u16string list;
-      for (const double d : dashes) {
-        if (!list.empty()) list += u' ';
-        list += Px(d);
-      }
-      style += u" stroke-dasharray=\"" + list + u"\"";
-    }
-    return style;
+  // The screen colour of a host colour number; everything of a tool's output in its own.
+  std::string Colour(int32_t col) {
+    if (outputLayer_) return std::string(kOutputColour);
+    return Rgb(jg_->GetColorDisp(col));
   }
 
   // Colour 10 means the solid's own 24-bit colour.
-  std::u16string SolidFill(const TJwwEntAttr& att, int32_t color) {
-    const std::u16string rgb = att.Col == 10 ? Rgb(color) : ColourOf(att.Col);
-    return u" fill=\"" + rgb + u"\" stroke=\"none\"";
+  std::string SolidColour(const TJwwEntAttr& att, int32_t color) {
+    if (outputLayer_ || att.Col != 10) return Colour(att.Col);
+    return Rgb(color);
   }
 
-  // ---- Elements ------------------------------------------------------------------------
+  // ---- Groups ------------------------------------------------------------------------
 
-  std::u16string PointList(const std::vector<Point>& points) {
-    std::u16string list;
-    for (const Point& p : points) {
-      if (!list.empty()) list += u' ';
-      list += Num(p.x) + u"," + Num(p.y);
+  // Lines, circles and arcs in a row with the same colour and line type share one group that
+  // carries the stroke, which keeps large drawings small. The lines of one polyline share a
+  // group of their own around such groups.
+  void BeginStroke(const TJwwEntAttr& att) {
+    const std::string colour = Colour(att.Col);
+    const int32_t ltp = DashPixels(att.Ltp).empty() ? 1 : att.Ltp;
+    if (strokeOpen_ && colour == strokeColour_ && ltp == strokeLtp_) return;
+    EndStroke();
+    out_ << "<g stroke=\"" << colour << '"';
+    const std::span<const double> dashes = DashPixels(ltp);
+    if (!dashes.empty()) {
+      out_ << " stroke-dasharray=\"";
+      for (std::size_t k = 0; k < dashes.size(); ++k) {
+        if (k > 0) out_ << ' ';
+        Num(dashes[k] * unit_);
+      }
+      out_ << '"';
     }
-    return list;
+    out_ << ">\n";
+    strokeOpen_ = true;
+    strokeColour_ = colour;
+    strokeLtp_ = ltp;
   }
 
-  void Line(const TJwwEntAttr& att, double x1, double y1, double x2, double y2) {
-    lines_.push_back(u"<line x1=\"" + Num(x1) + u"\" y1=\"" + Num(y1) + u"\" x2=\"" + Num(x2) +
-                     u"\" y2=\"" + Num(y2) + u"\"" + Stroke(att) + u"/>");
+  void EndStroke() {
+    if (strokeOpen_) out_ << "</g>\n";
+    strokeOpen_ = false;
   }
 
-  void Polyline(const std::vector<Point>& points, const std::u16string& style) {
-    lines_.push_back(u"<polyline points=\"" + PointList(points) + u"\"" + style + u"/>");
+  // Enters the polyline `curve` (0: none), leaving the one open before.
+  void EnterCurve(int32_t curve) {
+    if (curve == openCurve_) return;
+    EndStroke();
+    if (openCurve_ > 0) out_ << "</g>\n";
+    openCurve_ = curve;
+    if (curve > 0) {
+      out_ << "<g><title>polyline " << std::to_string(curve) << "</title>\n";
+    }
   }
 
-  void Polygon(const std::vector<Point>& points, const std::u16string& style) {
-    lines_.push_back(u"<polygon points=\"" + PointList(points) + u"\"" + style + u"/>");
+  // ---- Elements ----------------------------------------------------------------------
+
+  void StrokedLine(const TJwwEntAttr& att, double x1, double y1, double x2, double y2) {
+    BeginStroke(att);
+    out_ << "<line";
+    Attrs({{"x1", x1}, {"y1", y1}, {"x2", x2}, {"y2", y2}});
+    out_ << "/>\n";
+  }
+
+  void Polygon(const std::vector<Point>& points, std::string_view fill) {
+    EndStroke();
+    out_ << "<polygon";
+    PointList(points);
+    out_ << " fill=\"" << fill << "\"/>\n";
   }
 
   void Text(const TJwwEntText& t) {
+    EndStroke();
     if (StripBlanks(t.st).empty()) return;
-    const double angle = std::atan2(t.y2, t.x2) / kDegree;
-    std::u16string element = u"<text transform=\"translate(" + Num(t.x1) + u"," + Num(t.y1) +
-                             u") scale(1,-1) rotate(" + Degrees(-angle) + u")\" font-size=\"" +
-                             Num(TextHeight(t)) + u"\" font-family=\"" + Xml(FontFamily(t.fo)) +
-                             u"\" fill=\"" + ColourOf(t.att.Col) + u"\"";
+    const TextPlacement p = PlaceText(*jg_, t);
+    // Along the text's direction, upright against the flipped y axis.
+    out_ << "<text";
+    Transform(p.ux, p.uy, p.uy, -p.ux, p.x, p.y);
+    Attr("font-size", p.height);
+    out_ << " font-family=\"";
+    FontFamily(t.fo);
+    // Some renderers outline a text that inherits a stroke width unless told otherwise.
+    out_ << "\" fill=\"" << Colour(t.att.Col) << "\" stroke=\"none\"";
     // The host spaces characters by their width; the width estimate stretches the text to it.
-    const double length = TextLength(t);
-    if (length > 0)
-      element += u" textLength=\"" + Num(length) + u"\" lengthAdjust=\"spacingAndGlyphs\"";
-    lines_.push_back(element + u" xml:space=\"preserve\">" + Xml(t.st) + u"</text>");
+    if (p.length > 0) {
+      Attr("textLength", p.length);
+      out_ << " lengthAdjust=\"spacingAndGlyphs\"";
+    }
+    out_ << " xml:space=\"preserve\">";
+    out_.Text(t.st);
+    out_ << "</text>\n";
   }
 
   // The host writes font names in angle brackets ("<name>"); the picture falls back on a
-  // Japanese Gothic or any sans-serif face.
-  static std::u16string FontFamily(std::u16string_view fo) {
-    std::u16string name(fo);
-    if (name.size() >= 2 && name.front() == u'<' && name.back() == u'>')
-      name = name.substr(1, name.size() - 2);
-    std::u16string family;
-    if (!StripBlanks(name).empty()) family = u"'" + name + u"', ";
-    return family + u"'IPAGothic', 'MS Gothic', sans-serif";
+  // Japanese Gothic or any sans-serif face. Quotes would end the name's own quoting.
+  void FontFamily(std::u16string_view fo) {
+    if (fo.size() >= 2 && fo.front() == u'<' && fo.back() == u'>') fo = fo.substr(1, fo.size() - 2);
+    std::u16string name;
+    for (const char16_t c : fo) {
+      if (c != u'\'' && c != u'"' && c != u'\\') name += c;
+    }
+    if (!StripBlanks(name).empty()) {
+      out_ << '\'';
+      out_.Text(name);
+      out_ << "', ";
+    }
+    out_ << "'IPAGothic', 'MS Gothic', sans-serif";
   }
 
-  void Marker(double x, double y, const std::u16string& colour) {
-    lines_.push_back(u"<circle cx=\"" + Num(x) + u"\" cy=\"" + Num(y) + u"\" r=\"" +
-                     Px(kMarkerPixels / 2) + u"\" fill=\"" + colour + u"\"/>");
-  }
-
-  // A point marker: a ring with a cross, turned by its angle and sized by its factor.
-  void PointMarker(const TJwwEntMark& m) {
-    const double r = kMarkerPixels * unit_ * std::clamp(std::fabs(m.bai), 0.25, 4.0);
-    const std::u16string colour = ColourOf(m.att.Col);
-    const std::u16string style = u" fill=\"none\" stroke=\"" + colour + u"\"";
-    lines_.push_back(u"<g transform=\"translate(" + Num(m.px) + u"," + Num(m.py) + u") rotate(" +
-                     Degrees(m.ang) + u")\"><title>marker " + Ascii(std::to_string(m.cod)) +
-                     u"</title>");
-    lines_.push_back(u"<circle r=\"" + Num(r) + u"\"" + style + u"/>");
-    lines_.push_back(u"<path d=\"M" + Num(-r) + u",0H" + Num(r) + u"M0," + Num(-r) + u"V" + Num(r) +
-                     u"\"" + style + u"/>");
-    lines_.push_back(u"</g>");
-  }
-
-  void Block(const TJwwEntBlk& b) {
-    const double r = kMarkerPixels * unit_;
-    lines_.push_back(u"<path d=\"M" + Num(b.px - r) + u"," + Num(b.py - r) + u"L" + Num(b.px + r) +
-                     u"," + Num(b.py + r) + u"M" + Num(b.px - r) + u"," + Num(b.py + r) + u"L" +
-                     Num(b.px + r) + u"," + Num(b.py - r) + u"\" stroke=\"#808080\"/>");
-    Label(b.px + r, b.py + r, b.nam, u"#808080");
+  void Marker(double x, double y, std::string_view colour) {
+    EndStroke();
+    out_ << "<circle";
+    Attrs({{"cx", x}, {"cy", y}, {"r", kMarkerPixels / 2 * unit_}});
+    out_ << " fill=\"" << colour << "\"/>\n";
   }
 
   // A label of fixed screen size, upright.
-  void Label(double x, double y, std::u16string_view text, const std::u16string& colour) {
-    lines_.push_back(u"<text transform=\"translate(" + Num(x) + u"," + Num(y) +
-                     u") scale(1,-1)\" font-size=\"" + Px(kLabelPixels) +
-                     u"\" font-family=\"sans-serif\" fill=\"" + colour + u"\">" + Xml(text) +
-                     u"</text>");
+  void Label(double x, double y, std::u16string_view text, std::string_view colour) {
+    out_ << "<text";
+    Transform(1, 0, 0, -1, x, y);
+    Attr("font-size", kLabelPixels * unit_);
+    out_ << " font-family=\"sans-serif\" fill=\"" << colour << "\" stroke=\"none\">";
+    out_.Text(text);
+    out_ << "</text>\n";
+  }
+
+  // ---- Entities ----------------------------------------------------------------------
+
+  // In index order, so that later entities lie on top as the host draws them.
+  void DrawEntities(TJGdata& jg) {
+    jg_ = &jg;
+    ForEachEntity(jg, [&](int32_t kind, const auto& e) {
+      if constexpr (requires { e.CrvNo; }) {
+        EnterCurve(e.CrvNo);
+      } else {
+        EnterCurve(0);
+      }
+      Draw(kind, e);
+    });
+    EnterCurve(0);
+    EndStroke();
+  }
+
+  void Draw(int32_t, const TJwwEntLine& e) { StrokedLine(e.att, e.x1, e.y1, e.x2, e.y2); }
+
+  void Draw(int32_t, const TJwwEntCircle& e) {
+    BeginStroke(e.att);
+    out_ << "<circle";
+    Attrs({{"cx", e.cx}, {"cy", e.cy}, {"r", std::fabs(e.cr)}});
+    out_ << "/>\n";
+  }
+
+  void Draw(int32_t, const TJwwEntArc& e) {
+    ArcPoints(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, ArcSweep(e.sa, e.ea), points_);
+    BeginStroke(e.att);
+    out_ << "<polyline";
+    PointList(points_);
+    out_ << "/>\n";
+  }
+
+  void Draw(int32_t, const TJwwEntText& e) { Text(e); }
+
+  void Draw(int32_t, const TJwwEntPnt& e) { Marker(e.px, e.py, Colour(e.att.Col)); }
+
+  // A point marker: a ring with a cross, turned by its angle and sized by its factor.
+  void Draw(int32_t, const TJwwEntMark& m) {
+    EndStroke();
+    const double r = kMarkerPixels * unit_ * std::clamp(std::fabs(m.bai), 0.25, 4.0);
+    const double c = CosRad(m.ang * kDegree), s = SinRad(m.ang * kDegree);
+    out_ << "<g";
+    Transform(c, s, -s, c, m.px, m.py);
+    out_ << " stroke=\"" << Colour(m.att.Col) << "\"><title>marker " << std::to_string(m.cod)
+         << "</title>\n<circle";
+    Attr("r", r);
+    out_ << "/>\n<path d=\"M";
+    Pair(-r, 0);
+    out_ << 'H';
+    Num(r);
+    out_ << 'M';
+    Pair(0, -r);
+    out_ << 'V';
+    Num(r);
+    out_ << "\"/>\n</g>\n";
+  }
+
+  void Draw(int32_t, const TJwwEntDim& e) {
+    StrokedLine(e.lin.att, e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2);
+    Text(e.txt);
+  }
+
+  void Draw(int32_t, const TJwwEntBlk& b) {
+    EndStroke();
+    const double r = kMarkerPixels * unit_;
+    const std::string colour = outputLayer_ ? std::string(kOutputColour) : std::string(kBlockColour);
+    out_ << "<path d=\"M";
+    Pair(b.px - r, b.py - r);
+    out_ << 'L';
+    Pair(b.px + r, b.py + r);
+    out_ << 'M';
+    Pair(b.px - r, b.py + r);
+    out_ << 'L';
+    Pair(b.px + r, b.py - r);
+    out_ << "\" stroke=\"" << colour << "\"/>\n";
+    Label(b.px + r, b.py + r, b.nam, colour);
+  }
+
+  // A solid of two points is a thick line.
+  void Draw(int32_t, const TJwwEntSld2& e) {
+    EndStroke();
+    out_ << "<line";
+    Attrs({{"x1", e.x1}, {"y1", e.y1}, {"x2", e.x2}, {"y2", e.y2}});
+    out_ << " stroke=\"" << SolidColour(e.att, e.Color) << '"';
+    Attr("stroke-width", 4 * unit_);
+    out_ << "/>\n";
+  }
+
+  void Draw(int32_t, const TJwwEntSld3& e) {
+    Polygon({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}}, SolidColour(e.att, e.Color));
+  }
+
+  void Draw(int32_t, const TJwwEntSld4& e) {
+    Polygon({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}}, SolidColour(e.att, e.Color));
   }
 
   // sc and se: a filled sector and a filled segment (arc closed by its chord).
-  void CircularSolid(const TJwwEntSldC& s, bool sector) {
-    std::vector<Point> points = ArcPoints(s.cx, s.cy, s.cr, s.he, s.ka, s.sa, s.da);
-    if (sector && s.da > 0 && s.da < 360) points.push_back({s.cx, s.cy});
-    Polygon(points, SolidFill(s.att, s.Color));
+  void Draw(int32_t kind, const TJwwEntSldC& s) {
+    ArcPoints(s.cx, s.cy, s.cr, s.he, s.ka, s.sa, s.da, points_);
+    if (kind == kJwwSolidC && s.da > 0 && s.da < 360) points_.push_back({s.cx, s.cy});
+    Polygon(points_, SolidColour(s.att, s.Color));
   }
 
   // so and sg: the part of a ring between the inner and the outer radius.
-  void RingSolid(const TJwwEntSldD& s) {
-    std::vector<Point> outer = ArcPoints(s.cx, s.cy, s.cr, s.he, s.ka, s.sa, s.da);
-    std::vector<Point> inner = ArcPoints(s.cx, s.cy, s.ri, s.he, s.ka, s.sa, s.da);
+  void Draw(int32_t, const TJwwEntSldD& s) {
+    ArcPoints(s.cx, s.cy, s.cr, s.he, s.ka, s.sa, s.da, points_);
+    std::vector<Point> inner;
+    ArcPoints(s.cx, s.cy, s.ri, s.he, s.ka, s.sa, s.da, inner);
     // Out along the outer arc, back along the inner one: a ring sector, or with a full turn
     // a whole ring (the two radial edges coincide).
-    std::reverse(inner.begin(), inner.end());
-    outer.insert(outer.end(), inner.begin(), inner.end());
-    Polygon(outer, SolidFill(s.att, s.Color));
-  }
-
-  // In index order, so that later entities lie on top as the host draws them. The lines of
-  // one polyline group share an SVG group.
-  void DrawEntities() {
-    int32_t openCurve = 0;
-    auto closeCurve = [&] {
-      if (openCurve > 0) lines_.push_back(u"</g>");
-      openCurve = 0;
-    };
-    for (int32_t p = 0; p < jg_.EntN; ++p) {
-      const TJwwEntNo entry = jg_.EntNo[p];
-      const int32_t i = entry.no;
-      if (entry.yn == kJwwLine && i >= 0 && i < jg_.EntLineN) {
-        const TJwwEntLine& e = jg_.EntLine[i];
-        if (e.CrvNo != openCurve) {
-          closeCurve();
-          if (e.CrvNo > 0) {
-            lines_.push_back(u"<g><title>polyline " + Ascii(std::to_string(e.CrvNo)) + u"</title>");
-            openCurve = e.CrvNo;
-          }
-        }
-        Line(e.att, e.x1, e.y1, e.x2, e.y2);
-        continue;
-      }
-      closeCurve();
-      DrawEntity(entry.yn, i);
-    }
-    closeCurve();
-  }
-
-  void DrawEntity(int32_t kind, int32_t i) {
-    auto valid = [i](int32_t count) { return i >= 0 && i < count; };
-    switch (kind) {
-      case kJwwCircle:
-        if (valid(jg_.EntCircN)) {
-          const TJwwEntCircle& e = jg_.EntCirc[i];
-          lines_.push_back(u"<circle cx=\"" + Num(e.cx) + u"\" cy=\"" + Num(e.cy) + u"\" r=\"" +
-                           Num(std::fabs(e.cr)) + u"\"" + Stroke(e.att) + u"/>");
-        }
-        break;
-      case kJwwArc:
-        if (valid(jg_.EntArcN)) {
-          const TJwwEntArc& e = jg_.EntArc[i];
-          Polyline(ArcPoints(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, ArcSweep(e.sa, e.ea)),
-                   Stroke(e.att));
-        }
-        break;
-      case kJwwText:
-        if (valid(jg_.EntTextN)) Text(jg_.EntText[i]);
-        break;
-      case kJwwPoint:
-        if (valid(jg_.EntPntN))
-          Marker(jg_.EntPnt[i].px, jg_.EntPnt[i].py, ColourOf(jg_.EntPnt[i].att.Col));
-        break;
-      case kJwwMark:
-        if (valid(jg_.EntMarkN)) PointMarker(jg_.EntMark[i]);
-        break;
-      case kJwwDim:
-        if (valid(jg_.EntDimN)) {
-          const TJwwEntDim& e = jg_.EntDim[i];
-          Line(e.lin.att, e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2);
-          Text(e.txt);
-        }
-        break;
-      case kJwwBlock:
-        if (valid(jg_.EntBlkN)) Block(jg_.EntBlk[i]);
-        break;
-      case kJwwSolid2:
-        if (valid(jg_.EntSld2N)) {  // a solid of two points is a thick line
-          const TJwwEntSld2& e = jg_.EntSld2[i];
-          const std::u16string rgb = e.att.Col == 10 ? Rgb(e.Color) : ColourOf(e.att.Col);
-          Polyline({{e.x1, e.y1}, {e.x2, e.y2}},
-                   u" fill=\"none\" stroke=\"" + rgb + u"\" stroke-width=\"" + Px(4) + u"\"");
-        }
-        break;
-      case kJwwSolid3:
-        if (valid(jg_.EntSld3N)) {
-          const TJwwEntSld3& e = jg_.EntSld3[i];
-          Polygon({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}}, SolidFill(e.att, e.Color));
-        }
-        break;
-      case kJwwSolid4:
-        if (valid(jg_.EntSld4N)) {
-          const TJwwEntSld4& e = jg_.EntSld4[i];
-          Polygon({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}},
-                  SolidFill(e.att, e.Color));
-        }
-        break;
-      case kJwwSolidC:
-        if (valid(jg_.EntSldCN)) CircularSolid(jg_.EntSldC[i], true);
-        break;
-      case kJwwSolidE:
-        if (valid(jg_.EntSldEN)) CircularSolid(jg_.EntSldE[i], false);
-        break;
-      case kJwwSolidO:
-        if (valid(jg_.EntSldON)) RingSolid(jg_.EntSldO[i]);
-        break;
-      case kJwwSolidG:
-        if (valid(jg_.EntSldGN)) RingSolid(jg_.EntSldG[i]);
-        break;
-      default: break;
-    }
+    points_.insert(points_.end(), inner.rbegin(), inner.rend());
+    Polygon(points_, SolidColour(s.att, s.Color));
   }
 
   // Indicated points on top of everything: a ring and the point's number.
-  void DrawIndicatedPoints() {
-    const std::u16string colour = u"#e0007f";
+  void DrawIndicatedPoints(const TJGdata& jg) {
     const double r = kMarkerPixels * unit_;
-    for (int32_t k = 1; k < static_cast<int32_t>(jg_.IPoints.size()); ++k) {
-      const TJwwIndPoint& p = jg_.IPoints[k];
+    for (std::size_t k = 1; k < jg.IPoints.size(); ++k) {
+      const TJwwIndPoint& p = jg.IPoints[k];
       if (!p.flg) continue;
-      lines_.push_back(u"<circle cx=\"" + Num(p.x) + u"\" cy=\"" + Num(p.y) + u"\" r=\"" + Num(r) +
-                       u"\" fill=\"none\" stroke=\"" + colour + u"\" stroke-width=\"" + Px(2) +
-                       u"\"/>");
-      Label(p.x + r, p.y + r, Ascii(std::to_string(k)), colour);
+      out_ << "<circle";
+      Attrs({{"cx", p.x}, {"cy", p.y}, {"r", r}});
+      out_ << " stroke=\"" << kIndicatedPointColour << '"';
+      Attr("stroke-width", 2 * unit_);
+      out_ << "/>\n";
+      const std::string number = std::to_string(k);
+      Label(p.x + r, p.y + r, std::u16string(number.begin(), number.end()), kIndicatedPointColour);
     }
   }
 
-  TJGdata& jg_;
-  std::vector<std::u16string> lines_;
-  double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+  XmlOut out_;
+  TJGdata* jg_ = nullptr;     // the drawing being drawn
+  bool outputLayer_ = false;  // drawing a tool's output over its input
   double unit_ = 1;
   int decimals_ = 3;
+  bool strokeOpen_ = false;
+  std::string strokeColour_;
+  int32_t strokeLtp_ = 0;
+  int32_t openCurve_ = 0;
+  std::vector<Point> points_;  // reused for every arc and circular solid
 };
 
 }  // namespace
 
-std::vector<std::u16string> SvgDrawing(TJGdata& jg, std::u16string_view title) {
-  return SvgWriter(jg).Draw(title);
+void ReadToolOutput(const TJGdata& input, const std::u16string& path, TJGdata& output) {
+  std::copy(std::begin(input.LGrpScale), std::end(input.LGrpScale), std::begin(output.LGrpScale));
+  std::copy(std::begin(input.Mojisyu), std::end(input.Mojisyu), std::begin(output.Mojisyu));
+  // The current attributes are also what the setters below fall back on.
+  output.CurLGrp = input.CurLGrp;
+  output.CurLay = input.CurLay;
+  output.CurCol = input.CurCol;
+  output.CurLtp = input.CurLtp;
+  output.CurWid = input.CurWid;
+  output.CurMjs = input.CurMjs;
+  output.CurMjsW = input.CurMjsW;
+  output.CurMjsH = input.CurMjsH;
+  output.CurMjsD = input.CurMjsD;
+  output.CurMjsC = input.CurMjsC;
+  output.CurFont = input.CurFont;
+  output.A_LGrp(input.CurLGrp);
+  output.A_Lay(input.CurLay);
+  output.A_Col(input.CurCol, 0);
+  output.A_Ltp(input.CurLtp, 0);
+  output.A_Wid(input.CurWid);
+  output.A_Mjs(input.CurMjs, input.CurMjsW, input.CurMjsH, input.CurMjsD, input.CurMjsC, 0);
+  output.A_Font(input.CurFont);
+  output.OpenTempFile(path);
+}
+
+bool WriteSvgDrawing(TJGdata& drawing, std::u16string_view title, std::ostream& out) {
+  return SvgWriter(out).Write(drawing, nullptr, title);
+}
+
+bool WriteSvgDrawingOver(TJGdata& input, TJGdata& output, std::u16string_view title,
+                         std::ostream& out) {
+  return SvgWriter(out).Write(input, &output, title);
 }
 
 }  // namespace tools

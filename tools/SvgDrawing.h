@@ -2,20 +2,36 @@
 // the host sent or what a tool drew without the host program.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class TJGdata;
 
 namespace tools {
 
-// The SVG document of every entity stored in `jg` (lines, circles, arcs and ellipse arcs,
-// texts, points and point markers, dimensions, filled solids, block insertion points) in the
-// host's colours on a white background, with the indicated points marked and numbered; y
-// points up and the view fits the drawing with a margin. `title` becomes the document's
-// title. Returns the document's lines (without line breaks), owned by the caller. `jg` is not
-// changed; it is taken as non-const only because the colour lookup is a non-const member.
-std::vector<std::u16string> SvgDrawing(TJGdata& jg, std::u16string_view title);
+// Reads a tool's output file `path` into `output` (a new object) the way the host applies
+// it to the drawing that `input` was read from: the output adds its entities to that
+// drawing, so they take the input's layer-group scales and text types, and start from the
+// input's current attributes (layer group, layer, colour, line type, width, text type,
+// font) until the output sets its own. A missing or unreadable file reads nothing.
+void ReadToolOutput(const TJGdata& input, const std::u16string& path, TJGdata& output);
+
+// Writes the SVG document of every entity stored in `drawing` (lines, circles, arcs and
+// ellipse arcs, texts, points and point markers, dimensions, filled solids, block insertion
+// points) to `out` as UTF-8, in the host's colours on a white background, with the indicated
+// points marked and numbered; y points up and the view fits the drawing with a margin.
+// `title` becomes the document's title. The document is written while it is produced, never
+// held whole: one pass over the entities measures the drawing, a second one draws it.
+// Characters that XML does not allow never reach the document. Returns false when writing to
+// `out` failed. `drawing` is not changed; it is taken as non-const only because the colour
+// lookup is a non-const member.
+bool WriteSvgDrawing(TJGdata& drawing, std::u16string_view title, std::ostream& out);
+
+// The same picture of `input` with the entities of `output` (read with ReadToolOutput) drawn
+// over it in one colour of their own, with wider strokes, as the drawing looks after the host
+// has added them; the view fits both. The indicated points are the input's.
+bool WriteSvgDrawingOver(TJGdata& input, TJGdata& output, std::u16string_view title,
+                         std::ostream& out);
 
 }  // namespace tools

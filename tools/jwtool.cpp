@@ -2,19 +2,23 @@
 //
 //   jwtool echo [--regroup] IN OUT   read IN, write every entity back into OUT
 //   jwtool svg IN OUT.svg            draw IN as an SVG picture
+//   jwtool svg --over INPUT RESULT OUT.svg
+//                                    draw a tool's RESULT over the host's INPUT
 //
 // Errors give one line on stderr and exit code 1 (a file could not be read or written) or 2
 // (the command line is wrong); no partial output file is left behind.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/MyFunc.h"
 #include "jwwgaibu/JwwGaibu.h"
-#include "platform/TextFile.h"
 #include "tools/CommandLine.h"
 #include "tools/SvgDrawing.h"
 
@@ -27,6 +31,7 @@ constexpr int kExitUsageError = 2;
 constexpr char kUsage[] =
     "usage: jwtool echo [--regroup] IN OUT\n"
     "       jwtool svg IN OUT.svg\n"
+    "       jwtool svg --over INPUT RESULT OUT.svg\n"
     "       jwtool --help\n"
     "\n"
     "echo  reads the exchange file IN and writes every entity back into OUT as drawing\n"
@@ -34,7 +39,10 @@ constexpr char kUsage[] =
     "      --regroup writes the lines of each polyline together, framed by pl and #, after\n"
     "      all other entities.\n"
     "svg   draws the exchange file IN (the host's input or a tool's output) as an SVG picture:\n"
-    "      host colours on white, y up, indicated points marked and numbered.\n";
+    "      host colours on white, y up, indicated points marked and numbered.\n"
+    "      With --over, draws RESULT, a tool's output, over the host's exchange file INPUT as\n"
+    "      the drawing looks once the host has added it: INPUT's layer-group scales and text\n"
+    "      types apply, and RESULT stands out in orange.\n";
 
 int Fail(int code, std::u16string_view message) {
   WriteErrorUtf8(u"jwtool: " + std::u16string(message) + u"\n");
@@ -69,15 +77,49 @@ int Echo(const std::u16string& in, const std::u16string& out, bool regroup) {
   return kExitOk;
 }
 
-int Svg(const std::u16string& in, const std::u16string& out) {
-  if (!Readable(in)) return Fail(kExitFileError, u"cannot read " + in);
-  TJGdata jg;
-  jg.OpenTempFile(in);
-  const std::u16string title = std::filesystem::path(in).filename().u16string();
-  // SaveTextLines writes a temporary file and renames it over the target.
-  if (!platform::SaveTextLines(out, tools::SvgDrawing(jg, title), platform::TextEncoding::Utf8)) {
-    return Fail(kExitFileError, u"cannot write " + out);
+// Writes the picture that `draw` produces into a temporary file beside `out` and renames it
+// over `out` once it is complete, so that a failed run leaves no half-written picture.
+bool WritePicture(const std::u16string& out, const std::function<bool(std::ostream&)>& draw) {
+  const std::filesystem::path target(out);
+  std::filesystem::path temporary = target;
+  temporary += u".tmp";
+  bool written = false;
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    written = file.is_open() && draw(file);
   }
+  std::error_code error;
+  if (written) std::filesystem::rename(temporary, target, error);
+  if (!written || error) {
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
+
+// Draws `in`; with `over` given, `in` is a tool's output, drawn over that host file.
+int Svg(const std::u16string& in, const std::u16string& out, const std::u16string* over) {
+  for (const std::u16string* file : {over, &in}) {
+    if (file != nullptr && !Readable(*file)) return Fail(kExitFileError, u"cannot read " + *file);
+  }
+  const std::u16string name = std::filesystem::path(in).filename().u16string();
+  TJGdata drawing;
+  bool written = false;
+  if (over == nullptr) {
+    drawing.OpenTempFile(in);
+    written = WritePicture(
+        out, [&](std::ostream& file) { return tools::WriteSvgDrawing(drawing, name, file); });
+  } else {
+    drawing.OpenTempFile(*over);
+    TJGdata output;
+    tools::ReadToolOutput(drawing, in, output);
+    const std::u16string title =
+        name + u" over " + std::filesystem::path(*over).filename().u16string();
+    written = WritePicture(out, [&](std::ostream& file) {
+      return tools::WriteSvgDrawingOver(drawing, output, title, file);
+    });
+  }
+  if (!written) return Fail(kExitFileError, u"cannot write " + out);
   return kExitOk;
 }
 
@@ -93,9 +135,13 @@ int Run(const std::vector<std::u16string>& args) {
   if (command != u"echo" && command != u"svg") return UsageError(u"unknown command " + command);
   std::vector<std::u16string> operands;
   bool regroup = false;
+  std::optional<std::u16string> over;
   for (std::size_t k = 1; k < args.size(); ++k) {
     if (command == u"echo" && args[k] == u"--regroup") {
       regroup = true;
+    } else if (command == u"svg" && args[k] == u"--over") {
+      if (++k == args.size()) return UsageError(u"--over needs the input file");
+      over = args[k];
     } else if (args[k].size() > 1 && args[k][0] == u'-') {
       return UsageError(u"unknown option " + args[k]);
     } else {
@@ -107,7 +153,7 @@ int Run(const std::vector<std::u16string>& args) {
                       IntToText(static_cast<int32_t>(operands.size())) + u" given");
   }
   return command == u"echo" ? Echo(operands[0], operands[1], regroup)
-                            : Svg(operands[0], operands[1]);
+                            : Svg(operands[0], operands[1], over ? &*over : nullptr);
 }
 
 }  // namespace

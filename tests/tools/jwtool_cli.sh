@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # jwtool from the command line: echo keeps the input's encoding, --regroup frames the
-# polylines, svg draws a picture, and every error gives one line on stderr, a non-zero exit
-# and no output file.
+# polylines, svg draws well-formed pictures (also of a tool's output over its input, and of
+# texts holding characters XML forbids), and every error gives one line on stderr, a
+# non-zero exit and no output file. Needs xmllint (libxml2-utils).
 #   jwtool_cli.sh JWTOOL FIXTURES_DIR WORK_DIR
 set -u
 jwtool=$1 fixtures=$2 work=$3
@@ -36,15 +37,47 @@ check "echo writes the ANSI code page without a mark" no_bom "$work/cp932.out"
 check "echo --regroup succeeds" test $? -eq 0
 check "echo --regroup frames polylines with pl and #" \
   bash -c "grep -qx \$'pl\r' '$work/regroup.out' && grep -qx \$'#\r' '$work/regroup.out'"
-"$jwtool" svg "$cp932" "$work/drawing.svg"
-check "svg succeeds" test $? -eq 0
-check "svg writes one svg element" bash -c "grep -q '<svg' '$work/drawing.svg' && grep -q '</svg>' '$work/drawing.svg'"
+command -v xmllint >/dev/null || { echo "FAIL xmllint is missing (scripts/setup.sh installs it)"; exit 1; }
+well_formed() { xmllint --noout "$1"; }
+
+for input in "$cp932" "$utf8" "$fixtures/exchange/host_utf16le.txt"; do
+  name=$(basename "$input" .txt)
+  "$jwtool" svg "$input" "$work/$name.svg"
+  check "svg of $name succeeds" test $? -eq 0
+  check "svg of $name is well-formed XML" well_formed "$work/$name.svg"
+done
 "$jwtool" svg "$work/cp932.out" "$work/result.svg"
 check "svg also draws a tool's output" test $? -eq 0
+
+over_input=$fixtures/tools/over_input.txt over_output=$fixtures/tools/over_output.txt
+echo "an older picture" >"$work/over.svg"
+"$jwtool" svg --over "$over_input" "$over_output" "$work/over.svg"
+check "svg --over succeeds" test $? -eq 0
+check "svg --over replaces the older picture with a well-formed one" well_formed "$work/over.svg"
+check "svg --over draws the output in its own group" grep -q '<g id="tool-output"' "$work/over.svg"
+check "svg --over draws texts at their real size" grep -q 'font-size="300"' "$work/over.svg"
+
+# A UTF-16 file can carry what XML forbids: U+FFFF, U+FFFE, lone surrogates (in a text, a
+# block name and a font name).
+{
+  printf '\xff\xfe'
+  printf 'cn"$<Mincho' | iconv -f UTF-8 -t UTF-16LE
+  printf '\x00\xdc>\x00\r\x00\n\x00'
+  printf 'ch 0 0 1 0 "A' | iconv -f UTF-8 -t UTF-16LE
+  printf '\xff\xff\xfe\xff\x00\xd8B\x00\r\x00\n\x00'
+  printf 'BL 10 10 W' | iconv -f UTF-8 -t UTF-16LE
+  printf '\xff\xff\r\x00\n\x00'
+} >"$work/forbidden.txt"
+"$jwtool" svg "$work/forbidden.txt" "$work/forbidden.svg"
+check "svg of texts holding characters XML forbids succeeds" test $? -eq 0
+check "svg of texts holding characters XML forbids is well-formed" well_formed "$work/forbidden.svg"
+check "the text is drawn, the forbidden characters replaced" grep -q '>A���B</text>' "$work/forbidden.svg"
 
 expect_error "missing input" 1 "$work/missing.out" echo "$work/no-such-file.txt" "$work/missing.out"
 expect_error "output folder missing" 1 "$work/nowhere/out.txt" echo "$cp932" "$work/nowhere/out.txt"
 expect_error "svg into a missing folder" 1 "$work/nowhere/out.svg" svg "$cp932" "$work/nowhere/out.svg"
+expect_error "svg --over a missing input" 1 "$work/lost.svg" svg --over "$work/no-such-file.txt" "$over_output" "$work/lost.svg"
+expect_error "svg --over without its input" 2 "$work/over2.svg" svg "$over_output" "$work/over2.svg" --over
 expect_error "unknown option" 2 "$work/opt.out" echo --fast "$cp932" "$work/opt.out"
 expect_error "unknown command" 2 "$work/cmd.out" draw "$cp932" "$work/cmd.out"
 expect_error "missing argument" 2 "$work/arg.out" echo "$cp932"
