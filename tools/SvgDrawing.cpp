@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/MyFunc.h"
+#include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/JwwGaibu.h"
 
 namespace tools {
@@ -179,25 +180,26 @@ struct Point {
   double x, y;
 };
 
-// A point of the ellipse with radius r, flatness he (minor radius r * he) and tilt ka
-// (degrees), centred on (cx, cy), at the parameter angle t (degrees). The sine and cosine
-// are the system's own, which give the same bits on every platform.
-Point EllipsePoint(double cx, double cy, double r, double he, double ka, double t) {
-  const double px = r * CosRad(t * kDegree);
-  const double py = r * he * SinRad(t * kDegree);
-  const double c = CosRad(ka * kDegree), s = SinRad(ka * kDegree);
-  return {cx + px * c - py * s, cy + px * s + py * c};
-}
-
 // The points of an elliptical arc counter-clockwise from `start` over `sweep` degrees, into
-// `points`; a sweep of 0 or a full turn and more is the whole ellipse.
+// `points`: radius r, flatness he (minor radius r * he), tilt ka (degrees), centre (cx, cy).
+// A sweep of 0 or a full turn and more is the whole ellipse. Each point turns the one before
+// by the step angle, so an arc costs six sines and cosines (the system's own, the same bits on
+// every platform, but slow) and otherwise plain arithmetic, which is the same on every
+// platform too.
 void ArcPoints(double cx, double cy, double r, double he, double ka, double start, double sweep,
                std::vector<Point>& points) {
   if (!(sweep > 0 && sweep < 360)) sweep = 360;
   const int steps = std::max(8, static_cast<int>(std::ceil(sweep / 3)));
+  const double stepCos = CosRad(sweep / steps * kDegree), stepSin = SinRad(sweep / steps * kDegree);
+  const double tiltCos = CosRad(ka * kDegree), tiltSin = SinRad(ka * kDegree);
+  double c = CosRad(start * kDegree), s = SinRad(start * kDegree);
   points.clear();
   for (int k = 0; k <= steps; ++k) {
-    points.push_back(EllipsePoint(cx, cy, r, he, ka, start + sweep * k / steps));
+    const double px = r * c, py = r * he * s;
+    points.push_back({cx + px * tiltCos - py * tiltSin, cy + px * tiltSin + py * tiltCos});
+    const double turned = c * stepCos - s * stepSin;
+    s = s * stepCos + c * stepSin;
+    c = turned;
   }
 }
 
@@ -208,32 +210,18 @@ double ArcSweep(double sa, double ea) {
 }
 
 // Calls visit(kind, record) for every entity of `jg` in index order, the order in which the
-// host draws them; an index entry that names no stored record is skipped.
+// host draws them; `kind` is the kind's description (jww::EntityKind). An index entry that
+// names no stored record is skipped.
 template <class Visit>
 void ForEachEntity(const TJGdata& jg, Visit&& visit) {
   for (int32_t p = 0; p < jg.EntN; ++p) {
     const TJwwEntNo entry = jg.EntNo[p];
-    const auto in = [&](const auto& list, int32_t count) {
-      if (entry.no >= 0 && entry.no < count) visit(entry.yn, list[entry.no]);
-    };
-    switch (entry.yn) {
-      case kJwwLine: in(jg.EntLine, jg.EntLineN); break;
-      case kJwwCircle: in(jg.EntCirc, jg.EntCircN); break;
-      case kJwwArc: in(jg.EntArc, jg.EntArcN); break;
-      case kJwwText: in(jg.EntText, jg.EntTextN); break;
-      case kJwwPoint: in(jg.EntPnt, jg.EntPntN); break;
-      case kJwwMark: in(jg.EntMark, jg.EntMarkN); break;
-      case kJwwDim: in(jg.EntDim, jg.EntDimN); break;
-      case kJwwBlock: in(jg.EntBlk, jg.EntBlkN); break;
-      case kJwwSolid2: in(jg.EntSld2, jg.EntSld2N); break;
-      case kJwwSolid3: in(jg.EntSld3, jg.EntSld3N); break;
-      case kJwwSolid4: in(jg.EntSld4, jg.EntSld4N); break;
-      case kJwwSolidC: in(jg.EntSldC, jg.EntSldCN); break;
-      case kJwwSolidE: in(jg.EntSldE, jg.EntSldEN); break;
-      case kJwwSolidO: in(jg.EntSldO, jg.EntSldON); break;
-      case kJwwSolidG: in(jg.EntSldG, jg.EntSldGN); break;
-      default: break;
-    }
+    jww::VisitKind(entry.yn, [&](auto kind) {
+      using Kind = decltype(kind);
+      if (entry.no >= 0 && entry.no < jww::CountOf<Kind>(jg)) {
+        visit(kind, jww::ListOf<Kind>(jg)[entry.no]);
+      }
+    });
   }
 }
 
@@ -289,7 +277,7 @@ class Extent {
   // Every entity of `jg`: circular entities as their whole circle, the others by their
   // points; markers count as their position, as their size is set in pixels.
   void IncludeEntities(const TJGdata& jg) {
-    ForEachEntity(jg, [&](int32_t, const auto& e) { IncludeEntity(jg, e); });
+    ForEachEntity(jg, [&](auto, const auto& e) { IncludeEntity(jg, e); });
   }
 
   void IncludeIndicatedPoints(const TJGdata& jg) {
@@ -575,13 +563,13 @@ class SvgWriter {
   // In index order, so that later entities lie on top as the host draws them.
   void DrawEntities(TJGdata& jg) {
     jg_ = &jg;
-    ForEachEntity(jg, [&](int32_t kind, const auto& e) {
+    ForEachEntity(jg, [&](auto kind, const auto& e) {
       if constexpr (requires { e.CrvNo; }) {
         EnterCurve(e.CrvNo);
       } else {
         EnterCurve(0);
       }
-      Draw(kind, e);
+      Draw(decltype(kind)::kCode, e);
     });
     EnterCurve(0);
     EndStroke();
@@ -615,7 +603,8 @@ class SvgWriter {
     const double c = CosRad(m.ang * kDegree), s = SinRad(m.ang * kDegree);
     out_ << "<g";
     Transform(c, s, -s, c, m.px, m.py);
-    out_ << " stroke=\"" << Colour(m.att.Col) << "\"><title>marker " << std::to_string(m.cod)
+    out_ << " stroke=\"" << Colour(m.att.Col) << "\"><title>" << jww::EntityKind<kJwwMark>::kName << ' '
+         << std::to_string(m.cod)
          << "</title>\n<circle";
     Attr("r", r);
     out_ << "/>\n<path d=\"M";
