@@ -17,7 +17,13 @@ function(q820_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE Q820_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  if(NOT CMAKE_CROSSCOMPILING)
+  if(CMAKE_CROSSCOMPILING)
+    # One CTest test per program, run through the toolchain's emulator (Wine): starting Wine
+    # for every test case would cost more than the tests. --gtest_brief keeps the output
+    # short; failures are still printed in full.
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
+      WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
+  else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()

@@ -52,16 +52,17 @@ export WINEDEBUG=-all LANG=ja_JP.UTF-8
 export WINEPREFIX=${WINEPREFIX:-$(mktemp -d /tmp/q820-wine.XXXXXX)}
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts
 
+# The Windows test programs are CTest tests run through the toolchain's emulator (Wine); the
+# dialog's own test creates windows, so Wine gets a virtual X display.
 windows_tests() {
   configure_build "$build/mingw" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" || return 1
-  wineboot -i >/dev/null 2>&1
-  local ok=0 exe
-  for exe in "$build"/mingw/tests/*/*_tests.exe; do
-    echo "wine $(basename "$exe")"
-    # --gtest_brief keeps Wine's output short; failures are still printed in full.
-    (cd "$(dirname "$exe")" && wine "$exe" --gtest_brief=1) || ok=1
-  done
-  return $ok
+  (
+    source "$root/tests/e2e/wine-session.sh"
+    start_display "$build" || exit 1
+    trap '[[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null' EXIT
+    wineboot -i >/dev/null 2>&1
+    ctest --test-dir "$build/mingw" --output-on-failure -j "$jobs"
+  )
 }
 
 batch_compare() {

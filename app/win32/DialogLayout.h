@@ -1,7 +1,9 @@
-// Where the settings dialog puts each of TForm1's controls: one table, in tab order.
+// Where the settings dialog puts each of TForm1's controls: one table, in tab order, in
+// pixels at 96 dpi; the window scales it to the dpi of the monitor it is on.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <variant>
 
@@ -18,7 +20,31 @@ inline constexpr uint32_t kMemoColour = 0x00F4EBBB;  // red 187, green 235, blue
 
 struct Rect {
   int left, top, width, height;
+  friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
+
+// The dpi the table is drawn at.
+inline constexpr int kLayoutDpi = 96;
+
+// A layout length at `dpi`: rounded to the nearest pixel, halves away from zero (as MulDiv).
+constexpr int ScaleToDpi(int value, int dpi) {
+  const long long scaled = 2LL * value * dpi;
+  const long long denominator = 2LL * kLayoutDpi;
+  return static_cast<int>(scaled >= 0 ? (scaled + kLayoutDpi) / denominator
+                                      : -((-scaled + kLayoutDpi) / denominator));
+}
+
+// A layout rectangle at `dpi`. The edges are scaled, not the sizes, so that rectangles that
+// touch at 96 dpi still touch (Panel2 starts where Panel1 ends at every scale).
+constexpr Rect ScaleToDpi(Rect rect, int dpi) {
+  const int left = ScaleToDpi(rect.left, dpi);
+  const int top = ScaleToDpi(rect.top, dpi);
+  return {left, top, ScaleToDpi(rect.left + rect.width, dpi) - left,
+          ScaleToDpi(rect.top + rect.height, dpi) - top};
+}
+static_assert(ScaleToDpi(Rect{48, 4, 81, 24}, 96) == Rect{48, 4, 81, 24});
+static_assert(ScaleToDpi(Rect{48, 4, 81, 24}, 144) == Rect{72, 6, 122, 36});  // 193.5 -> 194
+static_assert(ScaleToDpi(Rect{0, 365, 494, 41}, 120) == Rect{0, 456, 618, 52});
 
 // The two panels share the form's colour; each is drawn with a one-pixel raised bevel, which
 // is why LabelM, docked at Panel1's bottom, starts at x = 1 and is 492 wide.
@@ -95,6 +121,19 @@ inline constexpr std::array<LayoutRow, 46> kLayout{{
 }};
 
 constexpr Rect PanelRect(Panel panel) { return panel == Panel::Panel1 ? kPanel1 : kPanel2; }
+
+// A row's place in the window's client area, at 96 dpi.
+constexpr Rect ClientPlace(const LayoutRow& row) {
+  const Rect panel = PanelRect(row.panel);
+  return {panel.left + row.place.left, panel.top + row.place.top, row.place.width,
+          row.place.height};
+}
+
+// Child window numbers: IDOK (1) and IDCANCEL (2) are the two buttons; every other row gets
+// a block of ten from 100 on, so that a radio group's choices follow their group box.
+inline constexpr int kFirstChildId = 100;
+constexpr int ChildId(std::size_t row) { return kFirstChildId + 10 * static_cast<int>(row); }
+constexpr int ChoiceId(std::size_t row, int choice) { return ChildId(row) + 1 + choice; }
 
 constexpr bool EveryRowInsideItsPanel() {
   for (const LayoutRow& row : kLayout) {

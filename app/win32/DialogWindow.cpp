@@ -16,10 +16,11 @@ namespace {
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
 constexpr wchar_t kWindowClass[] = L"q820SettingsDialog";
-// Child window numbers: IDOK and IDCANCEL are the two buttons; every other row gets a block
-// of ten, so that a radio group's choices can follow their group box.
-constexpr int kFirstChildId = 100;
 constexpr int kDropDownListHeight = 200;  // the open list of a drop-down, below its field
+// Fixed border, system menu and minimize button only. No WS_CLIPCHILDREN: a group box paints
+// only its frame, so the window's own background must show through inside it.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kWindowExStyle = WS_EX_APPWINDOW;  // its own taskbar button
 
 std::wstring ToWide(const std::u16string& text) { return {text.begin(), text.end()}; }
 
@@ -33,6 +34,35 @@ std::u16string TextOf(HWND hwnd) {
   std::wstring buffer(GetWindowTextLengthW(hwnd) + 1, L'\0');
   const int length = GetWindowTextW(hwnd, buffer.data(), static_cast<int>(buffer.size()));
   return {buffer.begin(), buffer.begin() + length};
+}
+
+// The per-monitor dpi functions exist from Windows 10 version 1607 on; on older systems every
+// window has the system dpi, which the screen's device context gives.
+template <class Function>
+Function User32Function(const char* name) {
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+int WindowDpi(HWND hwnd) {
+  static const auto getDpiForWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+  if (getDpiForWindow)
+    if (const UINT dpi = getDpiForWindow(hwnd)) return static_cast<int>(dpi);
+  HDC dc = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  return dpi > 0 ? dpi : kLayoutDpi;
+}
+
+// The window size whose client area is `client` at `dpi`, frame and title bar included.
+SIZE WindowSizeFor(Rect client, int dpi) {
+  static const auto adjustForDpi =
+      User32Function<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+  RECT frame{0, 0, client.width, client.height};
+  if (!adjustForDpi ||
+      !adjustForDpi(&frame, kWindowStyle, FALSE, kWindowExStyle, static_cast<UINT>(dpi)))
+    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+  return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 HFONT CreatePixelFont(int height, const wchar_t* face) {
@@ -53,26 +83,36 @@ int CaptionHeight(HWND hwnd, HFONT font) {
 }
 
 // Places a radio group's choices the way the form designer shows them: columns of equal
-// width, 8 pixels in from the group's left edge, rows sharing the height below the caption.
-Rect ChoicePlace(Rect group, int index, int count, int columns, int captionHeight) {
+// width, 8 layout pixels in from the group's left edge, rows sharing the height below the
+// caption. `group` and `captionHeight` are at `dpi` already.
+Rect ChoicePlace(Rect group, int index, int count, int columns, int captionHeight, int dpi) {
   const int perColumn = (count + columns - 1) / columns;
-  const int width = (group.width - 10) / columns;
-  const int freeHeight = group.height - captionHeight - 5;
+  const int width = (group.width - ScaleToDpi(10, dpi)) / columns;
+  const int freeHeight = group.height - captionHeight - ScaleToDpi(5, dpi);
   const int height = freeHeight / perColumn;
-  const int top = captionHeight + 1 + (freeHeight % perColumn) / 2;
-  return {group.left + 8 + (index / perColumn) * width,
+  const int top = captionHeight + ScaleToDpi(1, dpi) + (freeHeight % perColumn) / 2;
+  return {group.left + ScaleToDpi(8, dpi) + (index / perColumn) * width,
           group.top + top + (index % perColumn) * height, width, height};
 }
 
-// A drop-down list's field gets its height from the item height; make the closed control
-// exactly as tall as the layout says.
+int WindowHeight(HWND hwnd) {
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  return rect.bottom - rect.top;
+}
+
+// A drop-down list's field takes its height from the item height, but not one for one on
+// every system (Wine keeps the field 2 pixels taller than the height it is given and reads
+// back the taller one): change the requested height by what the measured field is off, until
+// the closed control is exactly `height` tall.
 void FitClosedHeight(HWND combo, int height) {
-  RECT rect;
-  GetWindowRect(combo, &rect);
-  const int closed = rect.bottom - rect.top;
-  const LRESULT itemHeight = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-  if (itemHeight != CB_ERR && closed != height)
-    SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight + height - closed);
+  LRESULT request = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int attempt = 0; attempt < 4 && request != CB_ERR; ++attempt) {
+    const int closed = WindowHeight(combo);
+    if (closed == height || request + height - closed < 1) return;
+    request += height - closed;
+    SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), request);
+  }
 }
 
 // A label is as wide as its text, as the form's labels size themselves: the layout's widths
@@ -116,8 +156,6 @@ constexpr bool kHasId = requires(Control control) { control.Id; };
 
 DialogWindow::DialogWindow(HINSTANCE instance)
     : form_(*this, platform::ProgramFolder), instance_(instance) {
-  formFont_ = CreatePixelFont(13, L"Tahoma");
-  smallMonoFont_ = CreatePixelFont(11, L"ＭＳ ゴシック");
   formBrush_ = CreateSolidBrush(kFormColour);
   memoBrush_ = CreateSolidBrush(kMemoColour);
 
@@ -137,16 +175,18 @@ DialogWindow::DialogWindow(HINSTANCE instance)
   windowClass.lpszClassName = kWindowClass;
   RegisterClassExW(&windowClass);
 
-  // Fixed border, system menu and minimize button only. No WS_CLIPCHILDREN: a group box
-  // paints only its frame, so the window's own background must show through inside it.
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  const DWORD exStyle = WS_EX_APPWINDOW;  // its own taskbar button
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  CreateWindowExW(exStyle, kWindowClass, WidePointer(kAppTitle), style, CW_USEDEFAULT,
-                  CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                  nullptr, instance, this);
-  if (window_) CreateControls();
+  // Created at the 96-dpi size, then sized for the dpi of the monitor it landed on.
+  const SIZE size = WindowSizeFor({0, 0, kClientWidth, kClientHeight}, kLayoutDpi);
+  CreateWindowExW(kWindowExStyle, kWindowClass, WidePointer(kAppTitle), kWindowStyle,
+                  CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance,
+                  this);
+  if (!window_) return;
+  dpi_ = WindowDpi(window_);
+  CreateFonts();
+  RECT rect{};
+  GetWindowRect(window_, &rect);
+  FitWindowSize(rect.left, rect.top);
+  CreateControls();
 }
 
 DialogWindow::~DialogWindow() {
@@ -161,6 +201,7 @@ void DialogWindow::Show(int showCommand) {
   if (!window_) return;
   form_.FormShow();  // moves the window to the saved position while it is still hidden
   ShowFormValues();
+  LayOutControls();  // the labels fit their captions now
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
   FocusControl(ControlId::ComboBox1);
@@ -218,7 +259,9 @@ WindowPosition DialogWindow::CurrentWindowPosition() {
 }
 
 void DialogWindow::CloseWindow() {
-  if (window_) SendMessageW(window_, WM_CLOSE, 0, 0);
+  // Posted: the handler that asks to close (OK, Cancel) returns first, and FormClose, the file
+  // writes and DestroyWindow run from the message loop, not inside WM_COMMAND.
+  if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
 LRESULT CALLBACK DialogWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
@@ -273,6 +316,15 @@ LRESULT DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_PAINT:
       PaintPanels();
       return 0;
+    case WM_DPICHANGED: {  // moved to a monitor of another scale, or the scale changed
+      dpi_ = HIWORD(wParam);
+      CreateFonts();
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      FitWindowSize(suggested->left, suggested->top);
+      LayOutControls();
+      InvalidateRect(window_, nullptr, TRUE);
+      return 0;
+    }
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORBTN:
       return reinterpret_cast<LRESULT>(formBrush_);
@@ -290,29 +342,45 @@ LRESULT DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
   }
 }
 
+void DialogWindow::CreateFonts() {
+  for (HFONT font : {formFont_, smallMonoFont_})
+    if (font) DeleteObject(font);
+  formFont_ = CreatePixelFont(ScaleToDpi(13, dpi_), L"Tahoma");
+  smallMonoFont_ = CreatePixelFont(ScaleToDpi(11, dpi_), L"ＭＳ ゴシック");
+}
+
+void DialogWindow::FitWindowSize(int left, int top) {
+  const Rect client = ScaleToDpi(Rect{0, 0, kClientWidth, kClientHeight}, dpi_);
+  SIZE size = WindowSizeFor(client, dpi_);
+  SetWindowPos(window_, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The frame the system draws need not be the one computed for the dpi (Wine keeps its
+  // 96-dpi frame): measure the client area and correct by what it is off.
+  RECT actual{};
+  GetClientRect(window_, &actual);
+  if (actual.right == client.width && actual.bottom == client.height) return;
+  size.cx += client.width - actual.right;
+  size.cy += client.height - actual.bottom;
+  SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void DialogWindow::CreateControls() {
   controls_.reserve(kLayout.size());
-  for (const LayoutRow& row : kLayout) controls_.push_back(CreateControl(row));
+  for (std::size_t row = 0; row < kLayout.size(); ++row)
+    controls_.push_back(CreateControl(kLayout[row], ChildId(row)));
+  LayOutControls();
   SendMessageW(window_, DM_SETDEFID, IDOK, 0);
 }
 
-DialogWindow::ControlWindow DialogWindow::CreateControl(const LayoutRow& row) {
-  const Rect panel = PanelRect(row.panel);
-  const Rect place{panel.left + row.place.left, panel.top + row.place.top, row.place.width,
-                   row.place.height};
-  HFONT font = row.font == FontKind::SmallMono ? smallMonoFont_ : formFont_;
-  const int id = kFirstChildId + 10 * static_cast<int>(controls_.size());
-
-  auto child = [&](DWORD exStyle, const wchar_t* windowClass, DWORD style, Rect rect,
-                   int childId) {
-    HWND hwnd = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style,
-                                rect.left, rect.top, rect.width, rect.height, window_,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(childId)),
-                                instance_, nullptr);
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return hwnd;
+DialogWindow::ControlWindow DialogWindow::CreateControl(const LayoutRow& row, int id) {
+  auto child = [&](DWORD exStyle, const wchar_t* windowClass, DWORD style, int childId) {
+    return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                           window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(childId)),
+                           instance_, nullptr);
   };
-  // Every input control starts its own group, so the arrow keys stay inside it.
+  // Every row starts its own group, so the arrow keys move only among a radio group's
+  // choices: a label or the memo that followed a control without starting a group would join
+  // that control's group, and Down or Right would move the focus onto it.
   constexpr DWORD kInput = WS_TABSTOP | WS_GROUP;
 
   ControlWindow control{&row, nullptr, {}};
@@ -322,44 +390,75 @@ DialogWindow::ControlWindow DialogWindow::CreateControl(const LayoutRow& row) {
         using Control = std::remove_cvref_t<decltype(object)>;
         if constexpr (std::is_same_v<Control, TLabel>) {
           const bool status = field == &TForm1::LabelM;
-          control.hwnd = child(0, WC_STATICW,
-                               SS_NOPREFIX | (status ? SS_CENTER : SS_LEFTNOWORDWRAP), place, id);
+          control.hwnd = child(
+              0, WC_STATICW, WS_GROUP | SS_NOPREFIX | (status ? SS_CENTER : SS_LEFTNOWORDWRAP),
+              id);
           if (status) statusLabel_ = control.hwnd;
         } else if constexpr (std::is_same_v<Control, TComboBox>) {
-          const Rect withList{place.left, place.top, place.width,
-                              place.height + kDropDownListHeight};
-          control.hwnd =
-              child(0, WC_COMBOBOXW, kInput | WS_VSCROLL | CBS_DROPDOWNLIST, withList, id);
-          FitClosedHeight(control.hwnd, place.height);
+          control.hwnd = child(0, WC_COMBOBOXW, kInput | WS_VSCROLL | CBS_DROPDOWNLIST, id);
           SwitchImeOff(control.hwnd);
         } else if constexpr (std::is_same_v<Control, TEdit>) {
-          control.hwnd = child(WS_EX_CLIENTEDGE, WC_EDITW, kInput | ES_AUTOHSCROLL, place, id);
+          control.hwnd = child(WS_EX_CLIENTEDGE, WC_EDITW, kInput | ES_AUTOHSCROLL, id);
           if (object.ImeOff) SwitchImeOff(control.hwnd);
         } else if constexpr (std::is_same_v<Control, TCheckBox>) {
-          control.hwnd = child(0, WC_BUTTONW, kInput | BS_AUTOCHECKBOX, place, id);
+          control.hwnd = child(0, WC_BUTTONW, kInput | BS_AUTOCHECKBOX, id);
         } else if constexpr (std::is_same_v<Control, TRadioGroup>) {
-          control.hwnd = child(0, WC_BUTTONW, BS_GROUPBOX | WS_GROUP, place, id);
-          const int count = static_cast<int>(object.Items.size());
-          const int captionHeight = CaptionHeight(window_, font);
-          for (int i = 0; i < count; ++i)
-            control.choices.push_back(
-                child(0, WC_BUTTONW, BS_AUTORADIOBUTTON | (i == 0 ? kInput : 0),
-                      ChoicePlace(place, i, count, object.Columns, captionHeight), id + 1 + i));
+          control.hwnd = child(0, WC_BUTTONW, BS_GROUPBOX | WS_GROUP, id);
+          for (std::size_t i = 0; i < object.Items.size(); ++i)
+            control.choices.push_back(child(0, WC_BUTTONW,
+                                            BS_AUTORADIOBUTTON | (i == 0 ? kInput : 0),
+                                            id + 1 + static_cast<int>(i)));
         } else if constexpr (std::is_same_v<Control, TButton>) {
           const bool ok = object.Id == ControlId::Button1;
           control.hwnd = child(0, WC_BUTTONW, kInput | (ok ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                               place, ok ? IDOK : IDCANCEL);
+                               ok ? IDOK : IDCANCEL);
         } else if constexpr (std::is_same_v<Control, TMemo>) {
           // Read-only, no word wrap (no horizontal scroll bar either), Enter goes to the
           // default button, and not a tab stop.
           control.hwnd = child(WS_EX_CLIENTEDGE, WC_EDITW,
-                               ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL, place,
+                               WS_GROUP | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL,
                                id);
           memo_ = control.hwnd;
         }
       },
       row.field);
   return control;
+}
+
+void DialogWindow::LayOutControls() {
+  for (const ControlWindow& control : controls_) {
+    const LayoutRow& row = *control.row;
+    const Rect place = ScaleToDpi(ClientPlace(row), dpi_);
+    HFONT font = row.font == FontKind::SmallMono ? smallMonoFont_ : formFont_;
+    auto put = [&](HWND hwnd, Rect rect) {
+      SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.width, rect.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    std::visit(
+        [&](auto field) {
+          const auto& object = form_.*field;
+          using Control = std::remove_cvref_t<decltype(object)>;
+          if constexpr (std::is_same_v<Control, TComboBox>) {
+            // The window includes the open list below the field.
+            put(control.hwnd, {place.left, place.top, place.width,
+                               place.height + ScaleToDpi(kDropDownListHeight, dpi_)});
+            FitClosedHeight(control.hwnd, place.height);
+          } else if constexpr (std::is_same_v<Control, TRadioGroup>) {
+            put(control.hwnd, place);
+            const int count = static_cast<int>(control.choices.size());
+            const int captionHeight = CaptionHeight(window_, font);
+            for (int i = 0; i < count; ++i)
+              put(control.choices[i],
+                  ChoicePlace(place, i, count, object.Columns, captionHeight, dpi_));
+          } else {
+            put(control.hwnd, place);
+            if constexpr (std::is_same_v<Control, TLabel>)
+              if (control.hwnd != statusLabel_) FitLabelWidth(control.hwnd, place.width);
+          }
+        },
+        row.field);
+  }
 }
 
 void DialogWindow::ShowFormValues() {
@@ -372,10 +471,6 @@ void DialogWindow::ShowFormValues() {
                         std::is_same_v<Control, TCheckBox> ||
                         std::is_same_v<Control, TRadioGroup>) {
             SetText(control.hwnd, object.Caption);
-          }
-          if constexpr (std::is_same_v<Control, TLabel>) {
-            if (control.hwnd != statusLabel_)
-              FitLabelWidth(control.hwnd, control.row->place.width);
           }
           if constexpr (std::is_same_v<Control, TComboBox>) {
             SendMessageW(control.hwnd, CB_RESETCONTENT, 0, 0);
@@ -444,7 +539,8 @@ void DialogWindow::FinishForm() {
 void DialogWindow::PaintPanels() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window_, &paint);
-  for (const Rect& panel : {kPanel1, kPanel2}) {
+  for (const Rect& layout : {kPanel1, kPanel2}) {
+    const Rect panel = ScaleToDpi(layout, dpi_);
     RECT edge{panel.left, panel.top, panel.left + panel.width, panel.top + panel.height};
     DrawEdge(dc, &edge, BDR_RAISEDINNER, BF_RECT);
   }

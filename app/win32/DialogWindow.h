@@ -1,5 +1,6 @@
 // The settings dialog on screen: one top-level window that shows TForm1's controls, laid out
-// from kLayout, and forwards the user's actions to TForm1's event handlers.
+// from kLayout at the dpi of the monitor it is on, and forwards the user's actions to TForm1's
+// event handlers.
 #pragma once
 
 #include <windows.h>
@@ -18,6 +19,9 @@ class DialogWindow final : public FormScreen {
   DialogWindow(const DialogWindow&) = delete;
   DialogWindow& operator=(const DialogWindow&) = delete;
 
+  // False when the window could not be created; nothing else works then.
+  bool Created() const { return window_ != nullptr; }
+  HWND Window() const { return window_; }
   // Prepares the form (FormShow), then shows the window with the focus on ComboBox1.
   void Show(int showCommand);
   // Handles Tab, Enter, Escape and the Alt accelerators for the dialog's controls; false
@@ -46,7 +50,11 @@ class DialogWindow final : public FormScreen {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void CreateControls();
-  ControlWindow CreateControl(const LayoutRow& row);
+  ControlWindow CreateControl(const LayoutRow& row, int id);
+  // Fonts, window size and every control's place for dpi_ (at creation and on WM_DPICHANGED).
+  void CreateFonts();
+  void FitWindowSize(int left, int top);
+  void LayOutControls();
   void ShowFormValues();  // form -> window
   void TakeFormValues();  // window -> form, before every event handler
   void FinishForm();      // FormClose, exactly once
@@ -58,6 +66,7 @@ class DialogWindow final : public FormScreen {
   HWND window_ = nullptr;
   HWND statusLabel_ = nullptr;  // LabelM
   HWND memo_ = nullptr;
+  int dpi_ = kLayoutDpi;
   HFONT formFont_ = nullptr;
   HFONT smallMonoFont_ = nullptr;
   HBRUSH formBrush_ = nullptr;

@@ -11,6 +11,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   InitCommonControlsEx(&classes);
 
   q820win::DialogWindow dialog(instance);
+  if (!dialog.Created()) return 0;  // no window would ever end the message loop
   dialog.Show(showCommand);
 
   MSG message;

@@ -8,11 +8,14 @@
 # behind byte for byte: after OK they must equal what the native q820-batch writes for a
 # copy of the same folder; after Cancel, Escape or the close button nothing may change.
 # Prints one PASS/FAIL line per case and "N passed, M failed"; exits non-zero on a failure.
-# Screenshots of the dialog and of the message boxes go to WIN_BUILD_DIR/e2e-artifacts.
+# Screenshots of the dialog (at every display scale) and of the message boxes, and the layout
+# reports of the window inspector, go to WIN_BUILD_DIR/e2e-artifacts.
 #
 # Environment: starts its own Xvfb when DISPLAY is unset; a throw-away WINEPREFIX with the
 # Japanese locale (ANSI code page 932), IPA fonts standing in for the Japanese Windows fonts,
-# and one 800x600 virtual desktop, so that Wine draws the title bar. Every wait is bounded.
+# and one 1280x1024 virtual desktop, so that Wine draws the title bar. Every wait is bounded.
+# The window inspector (dialog_inspector.exe, from the Windows build's tests) reads the
+# running dialog's controls and focus.
 #
 # Files the program cannot replace: Wine shows a file without write permission as read-only
 # but, for root, still replaces it; the immutable flag (chattr +i) stops root too, so the
@@ -29,9 +32,10 @@ win_build=$(cd "$1" && pwd) || exit 64
 native_build=$(cd "$2" && pwd) || exit 64
 exe=$win_build/app/win32/q820.exe
 batch=$native_build/tools/q820-batch
+inspector=$win_build/tests/win32/dialog_inspector.exe
 artifacts=$win_build/e2e-artifacts
 
-for file in "$exe" "$batch"; do
+for file in "$exe" "$batch" "$inspector"; do
   [[ -f $file ]] || { echo "run.sh: $file is missing; build both trees first" >&2; exit 2; }
 done
 for tool in wine wineserver xdotool import iconv cmp; do
@@ -169,6 +173,8 @@ click_close() {
 tabs() { printf 'Tab %.0s' $(seq "$1"); }  # the key names for N presses of Tab
 
 screenshot() { sleep 1; import -window "$1" "$artifacts/$2" 2>/dev/null; }
+# inspect layout|focus: what the window inspector reads from the running dialog.
+inspect() { timeout 60 wine "$inspector" "$1" "$Q820_TITLE" 2>/dev/null | tr -d '\r'; }
 desktop() { xdotool search --onlyvisible --name ' - Wine desktop$' 2>/dev/null | head -n1; }
 
 # Client-area centres of the two buttons (Panel2 starts at y = 365).
@@ -281,6 +287,57 @@ zero_length_case() {
   else pass "$name"; fi
 }
 
+# Arrow keys never move the focus onto a label: from the control reached with N presses of
+# Tab, the keys leave the focus where the dialog's groups say; Escape then writes nothing.
+arrow_case() {  # NAME TABS KEYS EXPECTED-FOCUS
+  local name=$1 folder before dialog focus rc
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder"
+  before=$(data_files "$folder")
+  launch "$folder"
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
+  press "$dialog" $(tabs "$2") $3
+  focus=$(inspect focus)
+  press "$dialog" Escape
+  finish; rc=$?
+  if [[ $focus != "$4" ]]; then fail "$name" "focus on '$focus', expected '$4'"
+  elif ((rc != 0)); then fail "$name" "exit code $rc"
+  elif [[ $(data_files "$folder") != "$before" ]]; then fail "$name" "files changed"
+  else pass "$name"; fi
+}
+
+# set_dpi DPI: the display scale Wine gives the next program started in the prefix.
+set_dpi() {
+  timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    >/dev/null 2>&1 && timeout 20 wineserver -k 2>/dev/null
+  timeout 20 wineserver -w 2>/dev/null
+  return 0
+}
+
+# The dialog at a display scale: the window reports that dpi, and every control stands where
+# the table scaled to it says (the inspector's report and a screenshot are kept).
+dpi_case() {  # DPI
+  local name=dpi_$1 folder dialog report rc
+  set_dpi "$1"
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder"
+  launch "$folder"
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
+  screenshot "$dialog" "dialog-${1}dpi.png"
+  report=$(inspect layout)
+  printf '%s\n' "$report" >"$artifacts/layout-${1}dpi.txt"
+  press "$dialog" Escape
+  finish; rc=$?
+  if [[ $report != "dpi $1 "* ]]; then fail "$name" "the window reports: ${report%%$'\n'*}"
+  elif grep -q MISMATCH <<<"$report"; then
+    fail "$name" "$(grep -c MISMATCH <<<"$report") rectangles off the scaled table (layout-${1}dpi.txt)"
+  elif [[ $report != *"0 mismatches"* ]]; then fail "$name" "no layout report"
+  elif ((rc != 0)); then fail "$name" "exit code $rc"
+  else pass "$name"; fi
+}
+
 # make_immutable PATH: the immutable flag, which even root cannot write through.
 make_immutable() { chattr +i "$1" 2>/dev/null && immutable+=("$1"); }
 
@@ -351,6 +408,14 @@ no_settings_case
 zero_length_case
 locked_exchange_case
 locked_folder_case
+# Tab stops 12 (CheckBox2), 17 (CheckBox4), 22 (Cancel) and 14 (RadioGroup1's first choice);
+# rows 26, 32, 45 and 29 of the layout table.
+arrow_case arrows_checkbox2 11 'Down Right Up Left' 'row 26 checkbox'
+arrow_case arrows_checkbox4 16 'Down Right Up Left' 'row 32 checkbox'
+arrow_case arrows_cancel 21 'Down Right Up Left' 'row 45 button'
+arrow_case arrows_radio_group 13 'Right Right Down' 'row 29 radiogroup choice 1'
+for dpi in 96 120 144 192; do dpi_case "$dpi"; done
+set_dpi 96
 
 echo "$passed passed, $failed failed"
 ((failed == 0))

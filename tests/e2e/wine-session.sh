@@ -10,7 +10,7 @@ start_display() {
   XVFB_PID=''
   [[ -n ${DISPLAY:-} ]] && return 0
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; return 1; }
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do [[ -s $1/display ]] && break; sleep 0.1; done
   [[ -s $1/display ]] || { echo "Xvfb did not start (log: $1/xvfb.log)" >&2; return 1; }
@@ -19,7 +19,7 @@ start_display() {
 
 # prepare_prefix PREFIX LOG: exports the Wine environment for PREFIX (Japanese locale, so the
 # ANSI code page is 932; no Mono or Gecko installer prompts) and, when PREFIX is new, creates
-# it with the IPA fonts standing in for the Japanese Windows fonts and one 800x600 virtual
+# it with the IPA fonts standing in for the Japanese Windows fonts and one 1280x1024 virtual
 # desktop, in which Wine draws the title bar.
 prepare_prefix() {
   export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LANG=ja_JP.UTF-8
