@@ -19,8 +19,10 @@ add_custom_command(
 add_custom_target(q820_dist_files ALL
   DEPENDS ${Q820_DIST_DIR}/q820.bat ${Q820_DIST_DIR}/README-ja.txt)
 
-install(TARGETS q820 RUNTIME DESTINATION . COMPONENT user)
-install(FILES ${Q820_DIST_DIR}/q820.bat ${Q820_DIST_DIR}/README-ja.txt DESTINATION . COMPONENT user)
+# Only in the archive: a plain `cmake --install` of this build installs the jwwgaibu package.
+install(TARGETS q820 RUNTIME DESTINATION . COMPONENT user EXCLUDE_FROM_ALL)
+install(FILES ${Q820_DIST_DIR}/q820.bat ${Q820_DIST_DIR}/README-ja.txt DESTINATION .
+  COMPONENT user EXCLUDE_FROM_ALL)
 
 set(CPACK_PACKAGE_NAME q820)
 set(CPACK_PACKAGE_VENDOR q820)

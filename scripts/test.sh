@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The one test command: sets up a fresh Debian machine, builds every toolchain and runs every
-# test — native, sanitized, the Windows build under Wine, the cross-platform byte comparison,
-# the reader fuzzer for a bounded time and the end-to-end runs of q820.exe.
+# test — native, sanitized, the Windows build under Wine, the example tool against the
+# installed library, the cross-platform byte comparison, the reader fuzzer for a bounded time
+# and the end-to-end runs of q820.exe.
 #
 #   bash scripts/test.sh            (build folders under ./build)
 #   FUZZ_SECONDS=60 bash scripts/test.sh
@@ -65,6 +66,14 @@ windows_tests() {
   )
 }
 
+# The exchange library installed as a package, and the example tool built against it with
+# both toolchains (the Windows build tested under Wine).
+installed_package() {
+  bash "$root/tests/package/consume.sh" "$build/native" "$build/package-native" &&
+    bash "$root/tests/package/consume.sh" "$build/mingw" "$build/package-mingw" \
+      "$root/cmake/mingw-w64-x86_64.cmake"
+}
+
 batch_compare() {
   bash "$root/tests/app/batch_compare.sh" "$build/native/tools/q820-batch" "$build/mingw/tools/q820-batch.exe" &&
     bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$build/mingw/tools/jwtool.exe"
@@ -82,6 +91,7 @@ mkdir -p "$build"
 stage "native tests" native_tests
 stage "sanitized tests (ASan+UBSan)" sanitized_tests
 stage "Windows tests under Wine" windows_tests
+stage "jwwgaibu package: example tool built against the installed library" installed_package
 stage "Linux and Windows batch runs and pictures byte-identical" batch_compare
 stage "reader fuzzing (${fuzz_seconds} s)" fuzz_reader
 stage "end-to-end q820.exe under Wine" end_to_end

@@ -1,0 +1,40 @@
+# `cmake --install` puts the exchange library under a prefix as a CMake package:
+#   <prefix>/include/jwwgaibu/{jwwgaibu,common,platform}/*.h
+#   <prefix>/lib/libjwwgaibu.a, libjwwgaibu_common.a, libjwwgaibu_platform.a
+#   <prefix>/lib/cmake/jwwgaibu/    find_package(jwwgaibu) -> target jwwgaibu::jwwgaibu
+#   <prefix>/share/doc/jwwgaibu/README.md   the guide for tool authors
+# A consumer includes "jwwgaibu/JwwGaibu.h", as the code in this tree does. The headers sit
+# one folder deeper than the prefix's include folder, so that "common" and "platform" meet no
+# other package's headers there.
+include(CMakePackageConfigHelpers)
+include(GNUInstallDirs)
+
+set(JWWGAIBU_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/jwwgaibu)
+set(JWWGAIBU_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/jwwgaibu)
+
+foreach(library jwwgaibu q820_common q820_platform)
+  target_include_directories(${library} INTERFACE $<INSTALL_INTERFACE:${JWWGAIBU_INCLUDE_DIR}>)
+endforeach()
+# Installed names that say whose they are: jwwgaibu::common, libjwwgaibu_common.a.
+set_target_properties(q820_common PROPERTIES EXPORT_NAME common OUTPUT_NAME jwwgaibu_common)
+set_target_properties(q820_platform PROPERTIES EXPORT_NAME platform OUTPUT_NAME jwwgaibu_platform)
+target_compile_features(jwwgaibu INTERFACE cxx_std_20)
+
+install(TARGETS jwwgaibu q820_common q820_platform EXPORT jwwgaibuTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT jwwgaibu)
+foreach(header IN LISTS JWWGAIBU_PUBLIC_HEADERS)
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${JWWGAIBU_INCLUDE_DIR}/${folder}
+    COMPONENT jwwgaibu)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/jwwgaibu/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/jwwgaibu
+  COMPONENT jwwgaibu)
+install(EXPORT jwwgaibuTargets NAMESPACE jwwgaibu:: DESTINATION ${JWWGAIBU_CMAKE_DIR}
+  COMPONENT jwwgaibu)
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/jwwgaibuConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/jwwgaibuConfig.cmake INSTALL_DESTINATION ${JWWGAIBU_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/jwwgaibuConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/jwwgaibuConfig.cmake ${CMAKE_BINARY_DIR}/jwwgaibuConfigVersion.cmake
+  DESTINATION ${JWWGAIBU_CMAKE_DIR} COMPONENT jwwgaibu)
