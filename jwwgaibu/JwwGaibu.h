@@ -209,6 +209,9 @@ class TJGdata {
   // or unreadable file reads nothing; should reading fail part-way, the lines before stay
   // read. Returns false on every path.
   bool OpenTempFile(const std::u16string& fn);
+  // Reads `bytes`, the contents of an exchange file already in memory, by exactly the rules
+  // of OpenTempFile (for tools that receive the file another way, and for fuzzing).
+  void OpenTempData(std::string_view bytes);
   // Writes the queued commands over `fn`, each followed by CR LF ("hq" alone when nothing is
   // queued), in UTF-8 with a byte-order mark when MojiCode, else in the ANSI code page. The
   // text goes to a temporary file beside `fn` that is renamed over it, so `fn` is never left

@@ -551,3 +551,10 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   if (loaded && found == platform::TextEncoding::Utf8) MojiCode = true;
   return false;
 }
+
+void TJGdata::OpenTempData(std::string_view bytes) {
+  platform::TextEncoding found = platform::TextEncoding::Ansi;
+  platform::ReadTextLines(bytes, [this](std::u16string_view line) { ParseTempLine(line); }, found);
+  tokenizer_.reset();
+  MojiCode = found == platform::TextEncoding::Utf8;
+}

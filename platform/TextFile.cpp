@@ -171,6 +171,17 @@ bool ReadTextLines(const std::u16string& path, const LineSink& sink, TextEncodin
   return true;
 }
 
+void ReadTextLines(std::string_view bytes, const LineSink& sink, TextEncoding& found) {
+  // The bytes are all present, so they decode in one step: the same decoders and splitter
+  // as the file path, without its piece buffers.
+  bytes.remove_prefix(DetectMark(bytes, found));
+  std::u16string decoded;
+  Decode(found, bytes, true, decoded);
+  LineSplitter lines(sink);
+  lines.Feed(decoded);
+  lines.Finish();
+}
+
 bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
                    TextEncoding& found) {
   std::vector<std::u16string> collected;
@@ -180,14 +191,13 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
   return ok;
 }
 
-bool SaveTextLines(const std::u16string& path, std::size_t count, const LineSource& line,
-                   TextEncoding encoding) {
+EncodedText EncodeTextLines(std::size_t count, const LineSource& line, TextEncoding encoding) {
   // Each line is encoded on its own (a surrogate pair never spans a line break, so the bytes
   // are those of the whole text encoded at once) and added to the file's bytes, which live
   // in large-allocation memory: a 100 MB file is filled with far fewer page faults.
   std::size_t units = 0;
   for (std::size_t i = 0; i < count; ++i) units += line(i).size() + 2;
-  std::basic_string<char, std::char_traits<char>, LargeMemoryAllocator<char>> bytes;
+  EncodedText bytes;
   const bool bigEndian = encoding == TextEncoding::Utf16BE;
   const bool wide = bigEndian || encoding == TextEncoding::Utf16LE;
   bytes.reserve(wide ? 2 + 2 * units : kUtf8Mark.size() + units);  // exact for ASCII text
@@ -216,7 +226,12 @@ bool SaveTextLines(const std::u16string& path, std::size_t count, const LineSour
     }
     bytes.append(piece);
   }
-  return os::ReplaceFileContents(path, bytes);
+  return bytes;
+}
+
+bool SaveTextLines(const std::u16string& path, std::size_t count, const LineSource& line,
+                   TextEncoding encoding) {
+  return os::ReplaceFileContents(path, EncodeTextLines(count, line, encoding));
 }
 
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Memory.h"
+
 namespace platform {
 
 // The encoding a text file was read in, or is to be written in.
@@ -29,6 +31,10 @@ using LineSink = std::function<void(std::u16string_view line)>;
 // called, unless reading fails in the middle of the file, and `found` is left unchanged.
 bool ReadTextLines(const std::u16string& path, const LineSink& sink, TextEncoding& found);
 
+// The same reading of text already in memory (`bytes` holds what the file would): the
+// encoding is detected, decoded and split by the same rules, and `found` is always set.
+void ReadTextLines(std::string_view bytes, const LineSink& sink, TextEncoding& found);
+
 // Convenience form of ReadTextLines that collects every line into `lines` (replaced only on
 // success).
 bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
@@ -36,6 +42,13 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
 
 // Supplies the line at a position from 0 to the count given to SaveTextLines minus one.
 using LineSource = std::function<std::u16string_view(std::size_t index)>;
+
+// A file's bytes, kept in large-allocation memory: a 100 MB file fills with far fewer page
+// faults.
+using EncodedText = std::basic_string<char, std::char_traits<char>, LargeMemoryAllocator<char>>;
+
+// The bytes SaveTextLines writes for these lines (below).
+EncodedText EncodeTextLines(std::size_t count, const LineSource& line, TextEncoding encoding);
 
 // Writes `count` lines, each followed by CR LF, in `encoding` (a UTF encoding gets its
 // byte-order mark). The whole text is assembled first and written in one step to a

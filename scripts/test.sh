@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # The one test command: sets up a fresh Debian machine, builds every toolchain and runs every
 # test — native, sanitized, the Windows build under Wine, the example tool against the
-# installed library, the cross-platform byte comparison, the reader fuzzer for a bounded time
+# installed library, the cross-platform byte comparison, the fuzz targets for a bounded time
 # and the end-to-end runs of q820.exe.
 #
 #   bash scripts/test.sh            (build folders under ./build)
-#   FUZZ_SECONDS=60 bash scripts/test.sh
+#   FUZZ_SECONDS=60 FUZZ_OTHER_SECONDS=20 bash scripts/test.sh   (reader, each other target)
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${Q820_BUILD_ROOT:-$root/build}
 jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-60}
+fuzz_other_seconds=${FUZZ_OTHER_SECONDS:-20}
 
 bash "$root/scripts/setup.sh" || { echo "setup failed"; exit 1; }
 
@@ -79,8 +80,8 @@ batch_compare() {
     bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$build/mingw/tools/jwtool.exe"
 }
 
-fuzz_reader() {
-  bash "$root/tests/fuzz/run.sh" "$build/fuzz" "$fuzz_seconds"
+fuzz_targets() {
+  bash "$root/tests/fuzz/run.sh" "$build/fuzz" "$fuzz_seconds" "$fuzz_other_seconds"
 }
 
 end_to_end() {
@@ -93,7 +94,7 @@ stage "sanitized tests (ASan+UBSan)" sanitized_tests
 stage "Windows tests under Wine" windows_tests
 stage "jwwgaibu package: example tool built against the installed library" installed_package
 stage "Linux and Windows batch runs and pictures byte-identical" batch_compare
-stage "reader fuzzing (${fuzz_seconds} s)" fuzz_reader
+stage "fuzzing (reader ${fuzz_seconds} s, other targets ${fuzz_other_seconds} s each)" fuzz_targets
 stage "end-to-end q820.exe under Wine" end_to_end
 
 wineserver -k >/dev/null 2>&1 || true

@@ -1,64 +1,18 @@
-// libFuzzer target for the exchange-file reader: each input is written to a file and read
-// with OpenTempFile, then a few writers and the echo of every entity run on what was read
-// and the buffer is saved, so the reader, the writers and the platform's decoders and
-// encoders all see arbitrary bytes.
-#include <unistd.h>
-
+// libFuzzer target for the exchange-file reader: each input is read from memory as the
+// contents of an exchange file, then a few writers and the echo of every entity run on what
+// was read and the queued commands are encoded as the saved file would be, so the reader,
+// the writers and the platform's decoders and encoders all see arbitrary bytes. Nothing
+// touches the disk.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <string_view>
 
 #include "jwwgaibu/JwwGaibu.h"
-#include "platform/CodePage.h"
-
-namespace {
-
-void RemoveWorkFolder();
-
-// One folder per process, so parallel fuzzing jobs never share files; in memory when the
-// system offers it, because saving syncs the file to disk and would dominate each run.
-const std::string& WorkFolder() {
-  static const std::string folder = [] {
-    for (const char* base : {"/dev/shm", "/tmp"}) {
-      std::string pattern = std::string(base) + "/q820_reader_fuzz_XXXXXX";
-      if (::mkdtemp(pattern.data()) != nullptr) return pattern;
-    }
-    return std::string();
-  }();
-  // Registered after `folder` exists, so it runs before `folder` is destroyed.
-  static const bool removedAtExit = !folder.empty() && std::atexit(RemoveWorkFolder) == 0;
-  (void)removedAtExit;
-  return folder;
-}
-
-void RemoveWorkFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(WorkFolder(), ignored);
-}
-
-std::u16string FilePath(const char* name) {
-  const std::string& folder = WorkFolder();
-  return platform::Utf8ToUtf16((folder.empty() ? std::string("/tmp") : folder) + "/" + name);
-}
-
-bool WriteFile(const std::u16string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(platform::Utf16ToUtf8(path).c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
-}
-
-}  // namespace
+#include "platform/TextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::u16string input = FilePath("JWC_TEMP.TXT");
-  if (!WriteFile(input, data, size)) return 0;
-
   TJGdata jg;
-  jg.OpenTempFile(input);
+  jg.OpenTempData(std::string_view(reinterpret_cast<const char*>(data), size));
 
   // Write back what was read, with values taken from the input.
   jg.S_Init();
@@ -84,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
 
-  jg.SaveTempFile(FilePath("JWC_TEMP.OUT"));
+  const auto encoding = jg.MojiCode ? platform::TextEncoding::Utf8 : platform::TextEncoding::Ansi;
+  platform::EncodeTextLines(
+      static_cast<std::size_t>(jg.t_MemN),
+      [&jg](std::size_t i) { return std::u16string_view(jg.t_Mem[static_cast<int32_t>(i)]); },
+      encoding);
   return 0;
 }

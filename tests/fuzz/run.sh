@@ -1,34 +1,50 @@
 #!/usr/bin/env bash
-# Builds the exchange-file reader fuzzer with clang and runs it for a bounded time.
+# Builds the fuzz targets with clang and runs each for a bounded time.
 #
-#   bash tests/fuzz/run.sh BUILD_DIR [SECONDS]     (default 60 seconds)
+#   bash tests/fuzz/run.sh BUILD_DIR [READER_SECONDS] [OTHER_SECONDS]    (default 60 and 20)
 #
-# The seed corpus is the host files under tests/fixtures/exchange plus the kept regression
-# inputs; the fuzzer works on a fresh copy, so the repository is never written. Exits
-# non-zero when the build fails or the fuzzer finds a crash; the crashing input is left in
-# BUILD_DIR/artifacts for a regression case under tests/fixtures/fuzz-regressions.
+# Targets: reader (exchange file), settings (q731.dat), numbers (number conversions) and run
+# (the tool's whole run on both files). Each starts from its saved inputs (the same folders
+# CTest replays); the fuzzer works on a fresh copy, so the repository is never written.
+# Exits non-zero when the build fails or a target finds a fault; the input is left in
+# BUILD_DIR/artifacts/TARGET for a regression case beside the target's saved inputs.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:?usage: run.sh BUILD_DIR [SECONDS]}
-seconds=${2:-60}
+build=${1:?usage: run.sh BUILD_DIR [READER_SECONDS] [OTHER_SECONDS]}
+reader_seconds=${2:-60}
+other_seconds=${3:-20}
+fixtures=$root/tests/fixtures
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQ820_BUILD_FUZZ=ON -DQ820_BUILD_TESTS=OFF >"$build.configure.log" 2>&1 \
   || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" --target reader_fuzz -j "${JOBS:-2}" >"$build.build.log" 2>&1 \
-  || { tail -n 60 "$build.build.log"; exit 1; }
+cmake --build "$build" --target reader_fuzz settings_fuzz numbers_fuzz run_fuzz \
+  -j "${JOBS:-2}" >"$build.build.log" 2>&1 || { tail -n 60 "$build.build.log"; exit 1; }
 
-corpus="$build/corpus"
-artifacts="$build/artifacts"
-rm -rf "$corpus"
-mkdir -p "$corpus" "$artifacts"
-cp "$root"/tests/fixtures/exchange/*.txt "$corpus/"
-cp "$root"/tests/fixtures/fuzz-regressions/* "$corpus/"
+status=0
+fuzz() {  # fuzz TARGET SECONDS SAVED-INPUT-FOLDER... : one bounded run of one target
+  local target=$1 seconds=$2; shift 2
+  local corpus="$build/corpus/$target" artifacts="$build/artifacts/$target"
+  rm -rf "$corpus"
+  mkdir -p "$corpus" "$artifacts"
+  local folder
+  for folder in "$@"; do cp "$folder"/* "$corpus/"; done
+  local dictionary=()
+  [[ $target != numbers ]] && dictionary=(-dict="$root/tests/fuzz/exchange.dict")
+  echo "--- $target: $seconds s"
+  # -max_len keeps each input small enough for many executions per second; long lines are
+  # covered by the tests.
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$build/tests/fuzz/${target}_fuzz" "$corpus" "${dictionary[@]}" \
+    -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$artifacts/" -print_final_stats=1 2>&1 | grep -E '^(stat::|#[0-9]+ *DONE|==|SUMMARY|INFO: Running)' \
+    || true
+  [[ ${PIPESTATUS[0]} -eq 0 ]] || status=1
+}
 
-# -max_len keeps each input small enough for many executions per second; the reader's
-# behaviour on long lines is covered by the tests.
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  "$build/tests/fuzz/reader_fuzz" "$corpus" \
-  -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$artifacts/" -print_final_stats=1
+fuzz reader "$reader_seconds" "$fixtures/exchange" "$fixtures/fuzz-regressions"
+fuzz settings "$other_seconds" "$fixtures/fuzz/settings"
+fuzz numbers "$other_seconds" "$fixtures/fuzz/numbers"
+fuzz run "$other_seconds" "$fixtures/fuzz/run"
+exit $status

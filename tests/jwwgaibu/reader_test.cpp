@@ -1127,4 +1127,34 @@ TEST(reader_test, fuzz_regressions_are_read_and_written_back) {
   EXPECT_GT(files, 0);
 }
 
+// Bytes already in memory are read exactly as the same bytes in a file: the host files in
+// each encoding and the hostile ones give the same entities, commands and encoding.
+TEST(reader_test, bytes_in_memory_read_as_the_file) {
+  const fs::path fixtures(Q820_FIXTURES_DIR);
+  int files = 0;
+  for (const char* name : {"exchange", "fuzz-regressions"}) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(fixtures / name)) {
+      SCOPED_TRACE(entry.path().filename().string());
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      TJGdata fromFile, fromMemory;
+      fromMemory.MojiCode = true;  // must be reset by reading, as for a file
+      fromFile.OpenTempFile(entry.path().u16string());
+      fromMemory.OpenTempData(bytes);
+      EXPECT_EQ(fromMemory.MojiCode, fromFile.MojiCode);
+      EXPECT_EQ(fromMemory.EntLineN, fromFile.EntLineN);
+      EXPECT_EQ(fromMemory.EntTextN, fromFile.EntTextN);
+      EXPECT_EQ(fromMemory.ZumenFile, fromFile.ZumenFile);
+      for (TJGdata* jg : {&fromFile, &fromMemory}) {
+        jg->S_Init();
+        jg->S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+      }
+      ASSERT_EQ(fromMemory.t_MemN, fromFile.t_MemN);
+      for (int32_t i = 0; i < fromFile.t_MemN; ++i) EXPECT_EQ(fromMemory.t_Mem[i], fromFile.t_Mem[i]);
+      ++files;
+    }
+  }
+  EXPECT_GT(files, 8);
+}
+
 }  // namespace
