@@ -140,8 +140,8 @@ void TForm1::FillTextTypeList() {
                             (JG->CurMjs != 0 ? u"No" + IntToText(JG->CurMjs) + u")" : u"Free)"));
   for (int32_t i = 1; i <= 10; ++i) {
     const TJwwMojisyu& type = JG->Mojisyu[i];
-    ComboBox3.Items.push_back(u"No" + IntToText(i) + u":" + u" W" + FloatToText(type.W) +
-                              u" H" + FloatToText(type.H) + u" D" + FloatToText(type.D));
+    ComboBox3.Items.push_back(u"No" + IntToText(i) + u":" + u" W" + FloatToLocaleText(type.W) +
+                              u" H" + FloatToLocaleText(type.H) + u" D" + FloatToLocaleText(type.D));
   }
   ComboBox3.ItemIndex = -1;
 }

@@ -24,11 +24,14 @@ double StrToFloatZ(std::u16string_view text);
 std::u16string IntToText(int32_t n);
 // General format, 15 significant digits rounded half away from zero on the exact decimal
 // expansion, trailing zeros dropped; plain notation from 0.0001 up to below 10^15, else
-// "1.5E-5" / "1E15" style; the locale's decimal separator. Zero (either sign) is "0";
-// infinities and NaN are "INF", "-INF", "NAN".
+// "1.5E-5" / "1E15" style. Zero (either sign) is "0"; infinities and NaN are "INF", "-INF",
+// "NAN". The decimal point is always "." and there is no grouping, whatever the locale:
+// these are the numbers the host and this program read back (exchange file, settings file).
 std::u16string FloatToText(double x);
 // Appends FloatToText(x) to `out` without a temporary text (the writers call it per number).
 void AppendFloatText(std::u16string& out, double x);
+// FloatToText with the locale's decimal separator, for numbers shown to a person.
+std::u16string FloatToLocaleText(double x);
 namespace detail {
 // FloatToText computed through the exact decimal expansion alone, without the shortcut
 // FloatToText takes for most numbers; the same text for every x (tests compare the two).
@@ -36,7 +39,8 @@ std::u16string FloatToTextExact(double x);
 }  // namespace detail
 std::u16string BoolToStr01(bool b);
 // Exactly `digits` decimals (clamped to 0..18), half away from zero on the exact decimal
-// expansion, the locale's decimal separator. A value that rounds to zero has no sign.
+// expansion, the locale's decimal separator: text shown to a person (the dimension value).
+// A value that rounds to zero has no sign.
 std::u16string FormatFixed(int32_t digits, double value);
 // As FormatFixed, with the locale's thousands separator in the integer part.
 std::u16string FormatNumber(int32_t digits, double value);
@@ -64,7 +68,8 @@ bool IsHankaku(std::u16string_view c);
 int32_t SurrogateKind(std::u16string_view c);
 // Half-width ASCII and katakana made full-width; voiced kana pairs become one kana.
 std::u16string ToZenkaku(std::u16string_view text);
-// A formatted number without trailing zeros after its "." (an exponent after "E" is kept).
+// A number formatted by FormatFixed or FormatNumber without trailing zeros after its decimal
+// separator, the locale's (an exponent after "E" is kept); thousands separators stay.
 std::u16string TrimZeros(std::u16string_view text);
 // Estimated drawn width: width + spacing per full-width character, half of both per
 // half-width one; a surrogate pair is one character.

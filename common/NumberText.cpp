@@ -454,14 +454,14 @@ bool ShortestDigits(double ax, SignificantDigits& result) {
 }
 
 // Appends the digits in plain notation from 0.0001 up to below 10^15, else as d.ddd "E"
-// exponent; the locale's decimal separator.
-void AppendGeneral(std::u16string& out, bool negative, const SignificantDigits& d) {
+// exponent, with `decimal` as the decimal separator.
+void AppendGeneral(std::u16string& out, bool negative, const SignificantDigits& d,
+                   char16_t decimal) {
   // Longest form: sign, "0." and three zeros before 15 digits, or sign, 15 digits, separator
   // and "E-324".
   char16_t text[32];
   std::size_t n = 0;
   if (negative) text[n++] = u'-';
-  const char16_t decimal = platform::LocaleSeparators().decimal;
   const int exponent = d.exponent;
   if (exponent >= -4 && exponent < 15) {
     if (exponent < 0) {
@@ -493,6 +493,15 @@ void AppendGeneral(std::u16string& out, bool negative, const SignificantDigits& 
       std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, std::abs(exponent)).ptr;
   for (const char* p = exponentDigits; p != exponentEnd; ++p) text[n++] = static_cast<char16_t>(*p);
   out.append(text, n);
+}
+
+void AppendGeneralText(std::u16string& out, double x, char16_t decimal) {
+  if (std::isnan(x)) return out.append(u"NAN"), void();
+  if (std::isinf(x)) return out.append(x > 0 ? u"INF" : u"-INF"), void();
+  if (x == 0) return out.push_back(u'0');
+  SignificantDigits digits;
+  if (!ShortestDigits(std::fabs(x), digits)) digits = ExactDigits(std::fabs(x));
+  AppendGeneral(out, x < 0, digits, decimal);
 }
 
 }  // namespace
@@ -562,20 +571,19 @@ std::u16string FloatToText(double x) {
   return text;
 }
 
-void AppendFloatText(std::u16string& out, double x) {
-  if (std::isnan(x)) return out.append(u"NAN"), void();
-  if (std::isinf(x)) return out.append(x > 0 ? u"INF" : u"-INF"), void();
-  if (x == 0) return out.push_back(u'0');
-  SignificantDigits digits;
-  if (!ShortestDigits(std::fabs(x), digits)) digits = ExactDigits(std::fabs(x));
-  AppendGeneral(out, x < 0, digits);
+void AppendFloatText(std::u16string& out, double x) { AppendGeneralText(out, x, u'.'); }
+
+std::u16string FloatToLocaleText(double x) {
+  std::u16string text;
+  AppendGeneralText(text, x, platform::LocaleSeparators().decimal);
+  return text;
 }
 
 namespace detail {
 std::u16string FloatToTextExact(double x) {
   if (std::isnan(x) || std::isinf(x) || x == 0) return FloatToText(x);
   std::u16string text;
-  AppendGeneral(text, x < 0, ExactDigits(std::fabs(x)));
+  AppendGeneral(text, x < 0, ExactDigits(std::fabs(x)), u'.');
   return text;
 }
 }  // namespace detail

@@ -5,6 +5,7 @@
 #include "common/MyFunc.h"
 #include "platform/FileSystem.h"
 #include "platform/Keyboard.h"
+#include "platform/Locale.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ std::u16string TrimZeros(std::u16string_view text) {
   const std::size_t e = text.find(u'E');
   std::u16string_view mantissa = text.substr(0, e);
   const std::u16string_view exponentPart = e == std::u16string_view::npos ? u"" : text.substr(e);
-  const std::size_t point = mantissa.find(u'.');
+  const std::size_t point = mantissa.find(platform::LocaleSeparators().decimal);
   if (point == std::u16string_view::npos) return std::u16string(text);
   while (mantissa.size() > point + 1 && mantissa.back() == u'0') mantissa.remove_suffix(1);
   if (mantissa.size() == point + 1) mantissa.remove_suffix(1);

@@ -101,7 +101,7 @@ Solid4Shape ReduceSolid4(double x1, double y1, double x2, double y2, double x3, 
                          double x4, double y4);
 
 // The length of the line from (x1, y1) to (x2, y2), rounded to a multiple of 1e-10 (half
-// up, in extended precision) and written with FloatToText: the text of a dimension whose
+// up, in extended precision) and written with FloatToLocaleText: the text of a dimension whose
 // value was left empty.
 std::u16string DimensionLengthText(double x1, double y1, double x2, double y2);
 

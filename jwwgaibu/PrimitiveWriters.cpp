@@ -69,7 +69,7 @@ std::u16string DimensionLengthText(double x1, double y1, double x2, double y2) {
   constexpr long double kStep = 1e-10L;
   const long double length = Distance(x1, y1, x2, y2);
   const auto rounded = static_cast<double>(std::trunc(length / kStep + 0.5L) * kStep);
-  return FloatToText(rounded);
+  return FloatToLocaleText(rounded);  // shown to a person, like any value text
 }
 
 std::u16string DimensionText(double x1, double y1, double x2, double y2, const std::u16string& m) {

@@ -91,6 +91,44 @@ TEST_F(ValueTextTest, TextFollowsPrecisionRoundingUnitAndFormatting) {
   }
 }
 
+// Under a locale with "," as the decimal separator and "." for thousands the value follows
+// it, and the zero trimming knows which is which.
+TEST_F(ValueTextTest, CommaDecimalLocale) {
+  platform::SetLocaleSeparators({u',', u'.'});
+  const auto separators = [](ValueTextSettings& s) { s.thousandsSeparators = true; };
+  const ValueCase cases[] = {
+      {1000, "separators", separators, u"1.000"},
+      {1000.5, "none", [](ValueTextSettings&) {}, u"1000,5"},
+      {1234567.8, "separators", separators, u"1.234.567,8"},
+      {1000, "precision 1, separators",
+       [](ValueTextSettings& s) {
+         s.decimals = 1;
+         s.thousandsSeparators = true;
+       },
+       u"1.000"},
+      {2000000, "separators", separators, u"2.000.000"},
+      {1000, "metres, zeros kept",
+       [](ValueTextSettings& s) {
+         s.metres = true;
+         s.keepTrailingZeros = true;
+       },
+       u"1,000"},
+      {1234.5, "full-width", [](ValueTextSettings& s) { s.fullWidth = true; }, u"１２３４，５"},
+  };
+  for (const ValueCase& c : cases) {
+    ValueTextSettings settings;
+    c.change(settings);
+    EXPECT_EQ(Utf8(MakeValueText(settings, c.length, 3, 0).text), Utf8(c.expected))
+        << "length " << c.length << ", " << c.changed;
+  }
+  // And the usual locale for comparison: 1000 with separators, 1000.5 without.
+  platform::SetLocaleSeparators({u'.', u','});
+  ValueTextSettings grouped;
+  grouped.thousandsSeparators = true;
+  EXPECT_EQ(MakeValueText(grouped, 1000, 3, 0).text, u"1,000");
+  EXPECT_EQ(MakeValueText(ValueTextSettings{}, 1000.5, 3, 0).text, u"1000.5");
+}
+
 TEST_F(ValueTextTest, WidthCountsTheWholeFinalText) {
   ValueTextSettings settings;
   settings.decimals = 1;

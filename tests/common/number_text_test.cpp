@@ -324,10 +324,20 @@ TEST_F(NumberText, FormatFixedAndFormatNumber) {
 
 TEST(NumberTextLocale, CommaDecimalSeparator) {
   LocaleOverride locale(u',', u'.');
-  EXPECT_EQ(FloatToText(2.5), u"2,5");
-  EXPECT_EQ(FloatToText(1.5e-7), u"1,5E-7");
+  // Numbers read back keep "." and no grouping; shown text follows the locale.
+  EXPECT_EQ(FloatToText(2.5), u"2.5");
+  EXPECT_EQ(FloatToText(-1234.25), u"-1234.25");
+  EXPECT_EQ(FloatToText(1.5e-7), u"1.5E-7");
+  std::u16string appended = u"x ";
+  AppendFloatText(appended, 198.75);
+  EXPECT_EQ(appended, u"x 198.75");
+  EXPECT_EQ(detail::FloatToTextExact(0.1), u"0.1");
+  EXPECT_EQ(FloatToLocaleText(2.5), u"2,5");
+  EXPECT_EQ(FloatToLocaleText(1.5e-7), u"1,5E-7");
+  EXPECT_EQ(FloatToLocaleText(1234), u"1234");
   EXPECT_EQ(FormatFixed(2, 2.5), u"2,50");
   EXPECT_EQ(FormatNumber(2, 1234567.891), u"1.234.567,89");
+  EXPECT_EQ(FormatNumber(0, 1000), u"1.000");
   // Reading does not follow the locale: "." stays the only decimal point.
   EXPECT_EQ(StrToFloatZ(u"2,5"), 0);
   EXPECT_EQ(StrToFloatZ(u"2.5"), 2.5);

@@ -5,6 +5,7 @@
 
 #include "common/MyFunc.h"
 #include "platform/CodePage.h"
+#include "platform/Locale.h"
 
 namespace {
 
@@ -124,7 +125,16 @@ TEST(Numbers, TrimZeros) {
       {u"-2.50", u"-2.5"},      {u"2.0E-5", u"2E-5"},     {u"1,50", u"1,50"},
       {u"100E5", u"100E5"},     {u"1.50e3", u"1.50e3"},   {u"10.10", u"10.1"},
   };
+  platform::SetLocaleSeparators({u'.', u','});
   for (const Case& c : cases) EXPECT_EQ(TrimZeros(c.text), c.result) << Narrow(c.text);
+  // The locale's decimal separator marks the decimals; its thousands separator stays.
+  platform::SetLocaleSeparators({u',', u'.'});
+  const Case comma[] = {
+      {u"1000,500", u"1000,5"}, {u"1.000", u"1.000"},     {u"1.000,000", u"1.000"},
+      {u"12.300,10", u"12.300,1"}, {u"0,000", u"0"},      {u"2,5", u"2,5"},
+  };
+  for (const Case& c : comma) EXPECT_EQ(TrimZeros(c.text), c.result) << Narrow(c.text);
+  platform::ResetLocaleSeparators();
 }
 
 TEST(Numbers, TextWidthUnits) {

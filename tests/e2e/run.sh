@@ -380,6 +380,37 @@ locked_folder_case() {
   else pass "$name"; fi
 }
 
+# set_locale_separators DECIMAL THOUSANDS: the user locale's number separators in the prefix.
+set_locale_separators() {
+  local international='HKCU\Control Panel\International'
+  timeout 60 wine reg add "$international" /v sDecimal /d "$1" /f >/dev/null 2>&1 &&
+    timeout 60 wine reg add "$international" /v sThousand /d "$2" /f >/dev/null 2>&1
+}
+
+# A user locale with "," as the decimal and "." as the thousands separator: the value text
+# ("L=5,000" with the fixture's settings) follows it, while every number the host or the
+# program reads back keeps "." and no grouping, so the files equal q820-batch's but for that
+# one text.
+comma_locale_case() {
+  local name=comma_locale folder expected dialog rc
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder"
+  expected=$(expect_with_batch "$folder") || { fail "$name" "q820-batch refused the fixture"; return; }
+  LC_ALL=C sed -i 's/"L=5,000\r$/"L=5.000\r/' "$expected/JWC_TEMP.TXT"
+  grep -q '"L=5\.000' "$expected/JWC_TEMP.TXT" || { fail "$name" "no value text L=5,000 to compare"; return; }
+  set_locale_separators , . || { fail "$name" "could not set the locale's separators"; return; }
+  launch "$folder"
+  dialog=$(find_window "$Q820_TITLE") || { finish; set_locale_separators . ,; fail "$name" "no dialog"; return; }
+  press "$dialog" Return
+  finish; rc=$?
+  set_locale_separators . ,
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif ! cmp -s "$folder/JWC_TEMP.TXT" "$expected/JWC_TEMP.TXT"; then fail "$name" "JWC_TEMP.TXT differs from q820-batch with the locale's value text"
+  elif ! cmp -s "$folder/q731.dat" "$expected/q731.dat"; then fail "$name" "q731.dat differs from q820-batch"
+  else pass "$name"; fi
+}
+
 # Only system DLLs: the program is one self-contained file.
 imports_case() {
   local objdump=x86_64-w64-mingw32-objdump dlls unexpected
@@ -416,6 +447,7 @@ arrow_case arrows_cancel 21 'Down Right Up Left' 'row 45 button'
 arrow_case arrows_radio_group 13 'Right Right Down' 'row 29 radiogroup choice 1'
 for dpi in 96 120 144 192; do dpi_case "$dpi"; done
 set_dpi 96
+comma_locale_case
 
 echo "$passed passed, $failed failed"
 ((failed == 0))

@@ -8,6 +8,7 @@
 
 #include "jwwgaibu/EntityRules.h"
 #include "jwwgaibu/JwwGaibu.h"
+#include "platform/Locale.h"
 
 namespace {
 
@@ -137,6 +138,13 @@ TEST(primitive_writers_test, dimension_length_text) {
   EXPECT_EQ(jww::DimensionLengthText(0, 0, 1234.56789012344, 0), u"1234.5678901234");
   EXPECT_EQ(jww::DimensionLengthText(0, 0, 1234.56789012346, 0), u"1234.5678901235");
   EXPECT_EQ(jww::DimensionLengthText(0, 0, 4e-11, 0), u"0");
+  // The length is text shown to a person: the locale's decimal separator. The coordinates
+  // are read back by the host: always ".".
+  platform::SetLocaleSeparators({u',', u'.'});
+  TJGdata jg;
+  jg.S_Dim(0.5, 0, 1.5, 1, 1.25, 2, 10, 0, u"");
+  EXPECT_EQ(Queued(jg), (Lines{u"msg", u"0.5 0 1.5 1", u"cs 1.25 2 10 0 \"1,4142135624"}));
+  platform::ResetLocaleSeparators();
 }
 
 TEST(primitive_writers_test, solids) {
