@@ -1,9 +1,12 @@
 #include "app/DimensionRun.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <string_view>
 
 #include "app/Unit1.h"
+#include "jwwgaibu/EntityRules.h"
 
 namespace {
 
@@ -30,6 +33,24 @@ void QueueExtensionLines(TJGdata& jg, const DimensionGeometry& g, double e, doub
   QueueLine(jg, out(g.p1.x, g.p1.y + startSide * e), out(g.p1.x, g.qy + startSide * o));
   const double endSide = g.qy >= g.y2w ? 1 : -1;
   QueueLine(jg, out(g.x2w, g.y2w + endSide * e), out(g.x2w, g.qy + endSide * o));
+}
+
+// True when no command in the buffer carries a non-finite number. FloatToText writes those
+// as INF, -INF or NAN; a text command's own text (after its double quote) is not a number
+// and may hold any word.
+bool QueuedNumbersFinite(const TJGdata& jg) {
+  for (int32_t k = 0; k < jg.t_MemN; ++k) {
+    std::u16string_view command = jg.t_Mem[k];
+    command = command.substr(0, command.find(u'"'));
+    std::size_t start = 0;
+    while (start <= command.size()) {
+      const std::size_t end = std::min(command.find(u' ', start), command.size());
+      const std::u16string_view field = command.substr(start, end - start);
+      if (field == u"INF" || field == u"-INF" || field == u"NAN") return false;
+      start = end + 1;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -95,6 +116,8 @@ std::u16string RefusalMessage(DimensionRefusal refusal) {
       return u"線分のレイヤグループの縮尺が「0」ですので作図出来ません";
     case DimensionRefusal::ZeroLength:
       return u"寸法が「0」になりますので作図出来ません";
+    case DimensionRefusal::NotFinite:
+      return u"寸法の長さまたは座標が扱える範囲を超えますので作図出来ません";
   }
   return {};
 }
@@ -123,11 +146,16 @@ DimensionRefusal MeasureDimension(const TJGdata& jg, DimensionGeometry& g) {
   g.d1 = Turn({g.p1.x, g.qy}, g.p1, g.lineAngle);
   g.d2 = Turn({g.x2w, g.qy}, g.p1, g.lineAngle);
   g.length = Distance(g.d1.x, g.d1.y, g.d2.x, g.d2.y);
-  if (std::fabs(g.length) < 1e-10) return DimensionRefusal::ZeroLength;
+  if (!std::isfinite(g.length)) return DimensionRefusal::NotFinite;
+  // A dimension line the line writer would drop as one point counts as zero length too:
+  // otherwise everything but the dimension line would be drawn.
+  if (std::fabs(g.length) < 1e-10 || jww::SamePoint(g.d1.x, g.d1.y, g.d2.x, g.d2.y))
+    return DimensionRefusal::ZeroLength;
   return DimensionRefusal::None;
 }
 
-void QueueDimension(TJGdata& jg, const DimensionSettings& settings, const DimensionGeometry& g) {
+DimensionRefusal QueueDimension(TJGdata& jg, const DimensionSettings& settings,
+                                const DimensionGeometry& g) {
   const double s = g.scale;
   const double underline = settings.underlineDistance * s;  // g
   const double gap = settings.extensionGap * s;             // e
@@ -182,19 +210,25 @@ void QueueDimension(TJGdata& jg, const DimensionSettings& settings, const Dimens
   QueueTerminalMarks(jg, g.d1, g.d2, settings.marks, s);
 
   jg.S_Mjs(jg.CurMjs, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC, 0);
+  // Huge coordinates, scales or distances can overflow on the way; the host must never get
+  // such a number (it would draw garbage or nothing of the dimension).
+  return QueuedNumbersFinite(jg) ? DimensionRefusal::None : DimensionRefusal::NotFinite;
 }
 
 void TForm1::RunGaibuProc() {
   const DimensionSettings settings = ReadDimensionSettings(*this);
   DimensionGeometry geometry;
-  const DimensionRefusal refusal = MeasureDimension(*JG, geometry);
+  DimensionRefusal refusal = MeasureDimension(*JG, geometry);
+  if (refusal == DimensionRefusal::None) {
+    SetStatus(u"処理中です");
+    refusal = QueueDimension(*JG, settings, geometry);
+  }
   if (refusal != DimensionRefusal::None) {
-    // Nothing is queued and the exchange file stays as the host wrote it.
+    // Nothing is written: the exchange file stays as the host wrote it.
+    JG->StopJwwGaibu();
     screen_.ShowConfirmation(kRefusalCaption, RefusalMessage(refusal));
     return;
   }
-  SetStatus(u"処理中です");
-  QueueDimension(*JG, settings, geometry);
   SetStatus(u"ファイル生成中です");
   JG->SaveTempFile(ProgramFolder + u"JWC_TEMP.TXT");
 }

@@ -49,7 +49,8 @@ enum class DimensionRefusal {
   None,
   NoLine,          // the exchange data holds no line entity
   ZeroGroupScale,  // the measured line's layer group has scale 0: it cannot be converted
-  ZeroLength,      // the dimension line's ends coincide
+  ZeroLength,      // the dimension line's ends coincide (also as the line writer sees them)
+  NotFinite,       // a length or coordinate to be written is infinite or not a number
 };
 
 // The message shown for a refusal (empty for None), in a box captioned kRefusalCaption.
@@ -74,6 +75,7 @@ DimensionRefusal MeasureDimension(const TJGdata& jg, DimensionGeometry& geometry
 
 // Queues the whole dimension into `jg`: the current attributes, the extension lines, the
 // dimension line and value (or one dimension entity), the leader, the underline, the
-// terminal marks, and finally the drawing's current text type again.
-void QueueDimension(TJGdata& jg, const DimensionSettings& settings,
-                    const DimensionGeometry& geometry);
+// terminal marks, and finally the drawing's current text type again. Returns NotFinite when
+// a number queued is infinite or not a number (the caller discards the commands), else None.
+DimensionRefusal QueueDimension(TJGdata& jg, const DimensionSettings& settings,
+                                const DimensionGeometry& geometry);

@@ -1,7 +1,8 @@
 // The settings file "q731.dat" beside the program: the dialog's settings and the window
 // position, one value per line, identified by position alone. Lines 1 to 22 are read back;
 // lines 23 to 31 record the last run and are only written. The file is shared with the
-// parallel dimension tool, so it is read as whatever wrote it last.
+// parallel dimension tool, so it is read as whatever wrote it last, and any lines after the
+// 31st are kept as they were read.
 #include <array>
 #include <utility>
 #include <variant>
@@ -72,9 +73,13 @@ struct SettingsFileLayout {
   }
 };
 
+// Lines 1 to 31: the 22 settings and the 9 lines of the run record.
+constexpr std::size_t kKnownLines = 31;
+
 void TForm1::OpenDatFile() {
   Fmx = 50;
   Fmy = 50;
+  DatFileLaterLines.clear();
   if (!FileExistsZ(DatFile)) return;
   std::vector<std::u16string> lines;
   platform::TextEncoding encoding;
@@ -84,6 +89,8 @@ void TForm1::OpenDatFile() {
   for (std::size_t i = 0; i < slots.size() && i < lines.size(); ++i) {
     std::visit([&](auto* target) { ApplyLine(target, lines[i]); }, slots[i]);
   }
+  if (lines.size() > kKnownLines)
+    DatFileLaterLines.assign(lines.begin() + kKnownLines, lines.end());
 }
 
 void TForm1::SaveDatFile() {
@@ -92,6 +99,7 @@ void TForm1::SaveDatFile() {
     lines.push_back(std::visit([](const auto* source) { return LineOf(source); }, slot));
   }
   for (std::u16string& line : RunRecordLines(*JG)) lines.push_back(std::move(line));
+  lines.insert(lines.end(), DatFileLaterLines.begin(), DatFileLaterLines.end());
 
   if (!platform::SaveTextLines(DatFile, lines, platform::TextEncoding::Utf8)) {
     // The next start then falls back to the defaults instead of the settings of an older

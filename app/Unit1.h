@@ -137,4 +137,7 @@ class TForm1 {
   bool OKflag = false;
   int32_t Fmx = 50;
   int32_t Fmy = 50;
+  // Lines after the 31 this program knows, as read: the parallel-dimension tool shares the
+  // file and may keep more there. Written back unchanged after line 31.
+  std::vector<std::u16string> DatFileLaterLines;
 };

@@ -208,6 +208,18 @@ TEST_F(DimensionRunTest, RefusalsBeforeAnythingIsQueued) {
          AddLine(jg, 0, 0, 10, 0, 1);  // k = 0 shrinks the line to a point
        },
        DimensionRefusal::ZeroLength},
+      // Longer than 1e-10, but the line writer would drop it as one point.
+      {"ends within 1e-10 in both coordinates",
+       [](TJGdata& jg) { AddLine(jg, 0, 0, 9e-11, 9e-11); }, DimensionRefusal::ZeroLength},
+      {"length beyond the doubles",
+       [](TJGdata& jg) { AddLine(jg, -1.7e308, 0, 1.7e308, 0); }, DimensionRefusal::NotFinite},
+      {"the group scales overflow the coordinates",
+       [](TJGdata& jg) {
+         jg.LGrpScale[0] = 1e308;
+         jg.LGrpScale[1] = 1e-10;
+         AddLine(jg, 0, 0, 10, 0, 1);
+       },
+       DimensionRefusal::NotFinite},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,6 +232,41 @@ TEST_F(DimensionRunTest, RefusalsBeforeAnythingIsQueued) {
   }
   EXPECT_EQ(Utf8(RefusalMessage(DimensionRefusal::ZeroLength)),
             "寸法が「0」になりますので作図出来ません");
+}
+
+// Numbers that overflow only while the dimension is built (a huge underline distance or
+// group scale): QueueDimension reports them, whatever command they would have reached.
+TEST_F(DimensionRunTest, NonFiniteNumbersAreReportedAfterQueueing) {
+  const struct {
+    const char* name;
+    double scale;
+    double underline;
+  } cases[] = {
+      {"underline distance 1e308", 100, 1e308},  // the underline's end would be NAN
+      {"group scale 1e308", 1e308, 0.5},         // the leader and marks would be -INF
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata jg;
+    jg.LGrpScale[0] = c.scale;
+    AddLine(jg, 0, 0, 3000, 4000);
+    SetPoint(jg, 2, -800, 600);
+    SetPoint(jg, 3, -1500, 2500);
+    jg.S_Init();
+    DimensionSettings settings = DefaultSettings();
+    settings.underlineDistance = c.underline;
+    DimensionGeometry g;
+    ASSERT_EQ(MeasureDimension(jg, g), DimensionRefusal::None);
+    EXPECT_EQ(QueueDimension(jg, settings, g), DimensionRefusal::NotFinite);
+  }
+  // A text command's own text is no number: "INF" typed as the prefix is drawn.
+  TJGdata jg;
+  WorkedExample(jg);
+  DimensionSettings settings = DefaultSettings();
+  settings.value.prefix = u"INF ";
+  DimensionGeometry g;
+  ASSERT_EQ(MeasureDimension(jg, g), DimensionRefusal::None);
+  EXPECT_EQ(QueueDimension(jg, settings, g), DimensionRefusal::None);
 }
 
 TEST_F(DimensionRunTest, TextTypeChoice) {

@@ -317,11 +317,21 @@ TEST(FormCloseTest, OkRunsTheDimensionWithStatusAndSavesTheSettings) {
 }
 
 TEST(FormCloseTest, RefusalLeavesTheExchangeFileButSavesTheSettings) {
+  const char* const notFinite = "寸法の長さまたは座標が扱える範囲を超えますので作図出来ません";
   const struct {
     const char* name;
     std::string exchange;
     const char* message;
+    const char16_t* underlineDistance = u"0.5";
   } cases[] = {
+      {"line the writer would drop as one point", CrLfFile({"hp2 0 10", "0 0 9e-11 9e-11"}),
+       "寸法が「0」になりますので作図出来ません"},
+      {"length beyond the doubles", CrLfFile({"hp2 0 10", "-1.7e308 0 1.7e308 0"}), notFinite},
+      {"underline distance 1e308", CrLfFile({"hp2 0 10", "hp3 5 5", "0 0 10 0"}), notFinite,
+       u"1e308"},
+      {"group scale 1e308",
+       CrLfFile({"hs 1e308 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", "hp2 -800 600", "0 0 3000 4000"}),
+       notFinite},
       {"zero length", CrLfFile({"hp2 0 10", "5 5 5 5"}), "寸法が「0」になりますので作図出来ません"},
       {"no line", CrLfFile({"hp2 0 10", "ci 0 0 5"}), "計測する線分がありませんので作図出来ません"},
       {"line in a group of scale 0",
@@ -333,11 +343,12 @@ TEST(FormCloseTest, RefusalLeavesTheExchangeFileButSavesTheSettings) {
     FormHarness h;
     h.Show(c.exchange);
     h.form.ComboBox3.ItemIndex = 3;
+    h.form.Edit4.Text = c.underlineDistance;
     h.form.Button1Click();
     ASSERT_EQ(h.screen.confirmations.size(), 1u);
     EXPECT_EQ(h.screen.confirmations[0].caption, u"確認");
     EXPECT_EQ(Utf8(h.screen.confirmations[0].text), c.message);
-    EXPECT_TRUE(h.screen.statusShown.empty());
+    EXPECT_NE(h.screen.statusShown, (std::vector<std::u16string>{u"処理中です", u"ファイル生成中です"}));
     EXPECT_EQ(h.folder.Read("JWC_TEMP.TXT"), c.exchange);
     EXPECT_TRUE(h.folder.Exists("q731.dat"));
   }

@@ -154,6 +154,26 @@ TEST_F(SettingsFileTest, OkWritesAll31LinesInUtf8WithMark) {
   EXPECT_EQ(h.folder.Read("q731.dat"), Utf8BomFile(expected));
 }
 
+// The parallel-dimension tool shares the file: whatever it keeps after line 31 survives a
+// run of this tool exactly, blanks and empty lines included; lines 23 to 31 are this run's.
+TEST_F(SettingsFileTest, LinesAfterTheThirtyFirstAreKeptAsRead) {
+  FormHarness h;
+  std::vector<std::string> lines = kAllChanged;
+  lines.resize(31, "9");
+  const std::vector<std::string> later = {"  other tool 1.5 ", "", "寸法", "-0"};
+  lines.insert(lines.end(), later.begin(), later.end());
+  const std::string file = Utf8BomFile(lines);
+  h.Show(kExchange, &file);
+  h.screen.position = {120, -30};
+  h.form.Button1Click();
+  std::vector<std::string> expected = kAllChanged;
+  const std::vector<std::string> record = {"0", "100", "30", "0", "0", "3000", "4000", "-800",
+                                           "600"};
+  expected.insert(expected.end(), record.begin(), record.end());
+  expected.insert(expected.end(), later.begin(), later.end());
+  EXPECT_EQ(h.folder.Read("q731.dat"), Utf8BomFile(expected));
+}
+
 TEST_F(SettingsFileTest, RefusalStillSavesTheSettingsWithTheNewPosition) {
   FormHarness h;
   const std::string file = Utf8BomFile({"10", "20"});
