@@ -42,24 +42,20 @@ bool QueueOnChange(TJGdata& jg, bool& firstUse, V& lastWritten, const V& value, 
   return true;
 }
 
-bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
-
 }  // namespace
 
 // ---- The buffer ------------------------------------------------------------------------
 
-void TJGdata::SendMem(const std::u16string& s) { SendMem(std::u16string(s)); }
+void TJGdata::SendMem(const std::u16string& s) { QueueCommand(s); }
 
-void TJGdata::SendMem(std::u16string&& s) {
+void TJGdata::SendMem(std::u16string&& s) { QueueCommand(s); }
+
+void TJGdata::QueueCommand(std::u16string_view s) {
   ++t_MemN;
-  constexpr int32_t kBlock = jww::BlockList<std::u16string>::kBlockSize;
-  if (t_MemN % kBlock == 1) t_Mem.SetLength(t_MemN + kBlock - 1);
-  std::u16string& command = t_Mem[t_MemN - 1];
-  command = std::move(s);
-  // Each command is one line of the file. A line break inside one (from a text or a font
-  // name) would end it early and make the rest a command of its own, so breaks are dropped,
-  // as the reader drops every control character within a line.
-  std::erase_if(command, IsLineBreak);
+  if (t_MemN % jww::CommandStore::kBlockSize == 1) {
+    t_Mem.SetLength(t_MemN + jww::CommandStore::kBlockSize - 1);
+  }
+  t_Mem.Set(t_MemN - 1, s);  // without CR and LF: each command is one line of the file
 }
 
 void TJGdata::StopJwwGaibu() {
@@ -99,7 +95,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     const int32_t count = std::min(t_MemN, t_Mem.Length());
     saved = platform::SaveTextLines(
         fn, static_cast<std::size_t>(count),
-        [this](std::size_t i) { return std::u16string_view(t_Mem[static_cast<int32_t>(i)]); },
+        [this](std::size_t i) { return t_Mem[static_cast<int32_t>(i)]; },
         encoding);
   }
   // The host must never read a half-written or stale command file.

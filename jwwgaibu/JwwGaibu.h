@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "jwwgaibu/CommandStore.h"
 #include "jwwgaibu/JwwList.h"
 
 namespace jww {
@@ -241,7 +242,7 @@ class TJGdata {
   // 1 mod 1000. CR and LF inside `s` are dropped: a line break would end the command early
   // and make the rest a command of its own.
   void SendMem(const std::u16string& s);
-  void SendMem(std::u16string&& s);  // the same, taking over the text without a copy
+  void SendMem(std::u16string&& s);  // the same (kept for callers that pass a temporary)
   void S_Comment(const std::u16string& s);  // "h#" + s
   void S_Area();                            // "hn" and the area rectangle
   void S_LGrp(int32_t lgrp);
@@ -436,7 +437,7 @@ class TJGdata {
   int32_t EntSldGN = 0;
   jww::BlockList<TJwwEntSldD> EntSldG;
   int32_t t_MemN = 0;
-  jww::BlockList<std::u16string> t_Mem;  // queued output command lines
+  jww::CommandStore t_Mem;  // queued output command lines; t_Mem[i] is a view of one
   int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;  // grows by exactly one per S_PLineSet
   int32_t aCol = 0;   // display colour of the colour last set by an appender
@@ -447,6 +448,10 @@ class TJGdata {
  private:
   friend struct TJGdataTestAccess;  // lets the tests inspect the reading and writing state
   struct TempLineRules;             // the reader's line rules (Reader.cpp)
+
+  // SendMem for any text: the writers build their commands in `line_` and queue them from there.
+  void QueueCommand(std::u16string_view s);
+  std::u16string line_;  // the command being built; reused so that building allocates nothing
 
   // Splits one line of the exchange file into tokens and applies the first rule that takes it.
   void ParseTempLine(std::u16string_view line);

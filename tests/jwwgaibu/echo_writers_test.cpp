@@ -20,7 +20,7 @@ using Lines = std::vector<std::u16string>;
 
 Lines Queued(const TJGdata& jg) {
   Lines lines;
-  for (int32_t k = 0; k < jg.t_MemN; ++k) lines.push_back(jg.t_Mem[k]);
+  for (int32_t k = 0; k < jg.t_MemN; ++k) lines.emplace_back(jg.t_Mem[k]);
   return lines;
 }
 
