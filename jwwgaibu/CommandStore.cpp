@@ -29,8 +29,9 @@ void CommandStore::Clear() {
 
 void CommandStore::Reserve(std::size_t units) {
   if (units <= free_) return;
-  const std::size_t grown =
-      chunks_.empty() ? kFirstChunkUnits : std::min(2 * chunks_.back().capacity, kLargestChunkUnits);
+  const std::size_t grown = chunks_.empty()
+                                ? kFirstChunkUnits
+                                : std::min(2 * chunks_.back().capacity, kLargestChunkUnits);
   const std::size_t capacity = std::max(grown, units);
   chunks_.reserve(chunks_.size() + 1);  // so that the push_back below cannot throw
   auto* memory =

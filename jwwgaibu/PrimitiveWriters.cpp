@@ -15,26 +15,31 @@
 
 namespace {
 
-// `word` (when there is one), then each number after one blank.
-std::u16string Command(std::u16string_view word, std::initializer_list<double> numbers) {
-  std::u16string line(word);
+// Builds in `line` (the writer's reused buffer, so that building allocates nothing) `word`
+// when there is one, then each number after one blank. Returns the command, a view of `line`.
+std::u16string_view Command(std::u16string& line, std::u16string_view word,
+                            std::initializer_list<double> numbers) {
+  line.assign(word);
   for (const double v : numbers) {
     if (!line.empty()) line += u' ';
-    line += FloatToText(v);
+    AppendFloatText(line, v);
   }
   return line;
 }
 
 // A command whose last operand is an integer code.
-std::u16string Command(std::u16string_view word, std::initializer_list<double> numbers,
-                       int32_t code) {
-  return Command(word, numbers) + u' ' + IntToText(code);
+std::u16string_view Command(std::u16string& line, std::u16string_view word,
+                            std::initializer_list<double> numbers, int32_t code) {
+  Command(line, word, numbers);
+  line += u' ';
+  line += IntToText(code);
+  return line;
 }
 
 // A text command: the quote before the text makes the reader keep blanks and quotes in it.
-std::u16string TextCommand(std::u16string_view word, double x1, double y1, double x2, double y2,
-                           std::u16string_view text) {
-  std::u16string line = Command(word, {x1, y1, x2, y2});
+std::u16string_view TextCommand(std::u16string& line, std::u16string_view word, double x1,
+                                double y1, double x2, double y2, std::u16string_view text) {
+  Command(line, word, {x1, y1, x2, y2});
   line += u" \"";
   line += text;
   return line;
@@ -91,20 +96,12 @@ bool RefusesText(double x2, double y2, std::u16string_view text) {
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (jww::SamePoint(x1, y1, x2, y2)) return;
-  // A line has no command word, just four numbers. It is the most frequent command, so its
-  // text is built in a reused buffer and then stored at its exact length.
-  thread_local std::u16string line;
-  line.clear();
-  for (const double v : {x1, y1, x2, y2}) {
-    if (!line.empty()) line += u' ';
-    AppendFloatText(line, v);
-  }
-  SendMem(std::u16string(line));
+  QueueCommand(Command(line_, Word<kJwwLine>(), {x1, y1, x2, y2}));
 }
 
-void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+void TJGdata::S_PLineStart() { QueueCommand(u"pl"); }
 
-void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+void TJGdata::S_PLineEnd() { QueueCommand(u"#"); }
 
 void TJGdata::S_PLineReset() {
   t_PLineN = 0;
@@ -132,23 +129,26 @@ void TJGdata::S_PLine() {
 
 // ---- Points and markers ----------------------------------------------------------------
 
-void TJGdata::S_Ten(double x, double y) { SendMem(Command(Word<kJwwPoint>(), {x, y})); }
+void TJGdata::S_Ten(double x, double y) {
+  QueueCommand(Command(line_, Word<kJwwPoint>(), {x, y}));
+}
 
 // The host tells a marker from a point by its field count (six against three).
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  SendMem(Command(Word<kJwwMark>(), {x, y, jww::MarkerSize(bai), ang}, jww::MarkerCode(cod)));
+  QueueCommand(Command(line_, Word<kJwwMark>(), {x, y, jww::MarkerSize(bai), ang},
+                       jww::MarkerCode(cod)));
 }
 
 // ---- Circles and arcs ------------------------------------------------------------------
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (jww::RefusesRadius(r)) return;
-  SendMem(Command(Word<kJwwCircle>(), {x, y, r}));
+  QueueCommand(Command(line_, Word<kJwwCircle>(), {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (jww::RefusesRadiusOrFlatness(r, h)) return;
-  SendMem(Command(Word<kJwwArc>(), {x, y, r, sa, ea, h, ka}));
+  QueueCommand(Command(line_, Word<kJwwArc>(), {x, y, r, sa, ea, h, ka}));
 }
 
 // ---- Texts and dimensions --------------------------------------------------------------
@@ -156,7 +156,7 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      const std::u16string& m) {
   if (jww::RefusesText(x2, y2, m)) return;
-  SendMem(TextCommand(TextWord(no), x1, y1, x2, y2, m));
+  QueueCommand(TextCommand(line_, TextWord(no), x1, y1, x2, y2, m));
 }
 
 // "msg" announces the dimension, the next line is its line, the "cs" text its value.
@@ -164,21 +164,21 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, const std::u16string& m) {
   if (jww::RefusesDimension(lx1, ly1, lx2, ly2, tx2, ty2)) return;
   const std::u16string text = jww::DimensionText(lx1, ly1, lx2, ly2, m);
-  SendMem(std::u16string(Word<kJwwDim>()));
-  SendMem(Command(Word<kJwwLine>(), {lx1, ly1, lx2, ly2}));
-  SendMem(TextCommand(TextWord(jww::kDimensionTextNo), tx1, ty1, tx2, ty2, text));
+  QueueCommand(Word<kJwwDim>());
+  QueueCommand(Command(line_, Word<kJwwLine>(), {lx1, ly1, lx2, ly2}));
+  QueueCommand(TextCommand(line_, TextWord(jww::kDimensionTextNo), tx1, ty1, tx2, ty2, text));
 }
 
 // ---- Solids ----------------------------------------------------------------------------
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (jww::SamePoint(x1, y1, x2, y2)) return;
-  SendMem(Command(Word<kJwwSolid2>(), {x1, y1, x2, y2}));
+  QueueCommand(Command(line_, Word<kJwwSolid2>(), {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (jww::RefusesSolid3(x1, y1, x2, y2, x3, y3)) return;
-  SendMem(Command(Word<kJwwSolid3>(), {x1, y1, x2, y2, x3, y3}));
+  QueueCommand(Command(line_, Word<kJwwSolid3>(), {x1, y1, x2, y2, x3, y3}));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -189,7 +189,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     case jww::Solid4Shape::Corners123: return S_Solid3(x1, y1, x2, y2, x3, y3);
     case jww::Solid4Shape::Corners124: return S_Solid3(x1, y1, x2, y2, x4, y4);
     case jww::Solid4Shape::Quadrilateral:
-      return SendMem(Command(Word<kJwwSolid4>(), {x1, y1, x2, y2, x3, y3, x4, y4}));
+      return QueueCommand(Command(line_, Word<kJwwSolid4>(), {x1, y1, x2, y2, x3, y3, x4, y4}));
   }
 }
 
@@ -197,23 +197,23 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (jww::RefusesSolidC(r, h, cod)) return;
-  SendMem(Command(Word<kJwwSolidC>(), {x, y, r, h, ka, sa, da}, cod));
+  QueueCommand(Command(line_, Word<kJwwSolidC>(), {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (jww::RefusesSolidD(r, h, cod)) return;
-  SendMem(Command(Word<kJwwSolidE>(), {x, y, r, h, ka, sa, da}, cod));
+  QueueCommand(Command(line_, Word<kJwwSolidE>(), {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (jww::RefusesRingSolid(r, h, ri)) return;
-  SendMem(Command(Word<kJwwSolidO>(), {x, y, r, h, ka, sa, da, ri}));
+  QueueCommand(Command(line_, Word<kJwwSolidO>(), {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (jww::RefusesRingSolid(r, h, ri)) return;
-  SendMem(Command(Word<kJwwSolidG>(), {x, y, r, h, ka, sa, da, ri}));
+  QueueCommand(Command(line_, Word<kJwwSolidG>(), {x, y, r, h, ka, sa, da, ri}));
 }

@@ -508,7 +508,8 @@ const TJGdata::TempLineRules::Rule TJGdata::TempLineRules::kRules[] = {
     Row(u"#", E, Any(), EndGroup),
     Row(u"hp", P, AtLeast(3), ReadIndicatedPoint),
     Row(u"hhp", P, Any(), ReadAnnouncedPoint),
-    Row(Word<kJwwCircle>(), E, Exactly(TokenCount<kJwwCircle>()), StoreOperands<kJwwCircle>, Entity),
+    Row(Word<kJwwCircle>(), E, Exactly(TokenCount<kJwwCircle>()),
+        StoreOperands<kJwwCircle>, Entity),
     Row(Word<kJwwArc>(), E, AtLeast(TokenCount<kJwwArc>()), StoreOperands<kJwwArc>, Entity),
     // A text's number is its word; four numbers and the text follow.
     Row(jww::kTextWords[0], E, AtLeast(6), StoreText, Entity, 0),
@@ -528,10 +529,14 @@ const TJGdata::TempLineRules::Rule TJGdata::TempLineRules::kRules[] = {
     Row(Word<kJwwSolid2>(), E, Exactly(TokenCount<kJwwSolid2>()), ReadSolidOf2, Entity),
     Row(Word<kJwwSolid3>(), E, Exactly(TokenCount<kJwwSolid3>()), ReadSolidOf3, Entity),
     Row(Word<kJwwSolid4>(), E, AtLeast(TokenCount<kJwwSolid4>()), ReadSolidOf4, Entity),
-    Row(Word<kJwwSolidC>(), E, AtLeast(TokenCount<kJwwSolidC>()), StoreOperands<kJwwSolidC>, Entity),
-    Row(Word<kJwwSolidE>(), E, AtLeast(TokenCount<kJwwSolidE>()), StoreOperands<kJwwSolidE>, Entity),
-    Row(Word<kJwwSolidO>(), E, AtLeast(TokenCount<kJwwSolidO>()), StoreOperands<kJwwSolidO>, Entity),
-    Row(Word<kJwwSolidG>(), E, AtLeast(TokenCount<kJwwSolidG>()), StoreOperands<kJwwSolidG>, Entity),
+    Row(Word<kJwwSolidC>(), E, AtLeast(TokenCount<kJwwSolidC>()),
+        StoreOperands<kJwwSolidC>, Entity),
+    Row(Word<kJwwSolidE>(), E, AtLeast(TokenCount<kJwwSolidE>()),
+        StoreOperands<kJwwSolidE>, Entity),
+    Row(Word<kJwwSolidO>(), E, AtLeast(TokenCount<kJwwSolidO>()),
+        StoreOperands<kJwwSolidO>, Entity),
+    Row(Word<kJwwSolidG>(), E, AtLeast(TokenCount<kJwwSolidG>()),
+        StoreOperands<kJwwSolidG>, Entity),
 };
 const int32_t TJGdata::TempLineRules::kRuleCount = static_cast<int32_t>(std::size(kRules));
 
