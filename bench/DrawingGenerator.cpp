@@ -148,6 +148,18 @@ bool GenerateHostFile(const std::string& path, const DrawingOptions& options,
       out.Line("lt" + std::to_string(1 + random.Pick(4)));
     }
     ++entities;
+    if (options.shape == DrawingShape::TinyLines) {
+      const auto digit = [&] { return std::to_string(random.Pick(10)); };
+      out.Line(digit() + ' ' + digit() + ' ' + digit() + ' ' + digit());
+      ++s.lineEntities;
+      continue;
+    }
+    if (options.shape == DrawingShape::OneCharTexts) {
+      out.Line("ch " + std::to_string(random.Pick(10)) + ' ' + std::to_string(random.Pick(10)) +
+               " 1 0 \"" + static_cast<char>('A' + random.Pick(26)));
+      ++s.texts;
+      continue;
+    }
     const double kind = random.Between(0, 1);
     const double x = random.Next(), y = random.Next();
     if (kind < textEnd) {
@@ -193,7 +205,9 @@ std::string PrepareBenchmarkFile(const std::string& file, const std::string& nam
   constexpr double kMiB = 1024.0 * 1024.0;
   std::string path = file;
   if (path.empty()) {
-    path = "/tmp/q820_" + name + "_" + std::to_string(options.targetBytes >> 20) +
+    static constexpr const char* kShapes[] = {"drawing", "tiny-lines", "one-char-texts"};
+    path = "/tmp/q820_" + name + "_" + kShapes[static_cast<int>(options.shape)] + "_" +
+           std::to_string(options.targetBytes >> 20) +
            (options.utf8 ? "_utf8" : "_ansi") + ".txt";
     DrawingSummary made;
     if (!GenerateHostFile(path, options, &made)) {

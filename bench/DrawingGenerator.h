@@ -7,7 +7,15 @@
 
 namespace bench {
 
+// What the entities of a generated file are like.
+enum class DrawingShape {
+  Drawing,       // a realistic drawing: the shares of DrawingOptions, coordinates of 15 digits
+  TinyLines,     // only line entities of one-digit coordinates ("1 2 3 4"): most entities per byte
+  OneCharTexts,  // only texts of one character with one-digit numbers: largest records per byte
+};
+
 struct DrawingOptions {
+  DrawingShape shape = DrawingShape::Drawing;
   std::size_t targetBytes = std::size_t{100} << 20;  // the file ends at the first entity past it
   // Shares of the entities (the rest are line entities). A polyline counts as one entity and
   // is written as "pl", polylineSegments four-number lines and "#".
@@ -41,7 +49,7 @@ bool GenerateHostFile(const std::string& path, const DrawingOptions& options,
                       DrawingSummary* summary);
 
 // The file a benchmark measures: `file` when it is given, else a file of `options` generated
-// as /tmp/q820_<name>_<size>_<encoding>.txt and described on stdout. Sets `megabytes` to its
+// as /tmp/q820_<name>_<shape>_<size>_<encoding>.txt and described on stdout. Sets `megabytes` to its
 // size in MiB. Returns the file's path, or an empty text (with a message on stderr) when it
 // cannot be written or read.
 std::string PrepareBenchmarkFile(const std::string& file, const std::string& name,

@@ -93,9 +93,9 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   } else {
     // t_MemN never exceeds the buffer's length unless a caller set it by hand.
     const int32_t count = std::min(t_MemN, t_Mem.Length());
-    saved = platform::SaveTextLines(
+    saved = platform::SaveLines(
         fn, static_cast<std::size_t>(count),
-        [this](std::size_t i) { return t_Mem[static_cast<int32_t>(i)]; },
+        [this](std::size_t i) { return t_Mem.HeldAt(static_cast<int32_t>(i)); },
         encoding);
   }
   // The host must never read a half-written or stale command file.

@@ -1,29 +1,35 @@
 // The storage of the queued output command lines (TJGdata::t_Mem).
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "jwwgaibu/JwwList.h"
+#include "platform/TextFile.h"
 
 namespace jww {
 
 // A list of command lines whose length the owner sets, like the entity lists: the owner
 // raises it to count + 999 whenever the count reaches 1 mod 1000, and positions at the count
-// and above are spare (empty) slots. Reading a slot gives a view of its text, valid until the
-// slot is set again or the store is cleared.
+// and above are spare (empty) slots.
 //
 // Queuing a command allocates nothing of its own: the texts are copied one after the other
-// into large shared text chunks, and each slot keeps only where its text starts and how long
-// it is. An echo of a large drawing queues millions of commands; one heap string each would
-// make the allocator and page faults most of its time. A slot that is set again (a caller
-// that lowered the count by hand) leaves its old text unused in its chunk until Clear.
+// into large shared chunks, and each slot keeps only where its text starts, how long it is
+// and how it is held. An echo of a large drawing queues millions of commands; one heap string
+// each would make the allocator and page faults most of its time. Almost every command is
+// ASCII (numbers and command words), so such a command is held as one byte per character,
+// which is also its bytes in every encoding the file is saved in; a command with any other
+// character is held as UTF-16. A slot that is set again (a caller that lowered the count by
+// hand) leaves its old text unused in its chunk until Clear.
 class CommandStore {
  public:
   static constexpr int32_t kBlockSize = BlockList<int32_t>::kBlockSize;
+
+  // A stored command as it is held: ASCII bytes, or UTF-16 text; saving takes it as it is.
+  using Held = platform::SavedLine;
 
   CommandStore() = default;
   CommandStore(const CommandStore&) = delete;
@@ -38,31 +44,35 @@ class CommandStore {
   // Releases every slot and text; the length becomes 0.
   void Clear();
 
-  std::u16string_view operator[](int32_t i) const {
-    const Slot& slot = slots_[i];
-    return {slot.text, slot.length};
-  }
+  // The text of slot i (below the length), as a new string owned by the caller.
+  std::u16string operator[](int32_t i) const;
+
+  // Slot i as it is held, valid until the slot is set again or the store is cleared; what
+  // saving writes from.
+  Held HeldAt(int32_t i) const;
 
   // Sets slot i (below the length) to `text` with every CR and LF left out.
   void Set(int32_t i, std::u16string_view text);
 
  private:
   struct Slot {
-    const char16_t* text = nullptr;
-    uint32_t length = 0;
+    const char* start = nullptr;
+    uint32_t units = 0;  // characters (ASCII) or UTF-16 code units
+    bool ascii = true;
   };
   struct Chunk {
-    char16_t* memory;
-    std::size_t capacity;  // in code units
+    char* memory;
+    std::size_t capacity;  // in bytes
   };
 
-  // Room for `units` more code units at next_, in a fresh chunk when the current one is full.
-  void Reserve(std::size_t units);
+  // Room for `bytes` more bytes at next_ (aligned for UTF-16 when `wide`), in a fresh chunk
+  // when the current one is full.
+  void Reserve(std::size_t bytes, bool wide);
 
   BlockList<Slot> slots_;
   std::vector<Chunk> chunks_;
-  char16_t* next_ = nullptr;  // the first free unit of the last chunk
-  std::size_t free_ = 0;      // free units from next_ on
+  char* next_ = nullptr;  // the first free byte of the last chunk
+  std::size_t free_ = 0;  // free bytes from next_ on
 };
 
 }  // namespace jww

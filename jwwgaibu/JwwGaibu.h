@@ -437,7 +437,7 @@ class TJGdata {
   int32_t EntSldGN = 0;
   jww::BlockList<TJwwEntSldD> EntSldG;
   int32_t t_MemN = 0;
-  jww::CommandStore t_Mem;  // queued output command lines; t_Mem[i] is a view of one
+  jww::CommandStore t_Mem;  // queued output command lines; t_Mem[i] is a copy of one
   int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;  // grows by exactly one per S_PLineSet
   int32_t aCol = 0;   // display colour of the colour last set by an appender

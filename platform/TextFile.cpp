@@ -191,23 +191,37 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
   return ok;
 }
 
-EncodedText EncodeTextLines(std::size_t count, const LineSource& line, TextEncoding encoding) {
+EncodedText EncodeLines(std::size_t count, const SavedLineSource& line, TextEncoding encoding) {
   // Each line is encoded on its own (a surrogate pair never spans a line break, so the bytes
   // are those of the whole text encoded at once) and added to the file's bytes, which live
   // in large-allocation memory: a 100 MB file is filled with far fewer page faults.
-  std::size_t units = 0;
-  for (std::size_t i = 0; i < count; ++i) units += line(i).size() + 2;
-  EncodedText bytes;
   const bool bigEndian = encoding == TextEncoding::Utf16BE;
   const bool wide = bigEndian || encoding == TextEncoding::Utf16LE;
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const SavedLine l = line(i);
+    units += (l.ascii ? l.bytes.size() : l.text.size()) + 2;
+  }
+  EncodedText bytes;
   bytes.reserve(wide ? 2 + 2 * units : kUtf8Mark.size() + units);  // exact for ASCII text
   std::string piece;
+  std::u16string widened;
   codec::AnsiEncoder ansi;
   if (encoding == TextEncoding::Utf8) bytes.append(kUtf8Mark);
   if (encoding == TextEncoding::Utf16LE) bytes.append(kUtf16LEMark);
   if (encoding == TextEncoding::Utf16BE) bytes.append(kUtf16BEMark);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::u16string_view text = line(i);
+    const SavedLine l = line(i);
+    if (l.ascii && !wide) {
+      bytes.append(l.bytes);
+      bytes.append("\r\n");
+      continue;
+    }
+    std::u16string_view text = l.text;
+    if (l.ascii) {
+      widened.assign(l.bytes.begin(), l.bytes.end());
+      text = widened;
+    }
     piece.clear();
     switch (encoding) {
       case TextEncoding::Utf8:
@@ -227,6 +241,16 @@ EncodedText EncodeTextLines(std::size_t count, const LineSource& line, TextEncod
     bytes.append(piece);
   }
   return bytes;
+}
+
+EncodedText EncodeTextLines(std::size_t count, const LineSource& line, TextEncoding encoding) {
+  return EncodeLines(
+      count, [&line](std::size_t i) { return SavedLine{false, {}, line(i)}; }, encoding);
+}
+
+bool SaveLines(const std::u16string& path, std::size_t count, const SavedLineSource& line,
+               TextEncoding encoding) {
+  return os::ReplaceFileContents(path, EncodeLines(count, line, encoding));
 }
 
 bool SaveTextLines(const std::u16string& path, std::size_t count, const LineSource& line,

@@ -47,6 +47,18 @@ using LineSource = std::function<std::u16string_view(std::size_t index)>;
 // faults.
 using EncodedText = std::basic_string<char, std::char_traits<char>, LargeMemoryAllocator<char>>;
 
+// A line to save, given either as ASCII bytes (every byte below 0x80), which are its bytes in
+// the ANSI code page and in UTF-8 alike and so are copied as they are, or as UTF-16 text.
+struct SavedLine {
+  bool ascii;
+  std::string_view bytes;    // when ascii
+  std::u16string_view text;  // otherwise
+};
+using SavedLineSource = std::function<SavedLine(std::size_t index)>;
+
+// The bytes SaveLines writes for these lines (below).
+EncodedText EncodeLines(std::size_t count, const SavedLineSource& line, TextEncoding encoding);
+
 // The bytes SaveTextLines writes for these lines (below).
 EncodedText EncodeTextLines(std::size_t count, const LineSource& line, TextEncoding encoding);
 
@@ -60,5 +72,9 @@ bool SaveTextLines(const std::u16string& path, std::size_t count, const LineSour
                    TextEncoding encoding);
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
                    TextEncoding encoding);
+
+// SaveTextLines for lines given either way.
+bool SaveLines(const std::u16string& path, std::size_t count, const SavedLineSource& line,
+               TextEncoding encoding);
 
 }  // namespace platform
