@@ -8,6 +8,8 @@
 // shared with other work, and waiting for a processor is not the program's time.
 //   read   - TJGdata::OpenTempFile in a fresh process (forked; the child's whole processor
 //            time, so the first touch of its memory and its exit count too)
+//   read, small pages - the same with transparent huge pages refused for the process, as on a
+//            machine that gives none
 //   walk   - S_Init and S_EntAllp on the data read (S_EntAll, in index order, for comparison),
 //            in this process
 //   write  - SaveTempFile of the commands queued by the walk, in this process
@@ -17,6 +19,7 @@
 // Peak memory is the fresh process's high-water mark minus that of a fresh process that does
 // nothing, over the file size. The file is read once before timing, so each pass finds it in
 // the page cache. Sizes are MiB (2^20 bytes).
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -211,6 +214,13 @@ int main(int argc, char** argv) {
       jg.OpenTempFile(in);
     });
   });
+  const Run readSmallPages = Best(o.repeat, [&] {
+    return InChild([&] {
+      ::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+      TJGdata jg;
+      jg.OpenTempFile(in);
+    });
+  });
   const Run echo = Best(o.repeat, [&] {
     return InChild([&] {
       TJGdata jg;
@@ -260,6 +270,7 @@ int main(int argc, char** argv) {
                 seconds, seconds / read.cpu, note);
   };
   show("read", read.cpu, "   fresh process");
+  show("read, 4K", readSmallPages.cpu, "   fresh process, no huge pages");
   show("walk", regroupWalk, "   S_EntAllp");
   show("walk (plain)", plainWalk, "   S_EntAll");
   show("write", write, "");
@@ -277,6 +288,7 @@ int main(int argc, char** argv) {
                 above / fileMiB);
   };
   memory("read", read);
+  memory("read 4K", readSmallPages);
   memory("echo", echo);
   if (tool.ok) {
     std::printf("peak batch   %.1f MiB (whole process) = %.2f x the file\n", tool.peakMiB,
