@@ -39,9 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
 
   const auto encoding = jg.MojiCode ? platform::TextEncoding::Utf8 : platform::TextEncoding::Ansi;
-  platform::EncodeTextLines(
+  platform::EncodeLines(
       static_cast<std::size_t>(jg.t_MemN),
-      [&jg](std::size_t i) { return std::u16string_view(jg.t_Mem[static_cast<int32_t>(i)]); },
-      encoding);
+      [&jg](std::size_t i) { return jg.t_Mem.HeldAt(static_cast<int32_t>(i)); }, encoding);
   return 0;
 }
