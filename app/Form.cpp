@@ -192,6 +192,7 @@ void TForm1::Button2Click() {
 void TForm1::FormClose() {
   if (OKflag && JG) {
     RunGaibuProc();
+    if (JG->SaveFailed()) UnsavedFiles.push_back(ProgramFolder + u"JWC_TEMP.TXT");
     const WindowPosition position = screen_.CurrentWindowPosition();
     Fmx = position.left;
     Fmy = position.top;

@@ -101,9 +101,8 @@ void TForm1::SaveDatFile() {
   for (std::u16string& line : RunRecordLines(*JG)) lines.push_back(std::move(line));
   lines.insert(lines.end(), DatFileLaterLines.begin(), DatFileLaterLines.end());
 
-  if (!platform::SaveTextLines(DatFile, lines, platform::TextEncoding::Utf8)) {
-    // The next start then falls back to the defaults instead of the settings of an older
-    // run; the failure is not reported.
-    if (FileExistsZ(DatFile)) DeleteFileZ(DatFile);
-  }
+  // A failed save keeps a complete earlier file (only a half-written one is removed, and the
+  // next start then falls back to the defaults); the dialog reports nothing.
+  if (!platform::SaveTextLines(DatFile, lines, platform::TextEncoding::Utf8))
+    UnsavedFiles.push_back(DatFile);
 }

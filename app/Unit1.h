@@ -120,6 +120,10 @@ class TForm1 {
 
   bool OkFlagForTesting() const { return OKflag; }
 
+  // The files that closing after OK could not write (the exchange file, the settings
+  // file): the dialog reports nothing, q820-batch does.
+  std::vector<std::u16string> UnsavedFiles;
+
  private:
   friend struct SettingsFileLayout;  // maps the settings file's lines to the fields below
 

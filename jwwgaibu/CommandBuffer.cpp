@@ -98,8 +98,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
         [this](std::size_t i) { return t_Mem.HeldAt(static_cast<int32_t>(i)); },
         encoding);
   }
-  // The host must never read a half-written or stale command file.
-  if (!saved && FileExistsZ(fn)) DeleteFileZ(fn);
+  saveFailed_ = !saved;
   return false;
 }
 

@@ -214,12 +214,15 @@ class TJGdata {
   // of OpenTempFile (for tools that receive the file another way, and for fuzzing).
   void OpenTempData(std::string_view bytes);
   // Writes the queued commands over `fn`, each followed by CR LF ("hq" alone when nothing is
-  // queued), in UTF-8 with a byte-order mark when MojiCode, else in the ANSI code page. The
-  // text goes to a temporary file beside `fn` that is renamed over it, so `fn` is never left
-  // half-written; when anything fails an existing `fn` is deleted, so the host never reads
-  // its own input back as commands. The buffer is left as it was. Returns false on every
-  // path.
+  // queued), in UTF-8 with a byte-order mark when MojiCode, else in the ANSI code page,
+  // through platform::SaveFileBytes: `fn` is never left half-written. When saving fails, a
+  // complete `fn` is kept as it was (the host then reads its own input back, as after
+  // Cancel); only a file that a write over it left half-written is deleted. Nothing is
+  // reported; SaveFailed tells callers that want to know. The buffer is left as it was.
+  // Returns false on every path.
   bool SaveTempFile(const std::u16string& fn);
+  // True when the last SaveTempFile did not leave its file holding the queued commands.
+  bool SaveFailed() const { return saveFailed_; }
   // Colour-list item to colour number: <= 0 CurCol, 1-9 unchanged, >= 10 plus 91 (wrapping
   // like 32-bit arithmetic).
   int32_t GetColorItems(int32_t col);
@@ -488,6 +491,7 @@ class TJGdata {
   // The reader's token slots, kept between lines so that reading allocates nothing per line;
   // created on first use and released when OpenTempFile ends.
   std::unique_ptr<jww::LineTokenizer> tokenizer_;
+  bool saveFailed_ = false;
 
   // Reading and writing state.
   bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,

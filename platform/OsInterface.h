@@ -28,10 +28,6 @@ class InputFile {
   std::intptr_t handle_;
 };
 
-// Writes `bytes` to a new temporary file in the folder of `path`, flushes it and renames it
-// over `path`. On any failure the temporary file is removed and false is returned.
-bool ReplaceFileContents(const std::u16string& path, std::string_view bytes);
-
 // Decodes the start of `run`, a piece of ANSI text that begins with a byte >= 0x80 and ends
 // at the end of the data or before a byte below 0x40 (never a trail byte, so always a
 // character boundary). Writes at most one code unit per byte to `dst` and adds the count to

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "platform/Memory.h"
 #include "platform/OsInterface.h"
 #include "platform/TextCodec.h"
@@ -250,12 +251,12 @@ EncodedText EncodeTextLines(std::size_t count, const LineSource& line, TextEncod
 
 bool SaveLines(const std::u16string& path, std::size_t count, const SavedLineSource& line,
                TextEncoding encoding) {
-  return os::ReplaceFileContents(path, EncodeLines(count, line, encoding));
+  return SaveFileBytes(path, EncodeLines(count, line, encoding));
 }
 
 bool SaveTextLines(const std::u16string& path, std::size_t count, const LineSource& line,
                    TextEncoding encoding) {
-  return os::ReplaceFileContents(path, EncodeTextLines(count, line, encoding));
+  return SaveFileBytes(path, EncodeTextLines(count, line, encoding));
 }
 
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,

@@ -63,11 +63,9 @@ EncodedText EncodeLines(std::size_t count, const SavedLineSource& line, TextEnco
 EncodedText EncodeTextLines(std::size_t count, const LineSource& line, TextEncoding encoding);
 
 // Writes `count` lines, each followed by CR LF, in `encoding` (a UTF encoding gets its
-// byte-order mark). The whole text is assembled first and written in one step to a
-// temporary file in the same folder, which is then renamed over `path`, so a killed process
-// never leaves a half-written target. Returns false when anything fails; the temporary file
-// is then removed and the target is whatever it was before the rename (the caller decides
-// whether to delete it). Characters the ANSI code page cannot hold become '?' (CodePage.h).
+// byte-order mark), through SaveFileBytes (FileSystem.h): true exactly when `path` then holds
+// them; on failure `path` is never left half-written and a complete file is kept. Characters
+// the ANSI code page cannot hold become '?' (CodePage.h).
 bool SaveTextLines(const std::u16string& path, std::size_t count, const LineSource& line,
                    TextEncoding encoding);
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,

@@ -5,20 +5,24 @@
 //   jwtool svg --over INPUT RESULT OUT.svg
 //                                    draw a tool's RESULT over the host's INPUT
 //
-// Errors give one line on stderr and exit code 1 (a file could not be read or written) or 2
-// (the command line is wrong); no partial output file is left behind.
+// Errors give one line on stderr and exit code 1 (a file could not be read or written: OUT
+// then holds its old bytes, or is missing), 2 (the command line is wrong) or 3 (out of
+// memory: OUT not changed); no partial output file is left behind.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/MyFunc.h"
 #include "jwwgaibu/JwwGaibu.h"
+#include "platform/FileSystem.h"
 #include "tools/CommandLine.h"
 #include "tools/SvgDrawing.h"
 
@@ -27,6 +31,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFileError = 1;
 constexpr int kExitUsageError = 2;
+constexpr int kExitOutOfMemory = 3;
 
 constexpr char kUsage[] =
     "usage: jwtool echo [--regroup] IN OUT\n"
@@ -70,31 +75,16 @@ int Echo(const std::u16string& in, const std::u16string& out, bool regroup) {
   } else {
     jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
   }
-  // SaveTempFile reports nothing; when writing fails it removes the file, so a missing file
-  // afterwards is the failure.
   jg.SaveTempFile(out);
-  if (!FileExistsZ(out)) return Fail(kExitFileError, u"cannot write " + out);
+  if (jg.SaveFailed()) return Fail(kExitFileError, u"cannot write " + out);
   return kExitOk;
 }
 
-// Writes the picture that `draw` produces into a temporary file beside `out` and renames it
-// over `out` once it is complete, so that a failed run leaves no half-written picture.
+// Draws the picture that `draw` produces in memory and saves it over `out`
+// (platform::SaveFileBytes: never half-written, no temporary file left behind).
 bool WritePicture(const std::u16string& out, const std::function<bool(std::ostream&)>& draw) {
-  const std::filesystem::path target(out);
-  std::filesystem::path temporary = target;
-  temporary += u".tmp";
-  bool written = false;
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    written = file.is_open() && draw(file);
-  }
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, target, error);
-  if (!written || error) {
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  return true;
+  std::ostringstream picture;
+  return draw(picture) && platform::SaveFileBytes(out, picture.view());
 }
 
 // Draws `in`; with `over` given, `in` is a tool's output, drawn over that host file.
@@ -159,7 +149,11 @@ int Run(const std::vector<std::u16string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::u16string> args = CommandLineArguments(argc, argv);
-  if (!args.empty()) args.erase(args.begin());  // the program itself
-  return Run(args);
+  try {
+    std::vector<std::u16string> args = CommandLineArguments(argc, argv);
+    if (!args.empty()) args.erase(args.begin());  // the program itself
+    return Run(args);
+  } catch (const std::bad_alloc&) {
+    return Fail(kExitOutOfMemory, u"out of memory; OUT was not changed");
+  }
 }

@@ -6,9 +6,14 @@
 //   0   the dimension was written: JWC_TEMP.TXT rewritten, q731.dat saved; nothing printed
 //   2   a validation message (on stderr): the dialog would have stayed open; no file touched
 //   3   the run refused to draw (message on stderr): JWC_TEMP.TXT untouched, q731.dat saved
+//   4   a file could not be written (message on stderr): each named file is kept as it was,
+//       or removed when a write over it failed part-way
+//   5   out of memory (message on stderr): the run was abandoned; a file not yet saved is
+//       as it was (the memory goes to reading and building, before either file is written)
 //   64  usage error: no DIR, or DIR is not a folder
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -21,6 +26,8 @@ namespace {
 
 constexpr int kExitValidation = 2;
 constexpr int kExitRefused = 3;
+constexpr int kExitNotSaved = 4;
+constexpr int kExitOutOfMemory = 5;
 constexpr int kExitUsage = 64;
 
 // A screen without a screen: messages go to stderr, the window position is only kept, and
@@ -67,10 +74,7 @@ std::u16string AsProgramFolder(std::u16string dir) {
   return dir;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::u16string> arguments = CommandLineArguments(argc, argv);
+int Run(const std::vector<std::u16string>& arguments) {
   if (arguments.size() != 2 || arguments[1].empty()) {
     WriteErrorUtf8(u"usage: q820-batch DIR\n");
     return kExitUsage;
@@ -93,5 +97,23 @@ int main(int argc, char** argv) {
 
   if (screen.validationFailed()) return kExitValidation;
   if (screen.refused()) return kExitRefused;
+  if (!form.UnsavedFiles.empty()) {
+    std::u16string names;
+    for (const std::u16string& file : form.UnsavedFiles)
+      names += (names.empty() ? u"" : u", ") + file;
+    WriteErrorUtf8(u"q820-batch: cannot write " + names + u"\n");
+    return kExitNotSaved;
+  }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(CommandLineArguments(argc, argv));
+  } catch (const std::bad_alloc&) {
+    WriteErrorUtf8(u"q820-batch: out of memory; the run was abandoned\n");
+    return kExitOutOfMemory;
+  }
 }

@@ -1,6 +1,7 @@
 // POSIX files: paths are UTF-8.
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,18 +31,49 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Creates a new, uniquely named file beside `target`; returns its descriptor or -1.
+// The folder part of `target`, with its trailing separator ("" for a bare name).
+std::string FolderOf(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  return slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+}
+
+// Creates a new, uniquely named file in the folder of `target`; returns its descriptor or
+// -1 (errno tells why). The name stays short whatever the target's length, so a target
+// whose name is as long as names may be still gets one.
 int CreateTemporaryBeside(const std::string& target, std::string& tempName) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempName = target + ".tmp" + std::to_string(::getpid()) + "-" +
-               std::to_string(counter.fetch_add(1));
+    tempName = FolderOf(target) + ".q820-" + std::to_string(::getpid()) + "-" +
+               std::to_string(counter.fetch_add(1)) + ".tmp";
     // O_EXCL: never reuse a file someone else created; 0666 lets the umask decide, as for
     // any newly created file.
     const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
+}
+
+// A folder that refuses new entries or renames while its files stay writable.
+bool FolderRefused(int error) { return error == EACCES || error == EPERM; }
+
+// Writes `bytes` over the existing file `target` itself (the same file, so another holder
+// keeps its descriptor). When writing fails part-way the file is removed, or left empty
+// when the folder refuses that too: it then holds neither the old bytes nor the new.
+bool OverwriteInPlace(const std::string& target, std::string_view bytes) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;  // nothing was written: the file is as it was
+  bool ok = WriteAll(fd, bytes) &&
+            ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+  if (!ok && ::unlink(target.c_str()) != 0) (void)::ftruncate(fd, 0);
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
+// A file-size limit (ulimit -f) kills a writing process with SIGXFSZ by default; ignored,
+// the write fails with EFBIG like any other failed write.
+void IgnoreFileSizeSignal() {
+  static const bool ignored = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  (void)ignored;
 }
 
 }  // namespace
@@ -71,19 +103,31 @@ std::int64_t InputFile::ReadFull(char* buffer, std::size_t size) {
   return static_cast<std::int64_t>(total);
 }
 
-bool ReplaceFileContents(const std::u16string& path, std::string_view bytes) {
+}  // namespace os
+
+bool SaveFileBytes(const std::u16string& path, std::string_view bytes) {
+  IgnoreFileSizeSignal();
   const std::string target = NativePath(path);
+  struct stat old;
+  const bool existed = ::stat(target.c_str(), &old) == 0;
   std::string tempName;
   const int fd = CreateTemporaryBeside(target, tempName);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(tempName.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(tempName.c_str());
-  return ok;
+  if (fd < 0) return FolderRefused(errno) && OverwriteInPlace(target, bytes);
+  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  if (written && existed) {
+    // The new file takes the old one's owner and permissions (the owner only where the
+    // process may give it away; chown before chmod, which it would otherwise reset).
+    (void)::fchown(fd, old.st_uid, old.st_gid);
+    written = ::fchmod(fd, old.st_mode & 07777) == 0;
+  }
+  written = ::close(fd) == 0 && written;
+  if (written && ::rename(tempName.c_str(), target.c_str()) == 0) return true;
+  const int renameError = errno;
+  ::unlink(tempName.c_str());
+  // Bytes that did not fit in the temporary file (a full disk, a file-size limit) would not
+  // fit over the target either: it stays as it was.
+  return written && FolderRefused(renameError) && OverwriteInPlace(target, bytes);
 }
-
-}  // namespace os
 
 std::u16string ProgramFolder() {
   std::string buffer(PATH_MAX, '\0');

@@ -29,17 +29,86 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-// Creates a new, uniquely named file beside `target`.
+// The folder part of `target`, with its trailing separator ("" for a bare name).
+std::wstring FolderOf(const std::wstring& target) {
+  const std::size_t separator = target.find_last_of(L"\\/");
+  return separator == std::wstring::npos ? std::wstring() : target.substr(0, separator + 1);
+}
+
+// Creates a new, uniquely named file in the folder of `target`. The name stays short
+// whatever the target's length, so a target whose name is as long as names may be still
+// gets one.
 HANDLE CreateTemporaryBeside(const std::wstring& target, std::wstring& tempName) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempName = target + L".tmp" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-               std::to_wstring(counter.fetch_add(1));
+    tempName = FolderOf(target) + L"~q820-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+               std::to_wstring(counter.fetch_add(1)) + L".tmp";
     const HANDLE file = ::CreateFileW(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return file;
   }
   return INVALID_HANDLE_VALUE;
+}
+
+// Errors that another program holding the file (a virus scanner, an indexer, a sync
+// client) or a folder that refuses changes gives.
+bool HeldOrRefused(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+         error == ERROR_LOCK_VIOLATION || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+// Replaces `target` with the complete file `tempName`. ReplaceFileW keeps the target's
+// attributes, security and owner; MoveFileExW serves a target that does not exist (or that
+// ReplaceFileW removed before failing to move the new file in). A program that holds the
+// target usually lets go within moments, so held files are retried for about a second.
+// Returns false with `tempName` still in place when the target could not be replaced.
+bool ReplaceWithRetry(const std::wstring& tempName, const std::wstring& target) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (attempt > 0) ::Sleep(50);
+    if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      if (::ReplaceFileW(target.c_str(), tempName.c_str(), nullptr,
+                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      if (::MoveFileExW(tempName.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+      if (!HeldOrRefused(::GetLastError())) return false;
+    } else if (!HeldOrRefused(error) && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+      return false;
+    }
+  }
+  return false;
+}
+
+// Writes `bytes` over the existing file `target` itself, sharing it with every kind of
+// holder, so a program that keeps the file open keeps its handle. The whole file is locked
+// first: a holder's locked range would otherwise stop the write part-way. When writing
+// fails part-way the file is removed, or left empty when that fails too: it then holds
+// neither the old bytes nor the new.
+bool OverwriteInPlace(const std::wstring& target, std::string_view bytes) {
+  const HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;  // nothing written: the file is as it was
+  OVERLAPPED whole{};
+  if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                    MAXDWORD, &whole)) {
+    ::CloseHandle(file);
+    return false;
+  }
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(bytes.size());
+  bool ok = WriteAll(file, bytes) && ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) &&
+            ::SetEndOfFile(file) && ::FlushFileBuffers(file);
+  if (!ok) {
+    const LARGE_INTEGER start{};
+    if (::SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) ::SetEndOfFile(file);
+  }
+  ::UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
+  ok = ::CloseHandle(file) && ok;
+  if (!ok) ::DeleteFileW(target.c_str());
+  return ok;
 }
 
 }  // namespace
@@ -70,20 +139,22 @@ std::int64_t InputFile::ReadFull(char* buffer, std::size_t size) {
   return static_cast<std::int64_t>(total);
 }
 
-bool ReplaceFileContents(const std::u16string& path, std::string_view bytes) {
+}  // namespace os
+
+bool SaveFileBytes(const std::u16string& path, std::string_view bytes) {
   const std::wstring target = NativePath(path);
   std::wstring tempName;
   const HANDLE file = CreateTemporaryBeside(target, tempName);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = WriteAll(file, bytes) && ::FlushFileBuffers(file);
-  ok = ::CloseHandle(file) && ok;
-  ok = ok && ::MoveFileExW(tempName.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) ::DeleteFileW(tempName.c_str());
-  return ok;
+  if (file == INVALID_HANDLE_VALUE)
+    return HeldOrRefused(::GetLastError()) && OverwriteInPlace(target, bytes);
+  bool written = WriteAll(file, bytes) && ::FlushFileBuffers(file);
+  written = ::CloseHandle(file) && written;
+  if (written && ReplaceWithRetry(tempName, target)) return true;
+  ::DeleteFileW(tempName.c_str());
+  // Bytes that did not fit in the temporary file (a full disk, a quota) would not fit over
+  // the target either: it stays as it was.
+  return written && OverwriteInPlace(target, bytes);
 }
-
-}  // namespace os
 
 std::u16string ProgramFolder() {
   std::wstring buffer(MAX_PATH, L'\0');

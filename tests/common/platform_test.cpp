@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@
 #include "platform/Keyboard.h"
 #include "platform/Locale.h"
 #include "platform/TextFile.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -281,6 +288,82 @@ TEST_F(TextFiles, SaveFailures) {
   EXPECT_FALSE(platform::SaveTextLines(Name(u"target"), Lines{u"hq"}, TextEncoding::Utf8));
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"target"});
 }
+
+#ifndef _WIN32
+// The temporary name does not grow with the target's: a name as long as names may be (255
+// bytes) is saved like any other.
+TEST_F(TextFiles, SaveUnderTheLongestName) {
+  const std::u16string path = Name(std::u16string(255, u'n'));
+  ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"hq"}, TextEncoding::Ansi));
+  EXPECT_EQ(Bytes(path), "hq\r\n");
+  EXPECT_EQ(FolderEntries().size(), 1u);
+}
+
+// Runs `save` in a child process that, like an ordinary user, is refused what its folder's
+// permissions refuse (a test run as root drops to the unprivileged user "nobody", who then
+// owns the folder's files); returns the save's result.
+bool SaveAsOrdinaryUser(const fs::path& folder, const std::function<bool()>& save) {
+  if (::geteuid() == 0) {
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    ::_exit(save() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A folder that refuses new entries while its file stays writable: the new bytes are written
+// over the file itself (the same file, so whoever holds it keeps it), no temporary file.
+TEST_F(TextFiles, SaveOverTheFileWhenTheFolderRefusesNewEntries) {
+  const std::u16string path = Write(u"q731.dat", "old contents that are longer\r\n");
+  struct stat before;
+  ASSERT_EQ(::stat(PathOf(u"q731.dat").c_str(), &before), 0);
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+  fs::permissions(PathOf(u"q731.dat"), fs::perms::owner_read | fs::perms::owner_write);
+  const bool saved = SaveAsOrdinaryUser(
+      folder_, [&] { return platform::SaveTextLines(path, Lines{u"hq"}, TextEncoding::Ansi); });
+  fs::permissions(folder_, fs::perms::owner_all);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(Bytes(path), "hq\r\n");
+  struct stat after;
+  ASSERT_EQ(::stat(PathOf(u"q731.dat").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"q731.dat"});
+
+  // A file that is not writable either stays as it was, and the save says so.
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(PathOf(u"q731.dat"), fs::perms::owner_read);
+  const bool refused = !SaveAsOrdinaryUser(
+      folder_, [&] { return platform::SaveTextLines(path, Lines{u"lg1"}, TextEncoding::Ansi); });
+  fs::permissions(folder_, fs::perms::owner_all);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(Bytes(path), "hq\r\n");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"q731.dat"});
+}
+
+// The replacing file keeps the old one's permissions and owner.
+TEST_F(TextFiles, SaveKeepsPermissionsAndOwner) {
+  const std::u16string path = Write(u"q731.dat", "old\r\n");
+  const fs::path file = PathOf(u"q731.dat");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  const uid_t owner = ::geteuid() == 0 ? 65534 : ::geteuid();
+  ASSERT_EQ(::chown(file.c_str(), owner, static_cast<gid_t>(-1)), 0);
+  ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"hq"}, TextEncoding::Utf8));
+  struct stat after;
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0600u);
+  EXPECT_EQ(after.st_uid, owner);
+  EXPECT_EQ(Bytes(path), "\xEF\xBB\xBFhq\r\n");
+}
+#endif
 
 TEST(CodePage, Cp932RoundTripAndUnmappableCharacters) {
   const std::u16string japanese = u"寸法値ソ表ｱｶﾞ①㈱髙～－　";

@@ -443,11 +443,11 @@ TEST_F(SaveTest, a_folder_that_does_not_exist_creates_nothing) {
 }
 
 #ifndef _WIN32
-// When the file cannot be written, the host must not find the old exchange file: it would
-// read its own input back as commands. The file size limit makes every write of the
-// temporary file fail (EFBIG instead of the SIGXFSZ signal), so the save fails after the
-// target was found to exist.
-TEST_F(SaveTest, a_failed_write_removes_the_existing_file) {
+// When the new commands cannot be written, a complete exchange file is kept as it was (the
+// host then reads its own input back, as after Cancel) and the failure is known. The file
+// size limit makes every write fail; the save must not end the process (SIGXFSZ) nor leave
+// the temporary file behind.
+TEST_F(SaveTest, a_failed_write_keeps_the_complete_file) {
   std::ofstream(Target(), std::ios::binary) << "hk 0\r\n";
   TJGdata jg;
   jg.SendMem(u"lg1");
@@ -455,13 +455,15 @@ TEST_F(SaveTest, a_failed_write_removes_the_existing_file) {
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   rlimit tiny = saved;
   tiny.rlim_cur = 1;
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
   jg.SaveTempFile(Target().u16string());
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
-  std::signal(SIGXFSZ, previousHandler);
-  EXPECT_FALSE(fs::exists(Target()));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 0);
+  EXPECT_TRUE(jg.SaveFailed());
+  EXPECT_EQ(Bytes(), "hk 0\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  jg.SaveTempFile(Target().u16string());
+  EXPECT_FALSE(jg.SaveFailed());
+  EXPECT_EQ(Bytes(), "lg1\r\n");
 }
 #endif
 
