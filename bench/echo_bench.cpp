@@ -105,6 +105,7 @@ struct Run {
 // Runs `body` in a forked child (exit status 0 when it returns) and measures the child.
 Run InChild(const std::function<void()>& body) {
   Run run;
+  std::fflush(nullptr);  // else the child's stdout would print what is buffered once more
   const pid_t child = ::fork();
   if (child < 0) return run;
   if (child == 0) {
