@@ -125,12 +125,11 @@ std::u16string RefusalMessage(DimensionRefusal refusal) {
 DimensionRefusal MeasureDimension(const TJGdata& jg, DimensionGeometry& g) {
   if (jg.EntLineN < 1) return DimensionRefusal::NoLine;
   const TJwwEntLine& line = jg.EntLine[0];
-  assert(jg.CurLGrp >= 0 && jg.CurLGrp < 16 && line.att.LGrp >= 0 && line.att.LGrp < 16);
-  const double lineGroupScale = jg.LGrpScale[line.att.LGrp];
+  const double lineGroupScale = jg.GroupScale(line.att.LGrp);
   // Without a scale there is no way to bring the line into the current layer group.
   if (lineGroupScale == 0) return DimensionRefusal::ZeroGroupScale;
 
-  g.scale = jg.LGrpScale[jg.CurLGrp];
+  g.scale = jg.GroupScale(jg.CurLGrp);
   const double k = g.scale / lineGroupScale;
   g.p1 = {line.x1 * k, line.y1 * k};
   g.p2 = {line.x2 * k, line.y2 * k};

@@ -45,7 +45,7 @@ std::u16string LineOf(const TCheckBox* box) { return BoolToStr01(box->Checked); 
 // hold 0.
 std::vector<std::u16string> RunRecordLines(const TJGdata& jg) {
   std::vector<std::u16string> lines = {IntToText(jg.CurLGrp),
-                                       FloatToText(jg.LGrpScale[jg.CurLGrp]),
+                                       FloatToText(jg.GroupScale(jg.CurLGrp)),
                                        FloatToText(jg.Jikukaku)};
   if (jg.EntLineN > 0) {
     const TJwwEntLine& line = jg.EntLine[0];

@@ -388,6 +388,9 @@ class TJGdata {
   double Jikukaku = 0;
   std::u16string ZumenFile;
   double LGrpScale[16] = {};
+  // LGrpScale[lgrp] for a layer group 0-15; 0 (no scale known) for any other number, which
+  // only a caller (A_LGrp, a field set by hand) can give.
+  double GroupScale(int32_t lgrp) const { return lgrp >= 0 && lgrp < 16 ? LGrpScale[lgrp] : 0; }
   double ZumenXsize = 0, ZumenYsize = 0;
   TJwwMojisyu Mojisyu[11] = {};  // indexes 1-10 are used
   int32_t RGB[357] = {};         // indexes 1-356 are used; DataInit leaves them alone

@@ -362,3 +362,30 @@ TEST_F(DimensionRunTest, ValueDirectionFollowsTheTextAngle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Layer-group numbers only a library caller can give (A_LGrp, fields set by hand) read no
+// scale outside the table: the measured line's group has no scale, so the run refuses; the
+// current group's scale reads as 0.
+TEST(DimensionRunGuards, layer_groups_out_of_range_read_no_scale) {
+  for (const int32_t group : {16, 20, -1, 0x7FFFFFFF}) {
+    SCOPED_TRACE(group);
+    TJGdata jg;
+    for (double& scale : jg.LGrpScale) scale = 100;
+    jg.A_LGrp(group);
+    jg.A_Line(0, 0, 3000, 4000);
+    DimensionGeometry g;
+    EXPECT_EQ(MeasureDimension(jg, g), DimensionRefusal::ZeroGroupScale);
+    EXPECT_EQ(jg.GroupScale(group), 0);
+
+    TJGdata current;
+    for (double& scale : current.LGrpScale) scale = 100;
+    current.A_Line(0, 0, 3000, 4000);
+    current.CurLGrp = group;
+    MeasureDimension(current, g);  // reads the current group's scale as 0 (ASan: in bounds)
+    EXPECT_EQ(current.GroupScale(current.CurLGrp), 0);
+  }
+}
+
+}  // namespace
