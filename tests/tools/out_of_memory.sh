@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# q820-batch and jwtool under an address-space limit too small for a large host file: each
+# prints one line, exits with its own code, and both files stay exactly as they were.
+#   bash out_of_memory.sh Q820_BATCH JWTOOL FIXTURES WORK
+# (Not for sanitizer builds: their shadow memory cannot live under such a limit.)
+set -euo pipefail
+batch=$1 jwtool=$2 fixtures=$3 work=$4
+rm -rf "$work" && mkdir -p "$work" && cd "$work"
+cp "$fixtures"/app/batch/worked_example/input/* .
+awk 'BEGIN { for (i = 0; i < 1500000; i++) printf "%d 0 %d 100\r\n", i, i + 1 }' >>JWC_TEMP.TXT
+echo old >OUT.TXT
+md5sum JWC_TEMP.TXT q731.dat OUT.TXT >before.md5
+check() {  # check EXPECTED-CODE COMMAND...
+  local expected=$1 code=0; shift
+  (ulimit -v 150000; "$@") 2>err.txt || code=$?
+  [[ $code == "$expected" ]] || { echo "$* exited $code, expected $expected"; cat err.txt; exit 1; }
+  [[ $(wc -l <err.txt) == 1 ]] && grep -q "out of memory" err.txt || { cat err.txt; exit 1; }
+  md5sum --quiet -c before.md5
+  [[ $(ls | wc -l) == 5 ]] || { ls; exit 1; }  # no temporary file left
+}
+check 5 "$batch" "$work"
+check 3 "$jwtool" echo JWC_TEMP.TXT OUT.TXT
+echo "out of memory handled"
