@@ -63,6 +63,9 @@ bool HeldOrRefused(DWORD error) {
 // target usually lets go within moments, so held files are retried for about a second.
 // Returns false with `tempName` still in place when the target could not be replaced.
 bool ReplaceWithRetry(const std::wstring& tempName, const std::wstring& target) {
+  // A folder is never replaced (Wine's ReplaceFileW would report success).
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
   for (int attempt = 0; attempt < 20; ++attempt) {
     if (attempt > 0) ::Sleep(50);
     if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
