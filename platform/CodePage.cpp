@@ -75,14 +75,7 @@ void AnsiEncoder::Append(std::u16string_view text, std::string& out) {
 }
 
 void AnsiEncoder::AppendCharacter(std::u16string_view character, std::string& out) {
-  std::string bytes;
-  // Only exact mappings count: a code page's one-way mappings (glibc's CP932 writes the
-  // yen sign as the backslash byte, Windows' writes U+F8F0 as the byte A0, which decodes
-  // to nothing) would change the text.
-  if (os::EncodeAnsiCharacter(character, bytes) && AnsiToUtf16(bytes) == character)
-    out += bytes;
-  else
-    out += '?';
+  if (!os::EncodeAnsiCharacter(character, out)) out += '?';
 }
 
 }  // namespace codec

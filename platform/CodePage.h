@@ -6,20 +6,25 @@
 
 namespace platform {
 
-// Decodes bytes in the ANSI code page. A byte that starts no character of the code page
-// becomes U+FFFD and decoding goes on with the next byte (the same on Windows and Linux).
+// Both directions convert as Windows does with default flags (best fit), on Linux too: there
+// code page 932 comes from a table measured on Windows (CodePage932.h). A byte below 0x40 is
+// never taken as a trail byte, so a lead byte cannot swallow a line break.
+
+// Decodes bytes in the ANSI code page: code page 932 gives U+30FB for a lead byte without
+// its trail byte and for an unassigned pair, and keeps the bytes 0x80, 0xA0, 0xFD to 0xFF as
+// U+0080, U+F8F0 to U+F8F3.
 std::u16string AnsiToUtf16(std::string_view bytes);
 
-// Encodes text in the ANSI code page. A character the code page cannot hold exactly (a
-// surrogate pair counts as one character) becomes '?', as Windows' default character
-// without best fit; nothing else is dropped.
+// Encodes text in the ANSI code page. A character the code page lacks gets Windows' near
+// match where it has one (the yen sign becomes the byte 0x5C, é becomes e), else '?'; a
+// character beyond the BMP (a surrogate pair) becomes "??" in code page 932.
 std::string Utf16ToAnsi(std::u16string_view text);
 
 // Windows: the system's code page (CP_ACP), reported here; Linux: a setting, default "CP932".
 std::string AnsiCodePageName();
-// Linux only: selects the iconv name of the ANSI code page (tests use it). Ignored on Windows.
-// The code page must keep ASCII as it is and use no trail byte below 0x40, as every Windows
-// ANSI code page does.
+// Linux only: selects the ANSI code page (tests use it); "CP932" uses Windows' table, any
+// other name is converted with iconv. Ignored on Windows. The code page must keep ASCII as
+// it is and use no trail byte below 0x40, as every Windows ANSI code page does.
 void SetAnsiCodePage(const std::string& iconvName);
 
 // UTF-8 <-> UTF-16 at the edges (file names, console output). Invalid sequences and lone

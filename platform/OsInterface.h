@@ -33,12 +33,13 @@ class InputFile {
 // character boundary). Writes at most one code unit per byte to `dst` and adds the count to
 // `written`. Returns the bytes consumed: all of `run`, except that when `mayContinue` is true
 // (more data follows the run) an incomplete last character is left for the next call.
-// Undecodable bytes become U+FFFD.
+// Converts as the code page does with Windows' default flags.
 std::size_t DecodeAnsiRun(std::string_view run, bool mayContinue, char16_t* dst,
                           std::size_t& written);
 
 // Appends one character (one code unit, or a surrogate pair) encoded in the ANSI code page
-// to `out`; false, appending nothing, when the code page has no form for it.
+// to `out`, with Windows' best fit and default character; false, appending nothing, only
+// when the conversion itself is unavailable.
 bool EncodeAnsiCharacter(std::u16string_view character, std::string& out);
 
 // The user's number separators when no override is set.

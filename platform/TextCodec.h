@@ -26,7 +26,7 @@ std::size_t AppendAnsi(std::string_view bytes, bool final, std::u16string& out);
 // UTF-8; a lone surrogate becomes U+FFFD.
 void AppendUtf8Bytes(std::u16string_view text, std::string& out);
 
-// The ANSI code page, exact or '?' for each character (CodePage.h). It remembers what each
+// The ANSI code page, as Windows converts each character (CodePage.h). It remembers what each
 // character became, so that a long text asks the operating system once per distinct
 // character rather than twice per character; use one encoder for one piece of work (the
 // code page setting is read as the encoder first needs it).

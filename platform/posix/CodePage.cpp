@@ -1,11 +1,13 @@
-// The ANSI code page on POSIX: a setting (default CP932, the code page of the Japanese host),
-// converted with iconv.
+// The ANSI code page on POSIX: a setting, default CP932, the code page of the Japanese host,
+// which converts exactly as Windows does (CodePage932.h). Any other code page is converted
+// with iconv.
 #include <errno.h>
 #include <iconv.h>
 
 #include <mutex>
 
 #include "platform/CodePage.h"
+#include "platform/CodePage932.h"
 #include "platform/OsInterface.h"
 
 namespace platform {
@@ -13,8 +15,10 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
+constexpr char kWindows932[] = "CP932";
+
 std::mutex gNameMutex;
-std::string gName = "CP932";
+std::string gName = kWindows932;
 unsigned gGeneration = 0;  // bumped when the name changes, so cached converters reopen
 
 class Converter {
@@ -51,6 +55,7 @@ class Converter {
 // iconv descriptors keep state, so each thread has its own pair.
 struct Converters {
   unsigned generation = ~0u;
+  bool windows932 = true;  // the code page is CP932: the table, not iconv
   Converter decode;  // ANSI -> UTF-16LE
   Converter encode;  // UTF-16LE -> ANSI
 };
@@ -59,11 +64,35 @@ Converters& CurrentConverters() {
   thread_local Converters converters;
   std::lock_guard<std::mutex> lock(gNameMutex);
   if (converters.generation != gGeneration) {
-    converters.decode.Open("UTF-16LE", gName.c_str());
-    converters.encode.Open(gName.c_str(), "UTF-16LE");
+    converters.windows932 = gName == kWindows932;
+    if (!converters.windows932) {
+      converters.decode.Open("UTF-16LE", gName.c_str());
+      converters.encode.Open(gName.c_str(), "UTF-16LE");
+    }
     converters.generation = gGeneration;
   }
   return converters;
+}
+
+// Code page 932 as Windows decodes it: a lead byte takes the next byte of the run with it
+// (a run never holds a byte below 0x40); alone at the end it gives U+30FB.
+std::size_t DecodeWindows932(std::string_view run, bool mayContinue, char16_t* dst,
+                             std::size_t& written) {
+  const auto* p = reinterpret_cast<const unsigned char*>(run.data());
+  const std::size_t n = run.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (!cp932::IsLeadByte(p[i])) {
+      dst[written++] = cp932::DecodeSingle(p[i++]);
+    } else if (i + 1 < n) {
+      dst[written++] = cp932::DecodePair(p[i], p[i + 1]);
+      i += 2;
+    } else {
+      if (mayContinue) break;  // the trail byte comes with the next piece
+      dst[written++] = cp932::DecodeSingle(p[i++]);
+    }
+  }
+  return i;
 }
 
 }  // namespace
@@ -83,7 +112,9 @@ namespace os {
 
 std::size_t DecodeAnsiRun(std::string_view run, bool mayContinue, char16_t* dst,
                           std::size_t& written) {
-  Converter& decoder = CurrentConverters().decode;
+  Converters& converters = CurrentConverters();
+  if (converters.windows932) return DecodeWindows932(run, mayContinue, dst, written);
+  Converter& decoder = converters.decode;
   const char* in = run.data();
   std::size_t inLeft = run.size();
   while (inLeft > 0) {
@@ -110,6 +141,10 @@ std::size_t DecodeAnsiRun(std::string_view run, bool mayContinue, char16_t* dst,
 
 bool EncodeAnsiCharacter(std::u16string_view character, std::string& out) {
   Converters& converters = CurrentConverters();
+  if (converters.windows932) {
+    cp932::Encode(character, out);
+    return true;
+  }
   if (!converters.encode.IsOpen()) return false;
   char bytes[16];
   const char* in = reinterpret_cast<const char*>(character.data());

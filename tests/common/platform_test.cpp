@@ -10,6 +10,7 @@
 
 #include "common/MyFunc.h"
 #include "platform/CodePage.h"
+#include "platform/CodePage932.h"
 #include "platform/FileSystem.h"
 #include "platform/Keyboard.h"
 #include "platform/Locale.h"
@@ -88,7 +89,7 @@ TEST_F(TextFiles, EncodingFromTheByteOrderMark) {
       {std::string("\xFF\xFEh\0k\0\r\0\n\0\xF8\x5B", 12), TextEncoding::Utf16LE, {u"hk", u"寸"}},
       {std::string("\xFE\xFF\0h\0k\0\n\x5B\xF8", 10), TextEncoding::Utf16BE, {u"hk", u"寸"}},
       {"hk 1\r\n\x90\xA1", TextEncoding::Ansi, {u"hk 1", u"寸"}},
-      {"\xEF\xBB", TextEncoding::Ansi, {u"\uFFFDｻ"}},  // half a mark is no mark
+      {"\xEF\xBB", TextEncoding::Ansi, {u"\u30FB"}},  // half a mark is no mark
       {"", TextEncoding::Ansi, {}},
       {"\xEF\xBB\xBF", TextEncoding::Utf8, {}},
   };
@@ -201,11 +202,13 @@ TEST_F(TextFiles, InvalidBytesBecomeReplacementCharacters) {
       {std::string("\xFF\xFE" "a\0" "b", 5), u"a\uFFFD"},   // odd UTF-16 byte count
       {std::string("\xFE\xFF\0a" "b", 5), u"a\uFFFD"},
       {std::string("\xFF\xFE\x00\xD8" "a\0", 6), u"\xD800" u"a"},  // lone surrogates pass through
-      // CP932: bytes outside the code page, a lead byte without a valid trail byte, a lead
-      // byte at the end; half-width kana, backslash and tilde are themselves.
-      {"\x80\xA0\xFD\xFE\xFF", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"\x81\x20" "a", u"\uFFFD a"},
-      {"a\x82", u"a\uFFFD"},
+      // CP932 as Windows reads it: the bytes outside the code page's characters, a lead byte
+      // before a byte that is never a trail byte, a lead byte at the end, an unassigned pair;
+      // half-width kana, backslash and tilde are themselves.
+      {"\x80\xA0\xFD\xFE\xFF", u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3"},
+      {"\x81\x20" "a", u"\u30FB a"},
+      {"a\x82", u"a\u30FB"},
+      {"\x85\x40", u"\u30FB"},
       {"\xB1\xDE\\~", u"ｱﾞ\\~"},
   };
   for (const Case& c : cases) EXPECT_EQ(LoadBytes(c.bytes).lines, Lines{c.line}) << c.bytes;
@@ -365,7 +368,7 @@ TEST_F(TextFiles, SaveKeepsPermissionsAndOwner) {
 }
 #endif
 
-TEST(CodePage, Cp932RoundTripAndUnmappableCharacters) {
+TEST(CodePage, Cp932RoundTripAndBestFit) {
   const std::u16string japanese = u"寸法値ソ表ｱｶﾞ①㈱髙～－　";
   const std::string bytes = platform::Utf16ToAnsi(japanese);
   EXPECT_EQ(bytes.substr(0, 4), "\x90\xA1\x96\x40");
@@ -373,12 +376,64 @@ TEST(CodePage, Cp932RoundTripAndUnmappableCharacters) {
   EXPECT_EQ(platform::AnsiToUtf16(bytes), japanese);
   EXPECT_EQ(platform::AnsiToUtf16("\\~"), u"\\~");
   EXPECT_EQ(platform::Utf16ToAnsi(u"\\~"), "\\~");
-  // Characters without an exact form become '?', one per character; nothing else changes.
-  EXPECT_EQ(platform::Utf16ToAnsi(u"a\u00A5b"), "a?b");
-  EXPECT_EQ(platform::Utf16ToAnsi(u"a\U0001F600b"), "a?b");
-  EXPECT_EQ(platform::Utf16ToAnsi(u"\u00E9\xD800"), "??");
-  // One-way mappings of either platform's table count as unmappable.
-  EXPECT_EQ(platform::Utf16ToAnsi(u"\u0080\uF8F0\u203E"), "???");
+  // Characters the code page lacks: Windows' near match, else "?"; a character beyond the
+  // BMP is "??", a lone surrogate "?".
+  EXPECT_EQ(platform::Utf16ToAnsi(u"a\u00A5b\u00E9\u00AB"), "a\\be\x81\xE1");
+  EXPECT_EQ(platform::Utf16ToAnsi(u"a\U0001F600b"), "a??b");
+  EXPECT_EQ(platform::Utf16ToAnsi(u"\xD800x\xDC00"), "?x?");
+  EXPECT_EQ(platform::Utf16ToAnsi(u"\u0430\u4E02"), "\x84\x70?");  // Cyrillic a; a kanji not in 932
+  // The bytes Windows reads as private-use characters are written back the same.
+  EXPECT_EQ(platform::Utf16ToAnsi(u"\u0080\uF8F0\uF8F3"), "\x80\xA0\xFF");
+}
+
+// The conversion of every BMP code unit and of every one- and two-byte sequence equals
+// Windows' own, as measured on Windows (CodePage932.h): under Wine this checks the table
+// against the platform, natively the Linux conversion against the table.
+TEST(CodePage, EveryCharacterAndSequenceAsWindowsConvertsThem) {
+  if (platform::AnsiCodePageName() != "CP932") GTEST_SKIP() << "the ANSI code page is not 932";
+  namespace cp932 = platform::cp932;
+  // Every code unit but the surrogates, in one text (one encoder remembers each answer).
+  std::u16string units;
+  std::string expected;
+  for (char32_t u = 1; u < 0x10000; ++u) {
+    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    units += static_cast<char16_t>(u);
+    cp932::Encode(std::u16string(1, static_cast<char16_t>(u)), expected);
+  }
+  const std::string encoded = platform::Utf16ToAnsi(units);
+  ASSERT_EQ(encoded.size(), expected.size());
+  EXPECT_TRUE(encoded == expected);
+  for (const char16_t* pair : {u"\U00010000", u"\U0001F600", u"\U00020B9F", u"\U0010FFFF"}) {
+    std::string bytes;
+    cp932::Encode(pair, bytes);
+    EXPECT_EQ(platform::Utf16ToAnsi(pair), bytes);
+  }
+
+  // Every byte alone, and every lead byte with every following byte.
+  std::string sequences;
+  std::u16string decoded;
+  for (unsigned b = 1; b < 256; ++b) {
+    sequences += static_cast<char>(b);
+    sequences += '\n';
+    decoded += cp932::DecodeSingle(static_cast<unsigned char>(b));
+    decoded += u'\n';
+    if (!cp932::IsLeadByte(static_cast<unsigned char>(b))) continue;
+    for (unsigned trail = 1; trail < 256; ++trail) {
+      sequences += static_cast<char>(b);
+      sequences += static_cast<char>(trail);
+      sequences += '\n';
+      if (trail >= 0x40) {
+        decoded += cp932::DecodePair(static_cast<unsigned char>(b), static_cast<unsigned char>(trail));
+      } else {  // never a trail byte: the lead byte stands alone
+        decoded += cp932::DecodeSingle(static_cast<unsigned char>(b));
+        decoded += cp932::DecodeSingle(static_cast<unsigned char>(trail));
+      }
+      decoded += u'\n';
+    }
+  }
+  const std::u16string converted = platform::AnsiToUtf16(sequences);
+  ASSERT_EQ(converted.size(), decoded.size());
+  EXPECT_TRUE(converted == decoded);
 }
 
 #ifndef _WIN32
