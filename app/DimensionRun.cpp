@@ -40,8 +40,8 @@ void QueueExtensionLines(TJGdata& jg, const DimensionGeometry& g, double e, doub
 // and may hold any word.
 bool QueuedNumbersFinite(const TJGdata& jg) {
   for (int32_t k = 0; k < jg.t_MemN; ++k) {
-    std::u16string_view command = jg.t_Mem[k];
-    command = command.substr(0, command.find(u'"'));
+    const std::u16string text = jg.t_Mem[k];  // a copy: the store holds most commands as bytes
+    const std::u16string_view command = std::u16string_view(text).substr(0, text.find(u'"'));
     std::size_t start = 0;
     while (start <= command.size()) {
       const std::size_t end = std::min(command.find(u' ', start), command.size());
