@@ -54,32 +54,29 @@ HANDLE CreateTemporaryBeside(const std::wstring& target, std::wstring& tempName)
 // client) or a folder that refuses changes gives.
 bool HeldOrRefused(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
-         error == ERROR_LOCK_VIOLATION || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+         error == ERROR_LOCK_VIOLATION;
 }
 
-// Replaces `target` with the complete file `tempName`. ReplaceFileW keeps the target's
-// attributes, security and owner; MoveFileExW serves a target that does not exist (or that
-// ReplaceFileW removed before failing to move the new file in). A program that holds the
-// target usually lets go within moments, so held files are retried for about a second.
-// Returns false with `tempName` still in place when the target could not be replaced.
+// Replaces `target` with the complete file `tempName` in one step, the target's attributes
+// carried over. MoveFileExW rather than ReplaceFileW: Wine's ReplaceFileW first moves the
+// target to a file of its own and leaves that file behind whenever the move fails (a held
+// or read-only target), one per attempt. A program that holds the target usually lets go
+// within moments, so held files are retried for about a second. Returns false with
+// `tempName` still in place when the target could not be replaced.
 bool ReplaceWithRetry(const std::wstring& tempName, const std::wstring& target) {
-  // A folder is never replaced (Wine's ReplaceFileW would report success).
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;  // a folder is never replaced
+    // Not read-only: a read-only target is not replaced, and the temporary file must stay
+    // removable.
+    ::SetFileAttributesW(tempName.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  }
   for (int attempt = 0; attempt < 20; ++attempt) {
     if (attempt > 0) ::Sleep(50);
-    if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      if (::ReplaceFileW(target.c_str(), tempName.c_str(), nullptr,
-                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-        return true;
-    }
-    const DWORD error = ::GetLastError();
-    if (::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
-      if (::MoveFileExW(tempName.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
-      if (!HeldOrRefused(::GetLastError())) return false;
-    } else if (!HeldOrRefused(error) && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
-      return false;
-    }
+    if (::MoveFileExW(tempName.c_str(), target.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    if (!HeldOrRefused(::GetLastError())) return false;
   }
   return false;
 }

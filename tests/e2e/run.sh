@@ -363,20 +363,21 @@ locked_exchange_case() {
   else pass "$name"; fi
 }
 
-# The folder is not writable: the run ends normally and both files keep their bytes.
+# The folder refuses new entries while its files stay writable: no temporary file can be
+# made, so both files are written over in place and hold what q820-batch writes.
 locked_folder_case() {
-  local name=locked_folder folder before dialog rc
+  local name=locked_folder folder expected dialog rc
   folder=$(new_case "$name")
   write_exchange "$folder" utf8
   fixture_settings "$folder"
-  before=$(data_files "$folder")
+  expected=$(expect_with_batch "$folder")
   if ! make_immutable "$folder"; then echo "SKIP $name: chattr +i is not available here"; return; fi
   launch "$folder"
   dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
   press "$dialog" Return
   finish; rc=$?
   if ((rc != 0)); then fail "$name" "exit code $rc"
-  elif [[ $(data_files "$folder") != "$before" ]]; then fail "$name" "files changed"
+  elif [[ $(data_files "$folder") != "$(data_files "$expected")" ]]; then fail "$name" "files differ from q820-batch"
   else pass "$name"; fi
 }
 
