@@ -19,6 +19,11 @@ namespace jww {
 // n entities costs n, and memory stays near what the elements need even for millions of them.
 // New elements are value-initialised (zero numbers, empty strings).
 //
+// Elements are constructed when first written, not when the length grows: the spare slots
+// a count of 1 raises (999 text records of 168 bytes, say) are never built or touched, so a
+// small drawing costs little however many kinds it has. Reading a slot never written gives
+// a value-initialised element.
+//
 // The blocks are cut from chunks that double in size up to 64 MiB (a chunk holds as many
 // blocks as all chunks before it): a large drawing then lives in a few large allocations,
 // which the platform backs with huge pages where it can, so first touching the memory of
@@ -47,9 +52,8 @@ class BlockList {
   void SetLength(int32_t length) {
     assert(length >= 0);
     const std::size_t needed = (static_cast<std::size_t>(length) + kBlockSize - 1) / kBlockSize;
-    // Elements that a shorter length had given up come back zeroed.
-    const int32_t kept = static_cast<int32_t>(blocks_.size()) * kBlockSize;
-    for (int32_t i = length_; i < length && i < kept; ++i) Slot(i) = T{};
+    // Elements that a shorter length gives up are destroyed, so they come back zeroed.
+    DestroyFrom(std::min(length, constructed_));
     while (blocks_.size() < needed) AddBlock();
     DropBlocksFrom(needed);
     length_ = length;
@@ -69,6 +73,7 @@ class BlockList {
   }
   const T& operator[](int32_t i) const {
     assert(i >= 0 && i < length_);
+    if (i >= constructed_) return kUnwritten;
     return blocks_[static_cast<std::size_t>(i) / kBlockSize][static_cast<std::size_t>(i) % kBlockSize];
   }
 
@@ -85,7 +90,11 @@ class BlockList {
     std::size_t firstBlock;
   };
 
+  static inline const T kUnwritten{};
+
+  // Element i, constructed first (with every unconstructed one before it) when it is new.
   T& Slot(int32_t i) {
+    if (i >= constructed_) ConstructUpTo(i);
     return blocks_[static_cast<std::size_t>(i) / kBlockSize][static_cast<std::size_t>(i) % kBlockSize];
   }
 
@@ -99,17 +108,36 @@ class BlockList {
           Chunk{platform::AllocateLargeMemory(capacity * kBlockBytes), capacity, block});
     }
     const Chunk& chunk = chunks_.back();
-    T* const first = static_cast<T*>(chunk.memory) + (block - chunk.firstBlock) * kBlockSize;
-    std::uninitialized_value_construct_n(first, kBlockSize);
-    blocks_.push_back(first);
+    blocks_.push_back(static_cast<T*>(chunk.memory) + (block - chunk.firstBlock) * kBlockSize);
+  }
+
+  // Constructs the elements from constructed_ up to and including i (below the length).
+  void ConstructUpTo(int32_t i) {
+    while (constructed_ <= i) {
+      const int32_t inBlock = constructed_ % kBlockSize;
+      const int32_t count = std::min(i + 1 - constructed_, kBlockSize - inBlock);
+      std::uninitialized_value_construct_n(
+          blocks_[static_cast<std::size_t>(constructed_ / kBlockSize)] + inBlock, count);
+      constructed_ += count;
+    }
+  }
+
+  // Destroys the constructed elements from `first` on.
+  void DestroyFrom(int32_t first) {
+    while (constructed_ > first) {
+      const int32_t last = constructed_ - 1;
+      const int32_t inBlock = last % kBlockSize;
+      const int32_t count = std::min(constructed_ - first, inBlock + 1);
+      std::destroy_n(blocks_[static_cast<std::size_t>(last / kBlockSize)] + inBlock + 1 - count,
+                     count);
+      constructed_ -= count;
+    }
   }
 
   // Destroys the blocks from `count` on and releases the chunks left without a block.
   void DropBlocksFrom(std::size_t count) {
-    while (blocks_.size() > count) {
-      std::destroy_n(blocks_.back(), kBlockSize);
-      blocks_.pop_back();
-    }
+    DestroyFrom(static_cast<int32_t>(std::min<std::size_t>(count * kBlockSize, constructed_)));
+    blocks_.resize(std::min(blocks_.size(), count));
     while (!chunks_.empty() && chunks_.back().firstBlock >= count) {
       platform::ReleaseLargeMemory(chunks_.back().memory, chunks_.back().capacity * kBlockBytes);
       chunks_.pop_back();
@@ -120,11 +148,13 @@ class BlockList {
     blocks_.swap(other.blocks_);
     chunks_.swap(other.chunks_);
     std::swap(length_, other.length_);
+    std::swap(constructed_, other.constructed_);
   }
 
   std::vector<T*> blocks_;  // the first element of each block
   std::vector<Chunk> chunks_;
   int32_t length_ = 0;
+  int32_t constructed_ = 0;  // elements 0 .. constructed_ - 1 are constructed
 };
 
 }  // namespace jww

@@ -236,6 +236,35 @@ TEST(data_model_test, entity_list_grows_in_blocks_of_1000) {
   EXPECT_EQ(jg.EntCirc.Length(), 0);  // other kinds untouched
 }
 
+// Spare slots are built only when written; every slot not written reads as a zeroed element,
+// and slots given up by a shorter length come back zeroed.
+TEST(data_model_test, entity_list_slots_read_zeroed_until_written) {
+  jww::BlockList<TJwwEntText> list;
+  list.SetLength(2500);
+  const auto& read = list;
+  EXPECT_EQ(read[2499].x1, 0.0);
+  EXPECT_TRUE(read[1].st.empty());
+  list[1500].st = u"far slot, written first";
+  list[1500].x1 = 3;
+  EXPECT_TRUE(read[0].st.empty());      // written slots before it were built zeroed
+  EXPECT_TRUE(read[1499].st.empty());
+  EXPECT_EQ(read[1500].st, u"far slot, written first");
+  EXPECT_EQ(read[2000].x1, 0.0);
+
+  list.SetLength(1200);  // gives up slot 1500 but keeps its block
+  list.SetLength(1600);
+  EXPECT_TRUE(read[1500].st.empty());
+  EXPECT_EQ(read[1500].x1, 0.0);
+  list[1100].fo = u"kept";
+  list.SetLength(500);   // gives up two blocks
+  list.SetLength(3000);
+  EXPECT_TRUE(read[1100].fo.empty());
+  list[2999].fo = u"last";
+  EXPECT_EQ(read[2999].fo, u"last");
+  list.Clear();
+  EXPECT_EQ(list.Length(), 0);
+}
+
 TEST(data_model_test, order_list_grows_from_its_own_count) {
   TJGdata jg;
   ParseLine(jg, u"ci 0 0 1");
