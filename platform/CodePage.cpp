@@ -55,8 +55,9 @@ void AnsiEncoder::Append(std::u16string_view text, std::string& out) {
       i += 2;
       continue;
     }
-    if (known_.empty()) known_.resize(0x10000);
-    std::uint32_t& known = known_[text[i]];
+    std::unique_ptr<KnownPage>& page = known_[text[i] >> 8];
+    if (!page) page = std::make_unique<KnownPage>();  // zeroed: every unit unknown
+    std::uint32_t& known = (*page)[text[i] & 0xFF];
     if (known == 0) {
       std::string bytes;
       AppendCharacter(text.substr(i, 1), bytes);

@@ -2,11 +2,12 @@
 // Private to platform/.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform::codec {
 
@@ -38,8 +39,10 @@ class AnsiEncoder {
   void AppendCharacter(std::u16string_view character, std::string& out);
 
   // Per code unit outside ASCII: 0 while unknown, else the byte count (1 to 3) in the low
-  // byte and the bytes above it.
-  std::vector<std::uint32_t> known_;
+  // byte and the bytes above it. Kept in pages of 256 code units, each made when first
+  // needed: a text uses few of them, and an encoder may encode only a line or two.
+  using KnownPage = std::array<std::uint32_t, 256>;
+  std::array<std::unique_ptr<KnownPage>, 256> known_;
 };
 
 // Length of the leading run of bytes below 0x80.

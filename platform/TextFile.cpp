@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
@@ -17,6 +18,7 @@ namespace {
 
 // Large enough that per-piece overhead vanishes, small enough to keep memory bounded.
 constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+constexpr std::size_t kFirstPieceSize = std::size_t{1} << 14;
 // An incomplete character carried into the next piece: at most 3 bytes of UTF-8, 1 of
 // UTF-16 and a few of a multibyte code page.
 constexpr std::size_t kMaxCarry = 16;
@@ -142,30 +144,41 @@ bool ReadTextLines(const std::u16string& path, const LineSink& sink, TextEncodin
   os::InputFile file(path);
   if (!file.IsOpen()) return false;
 
-  std::string raw(kMaxCarry + kPieceSize, '\0');
+  // The pieces start small and grow to kPieceSize while the file lasts: a small file (a
+  // settings file, a few selected entities) costs little more than its size, and a large
+  // one is read in large steps.
+  std::size_t pieceSize = kFirstPieceSize;
+  std::unique_ptr<char[]> raw(new char[kMaxCarry + pieceSize]);
   std::u16string decoded;
-  decoded.reserve(kMaxCarry + kPieceSize);
   LineSplitter lines(sink);
   TextEncoding encoding = TextEncoding::Ansi;
   std::size_t carry = 0;
   bool first = true;
   while (true) {
-    const std::int64_t got = file.ReadFull(raw.data() + carry, kPieceSize);
+    const std::int64_t got = file.ReadFull(raw.get() + carry, pieceSize);
     if (got < 0) return false;
-    const bool atEnd = static_cast<std::size_t>(got) < kPieceSize;
-    std::string_view data(raw.data(), carry + static_cast<std::size_t>(got));
+    const bool atEnd = static_cast<std::size_t>(got) < pieceSize;
+    std::string_view data(raw.get(), carry + static_cast<std::size_t>(got));
     if (first) {
       data.remove_prefix(DetectMark(data, encoding));
       first = false;
     }
     decoded.clear();
+    decoded.reserve(data.size());  // no decoder makes more code units than bytes
     std::size_t consumed = Decode(encoding, data, atEnd, decoded);
     if (data.size() - consumed > kMaxCarry)  // a decoder that cannot make progress
       consumed += Decode(encoding, data.substr(consumed), true, decoded);
     lines.Feed(decoded);
     if (atEnd) break;
     carry = data.size() - consumed;
-    std::memmove(raw.data(), data.data() + consumed, carry);
+    if (pieceSize < kPieceSize) {
+      pieceSize *= 2;
+      std::unique_ptr<char[]> larger(new char[kMaxCarry + pieceSize]);
+      std::memcpy(larger.get(), data.data() + consumed, carry);
+      raw = std::move(larger);
+    } else {
+      std::memmove(raw.get(), data.data() + consumed, carry);
+    }
   }
   lines.Finish();
   found = encoding;

@@ -27,7 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using platform::TextEncoding;
 
-// The reader's piece size: breaks and characters placed across it test the carry-over.
+// The reader's first piece and its largest: breaks and characters placed across the end of
+// the first piece test the carry-over.
+constexpr std::size_t kFirstPiece = std::size_t{1} << 14;
 constexpr std::size_t kPiece = std::size_t{1} << 20;
 
 // A fresh folder per test, removed afterwards.
@@ -155,17 +157,17 @@ std::vector<std::string> Summary(const Lines& lines) {
 }
 
 TEST_F(TextFiles, BreaksAndCharactersAcrossPieces) {
-  const std::string filler(kPiece - 1, 'x');
+  const std::string filler(kFirstPiece - 1, 'x');
   const std::u16string wideFiller(filler.begin(), filler.end());
   struct Case {
     std::string bytes;
     Lines lines;
   };
-  const std::string utf8Filler(kPiece - 4, 'x');
+  const std::string utf8Filler(kFirstPiece - 4, 'x');
   const std::u16string wideUtf8Filler(utf8Filler.begin(), utf8Filler.end());
   std::string utf16("\xFF\xFE", 2);
-  for (std::size_t i = 2; i < kPiece - 2; i += 2) utf16 += std::string("x\0", 2);
-  const std::u16string wideUtf16Filler((kPiece - 4) / 2, u'x');
+  for (std::size_t i = 2; i < kFirstPiece - 2; i += 2) utf16 += std::string("x\0", 2);
+  const std::u16string wideUtf16Filler((kFirstPiece - 4) / 2, u'x');
   const Case cases[] = {
       // CR as the last byte of the first piece, LF as the first of the next: one break.
       {filler + "\r\ny", {wideFiller, u"y"}},
