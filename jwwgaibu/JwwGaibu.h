@@ -215,7 +215,7 @@ class TJGdata {
   void OpenTempData(std::string_view bytes);
   // Writes the queued commands over `fn`, each followed by CR LF ("hq" alone when nothing is
   // queued), in UTF-8 with a byte-order mark when MojiCode, else in the ANSI code page,
-  // through platform::SaveFileBytes: `fn` is never left half-written. When saving fails, a
+  // through platform::SaveFile: `fn` is never left half-written. When saving fails, a
   // complete `fn` is kept as it was (the host then reads its own input back, as after
   // Cancel); only a file that a write over it left half-written is deleted. Nothing is
   // reported; SaveFailed tells callers that want to know. The buffer is left as it was.

@@ -1,5 +1,5 @@
-// Text files: byte-order-mark detection, streaming decode and line splitting; saving through
-// a temporary file.
+// Text files: byte-order-mark detection, streaming decode and line splitting; encoding in
+// pieces that are saved as they are produced.
 #include "platform/TextFile.h"
 
 #include <algorithm>
@@ -205,71 +205,87 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
   return ok;
 }
 
-EncodedText EncodeLines(std::size_t count, const SavedLineSource& line, TextEncoding encoding) {
+bool EncodeLines(std::size_t count, const SavedLineSource& line, TextEncoding encoding,
+                 const EncodedPieceSink& sink) {
   // Each line is encoded on its own (a surrogate pair never spans a line break, so the bytes
-  // are those of the whole text encoded at once) and added to the file's bytes, which live
-  // in large-allocation memory: a 100 MB file is filled with far fewer page faults.
+  // are those of the whole text encoded at once) and added to a piece, handed on whenever
+  // it is full: however large the file, only one piece of it is held.
   const bool bigEndian = encoding == TextEncoding::Utf16BE;
   const bool wide = bigEndian || encoding == TextEncoding::Utf16LE;
-  std::size_t units = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const SavedLine l = line(i);
-    units += (l.ascii ? l.bytes.size() : l.text.size()) + 2;
-  }
-  EncodedText bytes;
-  bytes.reserve(wide ? 2 + 2 * units : kUtf8Mark.size() + units);  // exact for ASCII text
   std::string piece;
+  piece.reserve(kPieceSize + kPieceSize / 4);
   std::u16string widened;
   codec::AnsiEncoder ansi;
-  if (encoding == TextEncoding::Utf8) bytes.append(kUtf8Mark);
-  if (encoding == TextEncoding::Utf16LE) bytes.append(kUtf16LEMark);
-  if (encoding == TextEncoding::Utf16BE) bytes.append(kUtf16BEMark);
+  if (encoding == TextEncoding::Utf8) piece.append(kUtf8Mark);
+  if (encoding == TextEncoding::Utf16LE) piece.append(kUtf16LEMark);
+  if (encoding == TextEncoding::Utf16BE) piece.append(kUtf16BEMark);
   for (std::size_t i = 0; i < count; ++i) {
     const SavedLine l = line(i);
     if (l.ascii && !wide) {
-      bytes.append(l.bytes);
-      bytes.append("\r\n");
-      continue;
+      piece.append(l.bytes);
+      piece.append("\r\n");
+    } else {
+      std::u16string_view text = l.text;
+      if (l.ascii) {
+        widened.assign(l.bytes.begin(), l.bytes.end());
+        text = widened;
+      }
+      switch (encoding) {
+        case TextEncoding::Utf8:
+          codec::AppendUtf8Bytes(text, piece);
+          piece += "\r\n";
+          break;
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+          AppendUtf16Bytes(text, bigEndian, piece);
+          AppendUtf16Bytes(u"\r\n", bigEndian, piece);
+          break;
+        case TextEncoding::Ansi:
+          ansi.Append(text, piece);
+          piece += "\r\n";
+          break;
+      }
     }
-    std::u16string_view text = l.text;
-    if (l.ascii) {
-      widened.assign(l.bytes.begin(), l.bytes.end());
-      text = widened;
+    if (piece.size() >= kPieceSize) {
+      if (!sink(piece)) return false;
+      piece.clear();
     }
-    piece.clear();
-    switch (encoding) {
-      case TextEncoding::Utf8:
-        codec::AppendUtf8Bytes(text, piece);
-        piece += "\r\n";
-        break;
-      case TextEncoding::Utf16LE:
-      case TextEncoding::Utf16BE:
-        AppendUtf16Bytes(text, bigEndian, piece);
-        AppendUtf16Bytes(u"\r\n", bigEndian, piece);
-        break;
-      case TextEncoding::Ansi:
-        ansi.Append(text, piece);
-        piece += "\r\n";
-        break;
-    }
-    bytes.append(piece);
   }
+  return piece.empty() || sink(piece);
+}
+
+EncodedText EncodeLines(std::size_t count, const SavedLineSource& line, TextEncoding encoding) {
+  EncodedText bytes;
+  EncodeLines(count, line, encoding, [&bytes](std::string_view piece) {
+    bytes.append(piece);
+    return true;
+  });
   return bytes;
 }
 
+namespace {
+
+SavedLineSource AsSavedLines(const LineSource& line) {
+  return [&line](std::size_t i) { return SavedLine{false, {}, line(i)}; };
+}
+
+}  // namespace
+
 EncodedText EncodeTextLines(std::size_t count, const LineSource& line, TextEncoding encoding) {
-  return EncodeLines(
-      count, [&line](std::size_t i) { return SavedLine{false, {}, line(i)}; }, encoding);
+  return EncodeLines(count, AsSavedLines(line), encoding);
 }
 
 bool SaveLines(const std::u16string& path, std::size_t count, const SavedLineSource& line,
                TextEncoding encoding) {
-  return SaveFileBytes(path, EncodeLines(count, line, encoding));
+  return SaveFile(path, [&](FileWriter& out) {
+    return EncodeLines(count, line, encoding,
+                       [&out](std::string_view piece) { return out.Write(piece); });
+  });
 }
 
 bool SaveTextLines(const std::u16string& path, std::size_t count, const LineSource& line,
                    TextEncoding encoding) {
-  return SaveFileBytes(path, EncodeTextLines(count, line, encoding));
+  return SaveLines(path, count, AsSavedLines(line), encoding);
 }
 
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,

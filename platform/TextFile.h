@@ -56,16 +56,26 @@ struct SavedLine {
 };
 using SavedLineSource = std::function<SavedLine(std::size_t index)>;
 
-// The bytes SaveLines writes for these lines (below).
+// Receives the next piece of a file's bytes, valid only during the call; returns false to
+// stop.
+using EncodedPieceSink = std::function<bool(std::string_view piece)>;
+
+// Encodes `count` lines, each followed by CR LF, in `encoding` (a UTF encoding gets its
+// byte-order mark first) and hands the bytes to `sink` in pieces of about a megabyte, so
+// only one piece is held at a time. Characters the ANSI code page cannot hold become '?'
+// (CodePage.h). False when the sink stopped.
+bool EncodeLines(std::size_t count, const SavedLineSource& line, TextEncoding encoding,
+                 const EncodedPieceSink& sink);
+
+// All the bytes SaveLines writes for these lines (below), in memory.
 EncodedText EncodeLines(std::size_t count, const SavedLineSource& line, TextEncoding encoding);
 
-// The bytes SaveTextLines writes for these lines (below).
+// All the bytes SaveTextLines writes for these lines (below), in memory.
 EncodedText EncodeTextLines(std::size_t count, const LineSource& line, TextEncoding encoding);
 
-// Writes `count` lines, each followed by CR LF, in `encoding` (a UTF encoding gets its
-// byte-order mark), through SaveFileBytes (FileSystem.h): true exactly when `path` then holds
-// them; on failure `path` is never left half-written and a complete file is kept. Characters
-// the ANSI code page cannot hold become '?' (CodePage.h).
+// Writes the bytes EncodeLines gives for these lines through SaveFile (FileSystem.h), piece
+// by piece as they are encoded: true exactly when `path` then holds them; on failure `path`
+// is never left half-written and a complete file is kept.
 bool SaveTextLines(const std::u16string& path, std::size_t count, const LineSource& line,
                    TextEncoding encoding);
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,

@@ -15,7 +15,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
-#include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,11 +80,39 @@ int Echo(const std::u16string& in, const std::u16string& out, bool regroup) {
   return kExitOk;
 }
 
-// Draws the picture that `draw` produces in memory and saves it over `out`
-// (platform::SaveFileBytes: never half-written, no temporary file left behind).
+// A stream buffer that hands what is drawn to the file being saved, a megabyte at a time,
+// so the picture is never held whole.
+class SavedFileBuffer final : public std::streambuf {
+ public:
+  explicit SavedFileBuffer(platform::FileWriter& out) : out_(out), buffer_(1u << 20) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) sputc(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    const std::string_view pending(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return pending.empty() || out_.Write(pending) ? 0 : -1;
+  }
+
+ private:
+  platform::FileWriter& out_;
+  std::vector<char> buffer_;
+};
+
+// Saves the picture that `draw` produces over `out` as it is drawn (platform::SaveFile:
+// never half-written, no temporary file left behind).
 bool WritePicture(const std::u16string& out, const std::function<bool(std::ostream&)>& draw) {
-  std::ostringstream picture;
-  return draw(picture) && platform::SaveFileBytes(out, picture.view());
+  return platform::SaveFile(out, [&draw](platform::FileWriter& file) {
+    SavedFileBuffer buffer(file);
+    std::ostream picture(&buffer);
+    return draw(picture) && picture.flush().good();
+  });
 }
 
 // Draws `in`; with `over` given, `in` is a tool's output, drawn over that host file.

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/CodePage.h"
@@ -56,14 +57,60 @@ int CreateTemporaryBeside(const std::string& target, std::string& tempName) {
 // A folder that refuses new entries or renames while its files stay writable.
 bool FolderRefused(int error) { return error == EACCES || error == EPERM; }
 
-// Writes `bytes` over the existing file `target` itself (the same file, so another holder
-// keeps its descriptor). When writing fails part-way the file is removed, or left empty
-// when the folder refuses that too: it then holds neither the old bytes nor the new.
-bool OverwriteInPlace(const std::string& target, std::string_view bytes) {
+// Creates an unnamed file in the system's temporary folder, for contents that cannot be
+// kept beside their target; returns its descriptor or -1. The name is removed at once, so
+// the file vanishes with its descriptor, however the process ends.
+int CreateUnnamedSpool() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+                     "/q820-XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(name.c_str());
+  return fd;
+}
+
+// The file that receives the contents: the temporary file beside the target (`name` set),
+// or an unnamed spool file. Closed, and the temporary file removed, unless it was renamed.
+class StagingFile final : public FileWriter {
+ public:
+  StagingFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~StagingFile() {
+    ::close(fd_);
+    if (!name_.empty()) ::unlink(name_.c_str());
+  }
+  StagingFile(const StagingFile&) = delete;
+  StagingFile& operator=(const StagingFile&) = delete;
+
+  bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes); }
+  int fd() const { return fd_; }
+  const std::string& name() const { return name_; }
+  void Renamed() { name_.clear(); }
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+// Copies all of `source` over the existing file `target` itself (the same file, so another
+// holder keeps its descriptor). When copying fails part-way the file is removed, or left
+// empty when the folder refuses that too: it then holds neither the old bytes nor the new.
+bool OverwriteInPlace(const std::string& target, int source) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;  // nothing was written: the file is as it was
-  bool ok = WriteAll(fd, bytes) &&
-            ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+  std::string piece(std::size_t{1} << 20, '\0');
+  off_t size = 0;
+  bool ok = ::lseek(source, 0, SEEK_SET) == 0;
+  while (ok) {
+    const ssize_t n = ::read(source, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = WriteAll(fd, std::string_view(piece.data(), static_cast<std::size_t>(n)));
+    size += n;
+  }
+  ok = ok && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
   if (!ok && ::unlink(target.c_str()) != 0) (void)::ftruncate(fd, 0);
   ok = ::close(fd) == 0 && ok;
   return ok;
@@ -105,28 +152,37 @@ std::int64_t InputFile::ReadFull(char* buffer, std::size_t size) {
 
 }  // namespace os
 
-bool SaveFileBytes(const std::u16string& path, std::string_view bytes) {
+bool SaveFile(const std::u16string& path, const FileContents& contents) {
   IgnoreFileSizeSignal();
   const std::string target = NativePath(path);
   struct stat old;
   const bool existed = ::stat(target.c_str(), &old) == 0;
   std::string tempName;
-  const int fd = CreateTemporaryBeside(target, tempName);
-  if (fd < 0) return FolderRefused(errno) && OverwriteInPlace(target, bytes);
-  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  if (written && existed) {
-    // The new file takes the old one's owner and permissions (the owner only where the
-    // process may give it away; chown before chmod, which it would otherwise reset).
-    (void)::fchown(fd, old.st_uid, old.st_gid);
-    written = ::fchmod(fd, old.st_mode & 07777) == 0;
+  int fd = CreateTemporaryBeside(target, tempName);
+  if (fd < 0) {
+    if (!FolderRefused(errno)) return false;
+    tempName.clear();
+    fd = CreateUnnamedSpool();
+    if (fd < 0) return false;
   }
-  written = ::close(fd) == 0 && written;
-  if (written && ::rename(tempName.c_str(), target.c_str()) == 0) return true;
-  const int renameError = errno;
-  ::unlink(tempName.c_str());
-  // Bytes that did not fit in the temporary file (a full disk, a file-size limit) would not
+  StagingFile staging(fd, tempName);
+  // Contents that did not fit in the staging file (a full disk, a file-size limit) would not
   // fit over the target either: it stays as it was.
-  return written && FolderRefused(renameError) && OverwriteInPlace(target, bytes);
+  if (!contents(staging) || ::fsync(fd) != 0) return false;
+  if (!staging.name().empty()) {
+    if (existed) {
+      // The new file takes the old one's owner and permissions (the owner only where the
+      // process may give it away; chown before chmod, which it would otherwise reset).
+      (void)::fchown(fd, old.st_uid, old.st_gid);
+      if (::fchmod(fd, old.st_mode & 07777) != 0) return false;
+    }
+    if (::rename(staging.name().c_str(), target.c_str()) == 0) {
+      staging.Renamed();
+      return true;
+    }
+    if (!FolderRefused(errno)) return false;
+  }
+  return OverwriteInPlace(target, fd);
 }
 
 std::u16string ProgramFolder() {

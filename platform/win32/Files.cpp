@@ -1,5 +1,6 @@
 // Windows files through the wide-character API (wchar_t is UTF-16 here).
 #include <windows.h>
+#include <aclapi.h>
 
 #include <atomic>
 #include <string>
@@ -35,19 +36,29 @@ std::wstring FolderOf(const std::wstring& target) {
   return separator == std::wstring::npos ? std::wstring() : target.substr(0, separator + 1);
 }
 
-// Creates a new, uniquely named file in the folder of `target`. The name stays short
-// whatever the target's length, so a target whose name is as long as names may be still
-// gets one.
-HANDLE CreateTemporaryBeside(const std::wstring& target, std::wstring& tempName) {
+// Creates a new, uniquely named file for writing and reading in `folder` (ending in a
+// separator, or empty); `flags` adds to the attributes.
+HANDLE CreateUniqueFile(const std::wstring& folder, DWORD flags, std::wstring& name) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempName = FolderOf(target) + L"~q820-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-               std::to_wstring(counter.fetch_add(1)) + L".tmp";
-    const HANDLE file = ::CreateFileW(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    name = folder + L"~q820-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+           std::to_wstring(counter.fetch_add(1)) + L".tmp";
+    const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE | GENERIC_READ, 0, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
     if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return file;
   }
   return INVALID_HANDLE_VALUE;
+}
+
+// Creates a file in the system's temporary folder, for contents that cannot be kept beside
+// their target. The system deletes it when its handle closes, however the process ends.
+HANDLE CreateUnnamedSpool() {
+  std::wstring folder(MAX_PATH + 1, L'\0');
+  const DWORD n = ::GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+  if (n == 0 || n > folder.size()) return INVALID_HANDLE_VALUE;
+  folder.resize(n);
+  std::wstring name;
+  return CreateUniqueFile(folder, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, name);
 }
 
 // Errors that another program holding the file (a virus scanner, an indexer, a sync
@@ -57,16 +68,86 @@ bool HeldOrRefused(DWORD error) {
          error == ERROR_LOCK_VIOLATION;
 }
 
-// Replaces `target` with the complete file `tempName` in one step, the target's attributes
-// carried over. MoveFileExW rather than ReplaceFileW: Wine's ReplaceFileW first moves the
-// target to a file of its own and leaves that file behind whenever the move fails (a held
-// or read-only target), one per attempt. A program that holds the target usually lets go
-// within moments, so held files are retried for about a second. Returns false with
-// `tempName` still in place when the target could not be replaced.
+// The file that receives the contents: the temporary file beside the target (`name` set),
+// or a spool file. Closed, and the temporary file deleted, unless it was moved.
+class StagingFile final : public FileWriter {
+ public:
+  StagingFile(HANDLE file, std::wstring name) : file_(file), name_(std::move(name)) {}
+  ~StagingFile() {
+    Close();
+    if (!name_.empty()) ::DeleteFileW(name_.c_str());
+  }
+  StagingFile(const StagingFile&) = delete;
+  StagingFile& operator=(const StagingFile&) = delete;
+
+  bool Write(std::string_view bytes) override { return WriteAll(file_, bytes); }
+  HANDLE handle() const { return file_; }
+  const std::wstring& name() const { return name_; }
+  void Moved() { name_.clear(); }
+
+  // A file is moved only while nobody has it open.
+  bool Close() {
+    const bool ok = file_ == INVALID_HANDLE_VALUE || ::CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+  // Opens the closed temporary file again, to read it.
+  bool Reopen() {
+    file_ = ::CreateFileW(name_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    return file_ != INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE file_;
+  std::wstring name_;
+};
+
+// Gives the file `temp` the security of the file `target`: its access list (as explicit or
+// as inherited from the folder as the target's was) and, where the process may set them,
+// its owner and group. Best effort: a part that cannot be read or set is left as it is.
+void CopySecurity(const std::wstring& target, const std::wstring& temp) {
+  PSID owner = nullptr;
+  PSID group = nullptr;
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetNamedSecurityInfoW(target.c_str(), SE_FILE_OBJECT,
+                              OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION |
+                                  DACL_SECURITY_INFORMATION,
+                              &owner, &group, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+    return;
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  ::GetSecurityDescriptorControl(descriptor, &control, &revision);
+  auto* name = const_cast<LPWSTR>(temp.c_str());
+  if (dacl != nullptr) {
+    const SECURITY_INFORMATION inheritance = (control & SE_DACL_PROTECTED)
+                                                 ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                 : UNPROTECTED_DACL_SECURITY_INFORMATION;
+    ::SetNamedSecurityInfoW(name, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | inheritance,
+                            nullptr, nullptr, dacl, nullptr);
+  }
+  // One at a time: without the privilege to give files away, setting the owner is refused,
+  // and that must not keep the group from being set.
+  ::SetNamedSecurityInfoW(name, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, owner, nullptr,
+                          nullptr, nullptr);
+  ::SetNamedSecurityInfoW(name, SE_FILE_OBJECT, GROUP_SECURITY_INFORMATION, nullptr, group,
+                          nullptr, nullptr);
+  ::LocalFree(descriptor);
+}
+
+// Replaces `target` with the complete, closed file `tempName` in one step, the target's
+// attributes and security carried over. MoveFileExW rather than ReplaceFileW: Wine's
+// ReplaceFileW first moves the target to a file of its own and leaves that file behind
+// whenever the move fails (a held or read-only target), one per attempt. A program that
+// holds the target usually lets go within moments, so held files are retried for about a
+// second. Returns false with `tempName` still in place when the target could not be
+// replaced.
 bool ReplaceWithRetry(const std::wstring& tempName, const std::wstring& target) {
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;  // a folder is never replaced
+    CopySecurity(target, tempName);
     // Not read-only: a read-only target is not replaced, and the temporary file must stay
     // removable.
     ::SetFileAttributesW(tempName.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
@@ -81,12 +162,12 @@ bool ReplaceWithRetry(const std::wstring& tempName, const std::wstring& target) 
   return false;
 }
 
-// Writes `bytes` over the existing file `target` itself, sharing it with every kind of
-// holder, so a program that keeps the file open keeps its handle. The whole file is locked
-// first: a holder's locked range would otherwise stop the write part-way. When writing
-// fails part-way the file is removed, or left empty when that fails too: it then holds
-// neither the old bytes nor the new.
-bool OverwriteInPlace(const std::wstring& target, std::string_view bytes) {
+// Copies all of `source` over the existing file `target` itself, sharing it with every
+// kind of holder, so a program that keeps the file open keeps its handle. The whole file is
+// locked first: a holder's locked range would otherwise stop the copy part-way. When
+// copying fails part-way the file is removed, or left empty when that fails too: it then
+// holds neither the old bytes nor the new.
+bool OverwriteInPlace(const std::wstring& target, HANDLE source) {
   const HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -97,14 +178,17 @@ bool OverwriteInPlace(const std::wstring& target, std::string_view bytes) {
     ::CloseHandle(file);
     return false;
   }
-  LARGE_INTEGER end;
-  end.QuadPart = static_cast<LONGLONG>(bytes.size());
-  bool ok = WriteAll(file, bytes) && ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) &&
-            ::SetEndOfFile(file) && ::FlushFileBuffers(file);
-  if (!ok) {
-    const LARGE_INTEGER start{};
-    if (::SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) ::SetEndOfFile(file);
+  std::string piece(std::size_t{1} << 20, '\0');
+  LARGE_INTEGER start{};
+  bool ok = ::SetFilePointerEx(source, start, nullptr, FILE_BEGIN);
+  while (ok) {
+    DWORD done = 0;
+    ok = ::ReadFile(source, piece.data(), static_cast<DWORD>(piece.size()), &done, nullptr);
+    if (!ok || done == 0) break;
+    ok = WriteAll(file, std::string_view(piece.data(), done));
   }
+  ok = ok && ::SetEndOfFile(file) && ::FlushFileBuffers(file);
+  if (!ok && ::SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) ::SetEndOfFile(file);
   ::UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
   ok = ::CloseHandle(file) && ok;
   if (!ok) ::DeleteFileW(target.c_str());
@@ -141,19 +225,29 @@ std::int64_t InputFile::ReadFull(char* buffer, std::size_t size) {
 
 }  // namespace os
 
-bool SaveFileBytes(const std::u16string& path, std::string_view bytes) {
+bool SaveFile(const std::u16string& path, const FileContents& contents) {
   const std::wstring target = NativePath(path);
   std::wstring tempName;
-  const HANDLE file = CreateTemporaryBeside(target, tempName);
-  if (file == INVALID_HANDLE_VALUE)
-    return HeldOrRefused(::GetLastError()) && OverwriteInPlace(target, bytes);
-  bool written = WriteAll(file, bytes) && ::FlushFileBuffers(file);
-  written = ::CloseHandle(file) && written;
-  if (written && ReplaceWithRetry(tempName, target)) return true;
-  ::DeleteFileW(tempName.c_str());
-  // Bytes that did not fit in the temporary file (a full disk, a quota) would not fit over
-  // the target either: it stays as it was.
-  return written && OverwriteInPlace(target, bytes);
+  HANDLE file = CreateUniqueFile(FolderOf(target), 0, tempName);
+  if (file == INVALID_HANDLE_VALUE) {
+    if (!HeldOrRefused(::GetLastError())) return false;
+    tempName.clear();
+    file = CreateUnnamedSpool();
+    if (file == INVALID_HANDLE_VALUE) return false;
+  }
+  StagingFile staging(file, tempName);
+  // Contents that did not fit in the staging file (a full disk, a quota) would not fit
+  // over the target either: it stays as it was.
+  if (!contents(staging) || !::FlushFileBuffers(file)) return false;
+  if (!staging.name().empty()) {
+    if (!staging.Close()) return false;
+    if (ReplaceWithRetry(staging.name(), target)) {
+      staging.Moved();
+      return true;
+    }
+    if (!staging.Reopen()) return false;
+  }
+  return OverwriteInPlace(target, staging.handle());
 }
 
 std::u16string ProgramFolder() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -292,6 +293,44 @@ TEST_F(TextFiles, SaveFailures) {
   fs::create_directory(PathOf(u"target"));
   EXPECT_FALSE(platform::SaveTextLines(Name(u"target"), Lines{u"hq"}, TextEncoding::Utf8));
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"target"});
+}
+
+// Lines of several megabytes are saved in pieces as they are encoded: the file holds exactly
+// the bytes encoded in one go, in every encoding (pieces end inside lines of every kind).
+TEST_F(TextFiles, SaveInPiecesEqualsTheWholeEncoding) {
+  Lines lines;
+  for (int i = 0; lines.size() < 150000; ++i)
+    lines.push_back(i % 3 == 0 ? u"ch 10 20 1 0 \"寸法値 " + platform::Utf8ToUtf16(std::to_string(i))
+                               : u"sl 1 2 3 " + std::u16string(i % 7, u'9'));
+  const std::u16string path = Write(u"JWC_TEMP.TXT", "old\r\n");
+  for (const TextEncoding encoding :
+       {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE, TextEncoding::Ansi}) {
+    const platform::LineSource line = [&lines](std::size_t i) {
+      return std::u16string_view(lines[i]);
+    };
+    const platform::EncodedText whole = platform::EncodeTextLines(lines.size(), line, encoding);
+    ASSERT_GT(whole.size(), 2 * kPiece);
+    ASSERT_TRUE(platform::SaveTextLines(path, lines, encoding));
+    EXPECT_TRUE(Bytes(path) == std::string_view(whole)) << static_cast<int>(encoding);
+  }
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+// Contents whose producer gives up, or runs out of memory, after writing part of them leave
+// the old file complete and no temporary file; the exception passes on to the caller.
+TEST_F(TextFiles, AbandonedSaveKeepsTheOldFile) {
+  const std::u16string path = Write(u"q731.dat", "old\r\n");
+  EXPECT_FALSE(platform::SaveFile(path, [](platform::FileWriter& out) {
+    return out.Write(std::string(3 * kPiece, 'x')) && false;
+  }));
+  EXPECT_THROW(platform::SaveFile(path,
+                                  [](platform::FileWriter& out) -> bool {
+                                    out.Write("new");
+                                    throw std::bad_alloc();
+                                  }),
+               std::bad_alloc);
+  EXPECT_EQ(Bytes(path), "old\r\n");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"q731.dat"});
 }
 
 #ifndef _WIN32
