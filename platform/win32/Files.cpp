@@ -1,6 +1,5 @@
 // Windows files through the wide-character API (wchar_t is UTF-16 here).
 #include <windows.h>
-#include <aclapi.h>
 
 #include <atomic>
 #include <string>
@@ -103,37 +102,22 @@ class StagingFile final : public FileWriter {
   std::wstring name_;
 };
 
-// Gives the file `temp` the security of the file `target`: its access list (as explicit or
-// as inherited from the folder as the target's was) and, where the process may set them,
-// its owner and group. Best effort: a part that cannot be read or set is left as it is.
+// Gives the file `temp` the security of the file `target` as it stands: its access list
+// (inherited entries included, as they were) and, where the process may set them, its owner
+// and group. Best effort: a part that cannot be read or set is left as it is.
 void CopySecurity(const std::wstring& target, const std::wstring& temp) {
-  PSID owner = nullptr;
-  PSID group = nullptr;
-  PACL dacl = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (::GetNamedSecurityInfoW(target.c_str(), SE_FILE_OBJECT,
-                              OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION |
-                                  DACL_SECURITY_INFORMATION,
-                              &owner, &group, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
-    return;
-  SECURITY_DESCRIPTOR_CONTROL control = 0;
-  DWORD revision = 0;
-  ::GetSecurityDescriptorControl(descriptor, &control, &revision);
-  auto* name = const_cast<LPWSTR>(temp.c_str());
-  if (dacl != nullptr) {
-    const SECURITY_INFORMATION inheritance = (control & SE_DACL_PROTECTED)
-                                                 ? PROTECTED_DACL_SECURITY_INFORMATION
-                                                 : UNPROTECTED_DACL_SECURITY_INFORMATION;
-    ::SetNamedSecurityInfoW(name, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | inheritance,
-                            nullptr, nullptr, dacl, nullptr);
-  }
-  // One at a time: without the privilege to give files away, setting the owner is refused,
-  // and that must not keep the group from being set.
-  ::SetNamedSecurityInfoW(name, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, owner, nullptr,
-                          nullptr, nullptr);
-  ::SetNamedSecurityInfoW(name, SE_FILE_OBJECT, GROUP_SECURITY_INFORMATION, nullptr, group,
-                          nullptr, nullptr);
-  ::LocalFree(descriptor);
+  constexpr SECURITY_INFORMATION kParts =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  DWORD size = 0;
+  ::GetFileSecurityW(target.c_str(), kParts, nullptr, 0, &size);
+  if (size == 0) return;
+  std::string descriptor(size, '\0');
+  if (!::GetFileSecurityW(target.c_str(), kParts, descriptor.data(), size, &size)) return;
+  // One part at a time: without the privilege to give files away, setting the owner is
+  // refused, and that must not keep the rest from being set.
+  for (const SECURITY_INFORMATION part :
+       {DACL_SECURITY_INFORMATION, OWNER_SECURITY_INFORMATION, GROUP_SECURITY_INFORMATION})
+    ::SetFileSecurityW(temp.c_str(), part, descriptor.data());
 }
 
 // Replaces `target` with the complete, closed file `tempName` in one step, the target's

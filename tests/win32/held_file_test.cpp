@@ -1,0 +1,290 @@
+// Saving over a file that another program holds open, as virus scanners, indexers and sync
+// clients do: the library's save and the tools that use it, with a holder process
+// (file_holder.exe) in each sharing mode. The target ends holding either exactly the new
+// bytes or, when the holder leaves no way to write it, exactly the old ones, with the
+// failure reported; no temporary file is ever left in the folder.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <sddl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A path this build knows as a Unix path ("/work/..."), as Wine shows it to Windows programs.
+fs::path WindowsPath(std::string unixPath) {
+  for (char& c : unixPath) c = c == '/' ? '\\' : c;
+  return fs::path(unixPath.starts_with('\\') ? "Z:" + unixPath : unixPath);
+}
+
+const fs::path kHolder = WindowsPath(Q820_FILE_HOLDER);
+const fs::path kBatch = WindowsPath(Q820_BATCH);
+const fs::path kJwtool = WindowsPath(Q820_JWTOOL);
+const fs::path kInput = WindowsPath(Q820_FIXTURES_DIR "/app/batch/worked_example/input");
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::set<std::wstring> Entries(const fs::path& folder) {
+  std::set<std::wstring> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().wstring());
+  return names;
+}
+
+// The file's identity: a file replaced by another has a new one, a file written over keeps it.
+ULONGLONG FileId(const fs::path& path) {
+  const HANDLE file =
+      ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+  BY_HANDLE_FILE_INFORMATION info{};
+  ::GetFileInformationByHandle(file, &info);
+  ::CloseHandle(file);
+  return (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+}
+
+// What a save reported: whether it succeeded, and what it printed on stderr.
+struct Outcome {
+  bool saved = false;
+  std::string errors;
+};
+
+// Runs `commandLine`, its stderr going to `errorsFile`.
+Outcome RunProgram(std::wstring commandLine, const fs::path& errorsFile) {
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  const HANDLE errors = ::CreateFileW(errorsFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      &inheritable, CREATE_ALWAYS, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdError = errors;
+  PROCESS_INFORMATION process{};
+  const bool started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &startup, &process);
+  ::CloseHandle(errors);
+  EXPECT_TRUE(started) << "cannot start " << fs::path(commandLine).string();
+  if (!started) return {};
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  ::GetExitCodeProcess(process.hProcess, &code);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  Outcome outcome{code == 0, Bytes(errorsFile)};
+  fs::remove(errorsFile);
+  return outcome;
+}
+
+std::wstring Quoted(const fs::path& path) { return L"\"" + path.wstring() + L"\""; }
+
+// A program that saves one file in a folder prepared for it.
+struct Saver {
+  const char* name;
+  bool program;           // a separate program, which reports a failure on stderr
+  const wchar_t* target;  // the file saved, in the folder
+  std::function<Outcome(const fs::path& folder, const fs::path& errors)> save;
+};
+
+const Saver kSavers[] = {
+    {"library save", false, L"out.txt",
+     [](const fs::path& folder, const fs::path&) {
+       const std::vector<std::u16string> lines{u"hq", u"ch 0 0 1 0 \"寸法"};
+       return Outcome{platform::SaveTextLines((folder / L"out.txt").u16string(), lines,
+                                              platform::TextEncoding::Utf8),
+                      {}};
+     }},
+    {"q820-batch", true, L"JWC_TEMP.TXT",
+     [](const fs::path& folder, const fs::path& errors) {
+       return RunProgram(Quoted(kBatch) + L" " + Quoted(folder), errors);
+     }},
+    {"jwtool echo", true, L"out.txt",
+     [](const fs::path& folder, const fs::path& errors) {
+       return RunProgram(Quoted(kJwtool) + L" echo " + Quoted(folder / L"in.txt") + L" " +
+                             Quoted(folder / L"out.txt"),
+                         errors);
+     }},
+    {"jwtool svg", true, L"out.svg",
+     [](const fs::path& folder, const fs::path& errors) {
+       return RunProgram(Quoted(kJwtool) + L" svg " + Quoted(folder / L"in.txt") + L" " +
+                             Quoted(folder / L"out.svg"),
+                         errors);
+     }},
+};
+
+// How the holder holds the target, and whether the new bytes can then reach it.
+struct Holding {
+  const wchar_t* sharing;
+  const wchar_t* letsGoAfterMs;  // null: only when the save is over
+  bool written;
+};
+
+const Holding kHoldings[] = {
+    {L"r", nullptr, false},      // nobody may write it: the old bytes stay
+    {L"rw", nullptr, true},      // not replaceable, but writable: written over in place
+    {L"rwd", nullptr, true},     // replaceable, or written over in place
+    {L"lock", nullptr, false},   // writable, but its bytes are locked: the old bytes stay
+    {L"r", L"300", true},        // let go while the save retries: replaced in one step
+};
+
+class HeldFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / (L"q820-held-" + std::to_wstring(::GetCurrentProcessId()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // A folder with the host's files, the target holding old bytes unless it is one of them.
+  fs::path Folder(const std::wstring& name, const Saver& saver) const {
+    const fs::path folder = root_ / name;
+    fs::create_directories(folder);
+    fs::copy_file(kInput / L"JWC_TEMP.TXT", folder / L"JWC_TEMP.TXT");
+    fs::copy_file(kInput / L"q731.dat", folder / L"q731.dat");
+    fs::copy_file(kInput / L"JWC_TEMP.TXT", folder / L"in.txt");
+    if (!fs::exists(folder / saver.target)) WriteBytes(folder / saver.target, "old bytes\r\n");
+    return folder;
+  }
+
+  // Starts the holder on `target`; returns its process once it holds the file.
+  HANDLE Hold(const fs::path& target, const Holding& holding) {
+    const std::wstring tag = std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++holds_);
+    const std::wstring readyName = L"q820-holder-ready-" + tag;
+    const std::wstring releaseName = L"q820-holder-release-" + tag;
+    ready_ = ::CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
+    release_ = ::CreateEventW(nullptr, TRUE, FALSE, releaseName.c_str());
+    std::wstring commandLine = Quoted(kHolder) + L" " + Quoted(target) + L" " + holding.sharing +
+                               L" " + readyName + L" " + releaseName;
+    if (holding.letsGoAfterMs != nullptr) commandLine += std::wstring(L" ") + holding.letsGoAfterMs;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          nullptr, &startup, &process))
+      return nullptr;
+    ::CloseHandle(process.hThread);
+    const HANDLE either[] = {ready_, process.hProcess};
+    if (::WaitForMultipleObjects(2, either, FALSE, 60000) != WAIT_OBJECT_0) {
+      ::TerminateProcess(process.hProcess, 3);
+      ::CloseHandle(process.hProcess);
+      return nullptr;
+    }
+    return process.hProcess;
+  }
+
+  // Tells the holder to let go and waits until it has.
+  void LetGo(HANDLE holder) {
+    ::SetEvent(release_);
+    ::WaitForSingleObject(holder, INFINITE);
+    ::CloseHandle(holder);
+    ::CloseHandle(ready_);
+    ::CloseHandle(release_);
+  }
+
+  fs::path root_;
+  int holds_ = 0;
+  HANDLE ready_ = nullptr;
+  HANDLE release_ = nullptr;
+};
+
+TEST_F(HeldFile, TargetHoldsTheNewBytesOrTheOldWithTheFailureReported) {
+  int folders = 0;
+  for (const Saver& saver : kSavers) {
+    const fs::path free = Folder(L"free-" + std::to_wstring(++folders), saver);
+    ASSERT_TRUE(saver.save(free, root_ / L"errors.txt").saved) << saver.name;
+    const std::string newBytes = Bytes(free / saver.target);
+    for (const Holding& holding : kHoldings) {
+      SCOPED_TRACE(std::string(saver.name) + " held with sharing " +
+                   fs::path(holding.sharing).string() +
+                   (holding.letsGoAfterMs != nullptr ? ", let go during the save" : ""));
+      const fs::path folder = Folder(L"held-" + std::to_wstring(++folders), saver);
+      const fs::path target = folder / saver.target;
+      const std::string oldBytes = Bytes(target);
+      const ULONGLONG oldId = FileId(target);
+      const std::set<std::wstring> before = Entries(folder);
+      const HANDLE holder = Hold(target, holding);
+      ASSERT_NE(holder, nullptr) << "the holder could not hold the file";
+      const Outcome outcome = saver.save(folder, root_ / L"errors.txt");
+      LetGo(holder);
+      EXPECT_EQ(outcome.saved, holding.written);
+      EXPECT_TRUE(Bytes(target) == (holding.written ? newBytes : oldBytes));
+      if (!holding.written && saver.program) {
+        // One line that names the file.
+        EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1)
+            << outcome.errors;
+        EXPECT_NE(outcome.errors.find(fs::path(saver.target).string()), std::string::npos)
+            << outcome.errors;
+      }
+      if (holding.letsGoAfterMs != nullptr) {
+        EXPECT_NE(FileId(target), oldId);
+      }
+      EXPECT_EQ(Entries(folder), before);
+    }
+  }
+}
+
+// The security descriptor in SDDL form: owner, group and access list.
+std::wstring Security(const fs::path& path) {
+  DWORD size = 0;
+  const SECURITY_INFORMATION parts =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  ::GetFileSecurityW(path.c_str(), parts, nullptr, 0, &size);
+  std::string buffer(size, '\0');
+  if (size == 0 || !::GetFileSecurityW(path.c_str(), parts, buffer.data(), size, &size))
+    return L"(unreadable)";
+  LPWSTR text = nullptr;
+  ::ConvertSecurityDescriptorToStringSecurityDescriptorW(buffer.data(), SDDL_REVISION_1, parts,
+                                                         &text, nullptr);
+  std::wstring result = text != nullptr ? text : L"(unconvertible)";
+  ::LocalFree(text);
+  return result;
+}
+
+// The replacing file keeps the old one's access list, owner and group (here: the owner
+// alone may use the file, where a new file in the folder would also be readable by everyone)
+// and its attributes. Wine keeps access lists as far as Unix permissions express them.
+TEST_F(HeldFile, ReplacedFileKeepsSecurityAndAttributes) {
+  WriteBytes(root_ / L"fresh.txt", "");
+  const std::wstring fresh = Security(root_ / L"fresh.txt");
+  const std::size_t ownerStart = fresh.find(L"O:") + 2;
+  const std::wstring owner = fresh.substr(ownerStart, fresh.find(L"G:") - ownerStart);
+  const fs::path target = root_ / L"q731.dat";
+  WriteBytes(target, "old\r\n");
+  PSECURITY_DESCRIPTOR ownerOnly = nullptr;
+  ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+      (L"D:P(A;;FA;;;SY)(A;;FA;;;" + owner + L")").c_str(), SDDL_REVISION_1, &ownerOnly,
+      nullptr));
+  ASSERT_TRUE(::SetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION, ownerOnly));
+  ::LocalFree(ownerOnly);
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+  ASSERT_TRUE(::SetFileAttributesW(target.c_str(), kKept));
+  const std::wstring before = Security(target);
+  ASSERT_NE(before, fresh);
+  const ULONGLONG oldId = FileId(target);
+  ASSERT_TRUE(platform::SaveTextLines(target.u16string(), std::vector<std::u16string>{u"1"},
+                                      platform::TextEncoding::Utf8));
+  EXPECT_NE(FileId(target), oldId);  // replaced, not written over
+  EXPECT_TRUE(Security(target) == before) << fs::path(Security(target)).string() << " instead of "
+                                          << fs::path(before).string();
+  EXPECT_EQ(::GetFileAttributesW(target.c_str()) & kKept, kKept);
+  EXPECT_EQ(Bytes(target), "\xEF\xBB\xBF" "1\r\n");
+}
+
+}  // namespace
