@@ -212,8 +212,7 @@ bool EncodeLines(std::size_t count, const SavedLineSource& line, TextEncoding en
   // it is full: however large the file, only one piece of it is held.
   const bool bigEndian = encoding == TextEncoding::Utf16BE;
   const bool wide = bigEndian || encoding == TextEncoding::Utf16LE;
-  std::string piece;
-  piece.reserve(kPieceSize + kPieceSize / 4);
+  std::string piece;  // grows as needed: a small file costs no more than its size
   std::u16string widened;
   codec::AnsiEncoder ansi;
   if (encoding == TextEncoding::Utf8) piece.append(kUtf8Mark);
