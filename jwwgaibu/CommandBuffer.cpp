@@ -51,11 +51,8 @@ void TJGdata::SendMem(const std::u16string& s) { QueueCommand(s); }
 void TJGdata::SendMem(std::u16string&& s) { QueueCommand(s); }
 
 void TJGdata::QueueCommand(std::u16string_view s) {
-  ++t_MemN;
-  if (t_MemN % jww::CommandStore::kBlockSize == 1) {
-    t_Mem.SetLength(t_MemN + jww::CommandStore::kBlockSize - 1);
-  }
-  t_Mem.Set(t_MemN - 1, s);  // without CR and LF: each command is one line of the file
+  // Without CR and LF: each command is one line of the file.
+  t_Mem.Set(jww::AddToCount(t_Mem, t_MemN), s);
 }
 
 void TJGdata::StopJwwGaibu() {
@@ -91,8 +88,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     saved = platform::SaveTextLines(
         fn, 1, [](std::size_t) { return std::u16string_view(u"hq"); }, encoding);
   } else {
-    // t_MemN never exceeds the buffer's length unless a caller set it by hand.
-    const int32_t count = std::min(t_MemN, t_Mem.Length());
+    const int32_t count = jww::ReadableCount(t_MemN, t_Mem);
     saved = platform::SaveLines(
         fn, static_cast<std::size_t>(count),
         [this](std::size_t i) { return t_Mem.HeldAt(static_cast<int32_t>(i)); },

@@ -116,11 +116,7 @@ void TJGdata::DataFree() {
 }
 
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
-  ++EntN;
-  if (EntN % jww::BlockList<TJwwEntNo>::kBlockSize == 1) {
-    EntNo.SetLength(EntN + jww::BlockList<TJwwEntNo>::kBlockSize - 1);
-  }
-  EntNo[EntN - 1] = TJwwEntNo{a_yn, a_no};
+  EntNo[jww::AddToCount(EntNo, EntN)] = TJwwEntNo{a_yn, a_no};
 }
 
 void TJGdata::SetEntAttr(TJwwEntAttr& at) {

@@ -18,7 +18,11 @@ constexpr int32_t kKeepStored = -1;
 // The walks poll the Escape key at every 100th index position.
 constexpr int32_t kEscapePollInterval = 100;
 
-bool InList(int32_t i, int32_t count) { return i >= 0 && i < count; }
+// Whether position i of a kind's list holds a stored entity.
+template <class List>
+bool Stored(int32_t i, int32_t count, const List& list) {
+  return i >= 0 && i < jww::ReadableCount(count, list);
+}
 
 int32_t LayerOr(int32_t override, int32_t stored) {
   return override >= 0 && override <= 15 ? override : stored;
@@ -91,7 +95,7 @@ struct Overrides {
 template <TJwwKind Code>
 void EchoStored(TJGdata& jg, int32_t i, const Overrides& o) {
   using Kind = jww::EntityKind<Code>;
-  if (!InList(i, jww::CountOf<Kind>(jg))) return;
+  if (!Stored(i, jww::CountOf<Kind>(jg), jww::ListOf<Kind>(jg))) return;
   const auto& e = jww::ListOf<Kind>(jg)[i];
   constexpr uint32_t attributes = Kind::kAttributes;
   EchoLayer(jg, e.att, o.lgrp, o.lay);
@@ -138,7 +142,7 @@ void TJGdata::S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a
 
 void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a4, int32_t a5) {
-  if (!InList(i, EntLineN)) return;
+  if (!Stored(i, EntLineN, EntLine)) return;
   const TJwwEntLine& e = EntLine[i];
   EchoLayer(*this, e.att, a1, a2);
   EchoLineAttributes(*this, e.att, a3, a4, a5);
@@ -148,9 +152,9 @@ void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a
   }
   S_Attr(e.att.Attr);
   S_Line(e.x1, e.y1, e.x2, e.y2);
-  if (cn > 0 && j >= -1 && j < EntN - 1) {
+  if (cn > 0 && j >= -1 && j < jww::ReadableCount(EntN, EntNo) - 1) {
     const TJwwEntNo& next = EntNo[j + 1];
-    if (next.yn == kJwwLine && InList(next.no, EntLineN) && EntLine[next.no].CrvNo == cn) {
+    if (next.yn == kJwwLine && Stored(next.no, EntLineN, EntLine) && EntLine[next.no].CrvNo == cn) {
       return;  // the group goes on with the next index entry
     }
   }
@@ -219,7 +223,8 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
                        int32_t a7, int32_t a8) {
   const Overrides walk{a1, a2, a3, a4, a5, a6, a7, a8};
   if (Zusun) SendMem(u"bz");
-  for (int32_t p = 0; p < EntN; ++p) {
+  const int32_t entries = jww::ReadableCount(EntN, EntNo);
+  for (int32_t p = 0; p < entries; ++p) {
     if (p % kEscapePollInterval == 0 && EscPressed()) {
       StopJwwGaibu();
       break;
@@ -253,7 +258,8 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
   };
   std::vector<CurveLine> curveLines;
 
-  for (int32_t p = 0; p < EntN; ++p) {
+  const int32_t entries = jww::ReadableCount(EntN, EntNo);
+  for (int32_t p = 0; p < entries; ++p) {
     if (p % kEscapePollInterval == 0 && EscPressed()) {
       aborted = true;
       break;
@@ -261,7 +267,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
     const TJwwEntNo entry = EntNo[p];
     if (entry.yn != kJwwLine) {
       EchoNonLineEntry(*this, entry, walk);
-    } else if (!InList(entry.no, EntLineN)) {
+    } else if (!Stored(entry.no, EntLineN, EntLine)) {
       continue;  // names no stored line: nothing to echo
     } else if (const int32_t crvNo = EntLine[entry.no].CrvNo; crvNo > 0) {
       curveLines.push_back({crvNo, p});

@@ -354,11 +354,9 @@ typename jww::EntityKind<Code>::Record& TJGdata::StoreEntity() {
   using Kind = jww::EntityKind<Code>;
   int32_t& count = jww::CountOf<Kind>(*this);
   auto& list = jww::ListOf<Kind>(*this);
-  SetEntNo(Code, count);
-  ++count;
-  constexpr int32_t kBlock = std::remove_reference_t<decltype(list)>::kBlockSize;
-  if (count % kBlock == 1) list.SetLength(count + kBlock - 1);
-  auto& record = list[count - 1];
+  const int32_t position = jww::AddToCount(list, count);
+  SetEntNo(Code, position);
+  auto& record = list[position];
   SetEntAttr(record.att);
   if constexpr ((Kind::kAttributes & jww::kPointColour) != 0) record.att.Col = w_PtCol;
   if constexpr ((Kind::kAttributes & jww::kSolidColour) != 0) record.Color = w_SlCol;

@@ -5,7 +5,9 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -156,5 +158,29 @@ class BlockList {
   int32_t length_ = 0;
   int32_t constructed_ = 0;  // elements 0 .. constructed_ - 1 are constructed
 };
+
+// The owner-side rules of a list whose count its owner keeps in a public field (the entity
+// lists, the order list, the command buffer). Callers may set such a count by hand, and
+// DataFree releases the lists but keeps the counts, so a count may disagree with its list.
+
+// Raises `count` for a new last entry and returns its position. The list grows to
+// count + 999 whenever the count reaches 1 mod 1000, and also whenever the count has got
+// past the list's length, so the new entry always lies inside the list; a negative count
+// starts again from 0.
+template <class List>
+int32_t AddToCount(List& list, int32_t& count) {
+  constexpr int32_t kBlock = List::kBlockSize;
+  if (count < 0) count = 0;
+  if (count > std::numeric_limits<int32_t>::max() - kBlock) throw std::bad_alloc();
+  ++count;
+  if (count % kBlock == 1 || count > list.Length()) list.SetLength(count + kBlock - 1);
+  return count - 1;
+}
+
+// The entries 0 .. result - 1 that may be read: `count`, but never past the list's length.
+template <class List>
+int32_t ReadableCount(int32_t count, const List& list) {
+  return std::clamp(count, 0, list.Length());
+}
 
 }  // namespace jww

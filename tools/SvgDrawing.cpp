@@ -214,12 +214,14 @@ double ArcSweep(double sa, double ea) {
 // names no stored record is skipped.
 template <class Visit>
 void ForEachEntity(const TJGdata& jg, Visit&& visit) {
-  for (int32_t p = 0; p < jg.EntN; ++p) {
+  const int32_t entries = jww::ReadableCount(jg.EntN, jg.EntNo);
+  for (int32_t p = 0; p < entries; ++p) {
     const TJwwEntNo entry = jg.EntNo[p];
     jww::VisitKind(entry.yn, [&](auto kind) {
       using Kind = decltype(kind);
-      if (entry.no >= 0 && entry.no < jww::CountOf<Kind>(jg)) {
-        visit(kind, jww::ListOf<Kind>(jg)[entry.no]);
+      const auto& list = jww::ListOf<Kind>(jg);
+      if (entry.no >= 0 && entry.no < jww::ReadableCount(jww::CountOf<Kind>(jg), list)) {
+        visit(kind, list[entry.no]);
       }
     });
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 
 #include "jwwgaibu/JwwGaibu.h"
@@ -263,6 +264,58 @@ TEST(data_model_test, entity_list_slots_read_zeroed_until_written) {
   EXPECT_EQ(read[2999].fo, u"last");
   list.Clear();
   EXPECT_EQ(list.Length(), 0);
+}
+
+// The counts are public fields: a caller may set them by hand, and DataFree keeps them while
+// releasing the lists. Storing, echoing and saving then never reach outside a list (the
+// sanitized build checks every access): a new entry grows its list to take it, a negative
+// count starts again from 0, and walks read only what the lists hold.
+TEST(data_model_test, counts_out_of_step_with_their_lists_stay_inside_them) {
+  struct Case {
+    const char* name;
+    std::function<void(TJGdata&)> misuse;
+  };
+  const Case cases[] = {
+      {"lists released by DataFree", [](TJGdata& jg) { jg.DataFree(); }},
+      {"counts raised by hand",
+       [](TJGdata& jg) {
+         jg.EntN = 1500;
+         jg.EntLineN = 2500;
+         jg.EntTextN = 7;
+         jg.t_MemN = 1200;
+       }},
+      {"negative counts",
+       [](TJGdata& jg) {
+         jg.EntN = -3;
+         jg.EntLineN = -7;
+         jg.t_MemN = -2;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata jg;
+    FillWithData(jg);
+    c.misuse(jg);
+    jg.S_Init();
+    jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+    jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+    int32_t cn = 1;
+    jg.S_EntLine(0, 0, cn, -1, -1, -1, -1, -1);
+    jg.S_EntText(6, -1, -1, -1, -1);
+
+    jg.A_Line(1, 2, 3, 4);
+    jg.SendMem(u"h#after");
+    const int32_t line = jg.EntLineN - 1;
+    ASSERT_GE(line, 0);
+    ASSERT_LT(line, jg.EntLine.Length());
+    EXPECT_EQ(jg.EntLine[line].x2, 3.0);
+    ASSERT_GE(jg.EntN, 1);
+    ASSERT_LT(jg.EntN - 1, jg.EntNo.Length());
+    EXPECT_EQ(jg.EntNo[jg.EntN - 1].yn, kJwwLine);
+    EXPECT_EQ(jg.EntNo[jg.EntN - 1].no, line);
+    ASSERT_LT(jg.t_MemN - 1, jg.t_Mem.Length());
+    EXPECT_EQ(jg.t_Mem[jg.t_MemN - 1], u"h#after");
+  }
 }
 
 TEST(data_model_test, order_list_grows_from_its_own_count) {
