@@ -48,7 +48,7 @@ int CreateTemporaryBeside(const std::string& target, std::string& tempName) {
                std::to_string(counter.fetch_add(1)) + ".tmp";
     // O_EXCL: never reuse a file someone else created; 0666 lets the umask decide, as for
     // any newly created file.
-    const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -95,11 +95,12 @@ class StagingFile final : public FileWriter {
 // holder keeps its descriptor). When copying fails part-way the file is removed, or left
 // empty when the folder refuses that too: it then holds neither the old bytes nor the new.
 bool OverwriteInPlace(const std::string& target, int source) {
+  if (::lseek(source, 0, SEEK_SET) != 0) return false;
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;  // nothing was written: the file is as it was
   std::string piece(std::size_t{1} << 20, '\0');
   off_t size = 0;
-  bool ok = ::lseek(source, 0, SEEK_SET) == 0;
+  bool ok = true;
   while (ok) {
     const ssize_t n = ::read(source, piece.data(), piece.size());
     if (n < 0 && errno == EINTR) continue;

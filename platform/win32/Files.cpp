@@ -152,6 +152,8 @@ bool ReplaceWithRetry(const std::wstring& tempName, const std::wstring& target) 
 // copying fails part-way the file is removed, or left empty when that fails too: it then
 // holds neither the old bytes nor the new.
 bool OverwriteInPlace(const std::wstring& target, HANDLE source) {
+  const LARGE_INTEGER start{};
+  if (!::SetFilePointerEx(source, start, nullptr, FILE_BEGIN)) return false;
   const HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -163,8 +165,7 @@ bool OverwriteInPlace(const std::wstring& target, HANDLE source) {
     return false;
   }
   std::string piece(std::size_t{1} << 20, '\0');
-  LARGE_INTEGER start{};
-  bool ok = ::SetFilePointerEx(source, start, nullptr, FILE_BEGIN);
+  bool ok = true;
   while (ok) {
     DWORD done = 0;
     ok = ::ReadFile(source, piece.data(), static_cast<DWORD>(piece.size()), &done, nullptr);

@@ -393,6 +393,28 @@ TEST_F(TextFiles, SaveOverTheFileWhenTheFolderRefusesNewEntries) {
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"q731.dat"});
 }
 
+// A folder that takes new entries but refuses to let them replace another user's file (the
+// sticky bit of a shared folder) while that file stays writable: the complete temporary
+// file is copied over the file itself and then removed.
+TEST_F(TextFiles, SaveOverTheFileWhenTheFolderRefusesTheReplace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a file of another user: run as root";
+  const std::u16string path = Write(u"JWC_TEMP.TXT", "old contents that are longer\r\n");
+  fs::permissions(folder_, fs::perms::all | fs::perms::sticky_bit);
+  fs::permissions(PathOf(u"JWC_TEMP.TXT"), fs::perms::owner_read | fs::perms::owner_write |
+                                               fs::perms::others_read | fs::perms::others_write);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(platform::SaveTextLines(path, Lines{u"hq"}, TextEncoding::Ansi) ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  fs::permissions(folder_, fs::perms::owner_all);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Bytes(path), "hq\r\n");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
 // The replacing file keeps the old one's permissions and owner.
 TEST_F(TextFiles, SaveKeepsPermissionsAndOwner) {
   const std::u16string path = Write(u"q731.dat", "old\r\n");
