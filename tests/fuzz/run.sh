@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for a bounded time.
+# Builds the fuzz targets with clang and runs each for a bounded time or number of executions.
 #
 #   bash tests/fuzz/run.sh BUILD_DIR [READER_SECONDS] [OTHER_SECONDS]    (default 60 and 20)
+#   FUZZ_READER_RUNS=10000000 FUZZ_OTHER_RUNS=1000000 bash tests/fuzz/run.sh BUILD_DIR
+#                     (a long run: that many executions of each target instead of a time)
 #
 # Targets: reader (exchange file), settings (q731.dat), numbers (number conversions) and run
 # (the tool's whole run on both files). Each starts from its saved inputs (the same folders
@@ -23,8 +25,8 @@ cmake --build "$build" --target reader_fuzz settings_fuzz numbers_fuzz run_fuzz 
   -j "${JOBS:-2}" >"$build.build.log" 2>&1 || { tail -n 60 "$build.build.log"; exit 1; }
 
 status=0
-fuzz() {  # fuzz TARGET SECONDS SAVED-INPUT-FOLDER... : one bounded run of one target
-  local target=$1 seconds=$2; shift 2
+fuzz() {  # fuzz TARGET SECONDS RUNS SAVED-INPUT-FOLDER...: RUNS executions, or SECONDS when empty
+  local target=$1 seconds=$2 runs=$3; shift 3
   local corpus="$build/corpus/$target" artifacts="$build/artifacts/$target"
   rm -rf "$corpus"
   mkdir -p "$corpus" "$artifacts"
@@ -32,19 +34,21 @@ fuzz() {  # fuzz TARGET SECONDS SAVED-INPUT-FOLDER... : one bounded run of one t
   for folder in "$@"; do cp "$folder"/* "$corpus/"; done
   local dictionary=()
   [[ $target != numbers ]] && dictionary=(-dict="$root/tests/fuzz/exchange.dict")
-  echo "--- $target: $seconds s"
+  local limit=(-max_total_time="$seconds") length="$seconds s"
+  [[ -n $runs ]] && limit=(-runs="$runs") length="$runs executions"
+  echo "--- $target: $length"
   # -max_len keeps each input small enough for many executions per second; long lines are
   # covered by the tests.
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/tests/fuzz/${target}_fuzz" "$corpus" "${dictionary[@]}" \
-    -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    "${limit[@]}" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$artifacts/" -print_final_stats=1 2>&1 | grep -E '^(stat::|#[0-9]+ *DONE|==|SUMMARY|INFO: Running)' \
     || true
   [[ ${PIPESTATUS[0]} -eq 0 ]] || status=1
 }
 
-fuzz reader "$reader_seconds" "$fixtures/exchange" "$fixtures/fuzz-regressions"
-fuzz settings "$other_seconds" "$fixtures/fuzz/settings"
-fuzz numbers "$other_seconds" "$fixtures/fuzz/numbers"
-fuzz run "$other_seconds" "$fixtures/fuzz/run"
+fuzz reader "$reader_seconds" "${FUZZ_READER_RUNS:-}" "$fixtures/exchange" "$fixtures/fuzz-regressions"
+fuzz settings "$other_seconds" "${FUZZ_OTHER_RUNS:-}" "$fixtures/fuzz/settings"
+fuzz numbers "$other_seconds" "${FUZZ_OTHER_RUNS:-}" "$fixtures/fuzz/numbers"
+fuzz run "$other_seconds" "${FUZZ_OTHER_RUNS:-}" "$fixtures/fuzz/run"
 exit $status
