@@ -30,6 +30,8 @@ std::u16string IntToText(int32_t n);
 std::u16string FloatToText(double x);
 // Appends FloatToText(x) to `out` without a temporary text (the writers call it per number).
 void AppendFloatText(std::u16string& out, double x);
+// The same as ASCII bytes (every FloatToText text is ASCII), for commands built as bytes.
+void AppendFloatText(std::string& out, double x);
 // FloatToText with the locale's decimal separator, for numbers shown to a person.
 std::u16string FloatToLocaleText(double x);
 namespace detail {

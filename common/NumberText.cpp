@@ -2,6 +2,7 @@
 // the same text comes out on Linux and Windows.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -422,13 +423,58 @@ SignificantDigits ExactDigits(double ax) {
   return result;
 }
 
-// The shortcut for the usual case: false when it does not apply. The shortest digits that
-// read back as x (std::to_chars without a precision) are the 15-digit rounding whenever there
-// are at most 15 of them and x is normal: they lie within half a binary unit of x, at most
-// x × 2^-53 ≈ x × 1.1e-16, while the 15-digit rounding moves x by up to half a unit of the
-// 15th digit, at least x × 5e-16 (at x just below a power of ten too, where the finer grid
-// below it still has that step); so no other 15-digit value is as near and no tie arises.
-// A denormal's binary unit is not relative to x (5e-324 is really 4.94065645841247E-324).
+// Powers of ten that double holds exactly (5^22 < 2^53).
+constexpr int kExactDoublePowers = 22;
+constexpr auto kDoublePowersOfTen = [] {
+  std::array<double, kExactDoublePowers + 1> powers{};
+  double p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// The first shortcut, for the numbers a drawing holds: false when it does not apply. Scaled
+// by 10^k so that the 15th significant digit becomes the units, |x| rounds to an integer m
+// of at most 15 digits (exact in a double, as 10^k is); m / 10^k, one correctly rounded
+// division, equals |x| exactly when the decimal m × 10^-k lies within half a binary unit of
+// |x|, at most |x| × 2^-53. Every other value with 15 significant digits lies at least half
+// a unit of the 15th digit away, at least |x| × 5e-16, so m × 10^-k is then the 15-digit
+// rounding and no tie arises. A wrong m (the scaling rounds too) can never pass the check.
+bool ScaledDigits(double ax, SignificantDigits& result) {
+  if (ax < std::numeric_limits<double>::min() || ax >= 1e15) return false;
+  // The binary exponent times 1233 / 4096, just below log10(2), is the decimal exponent of
+  // |x| or one below it; in that case the scaled value reaches 10^15 and the scale is lowered.
+  const int binaryExponent = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >> 52) - 1023;
+  int k = 14 - (binaryExponent * 1233 >> 12);
+  if (k > kExactDoublePowers) return false;
+  double scaled = ax * kDoublePowersOfTen[static_cast<std::size_t>(k)];
+  if (scaled >= 1e15) scaled = ax * kDoublePowersOfTen[static_cast<std::size_t>(--k)];
+  // scaled lies in [10^14, 10^15), where adding 0.5 is exact: m is the nearest integer (a tie
+  // fails the check below whichever way it goes), 10^15 when scaled rounds up to it.
+  auto m = static_cast<std::uint64_t>(scaled + 0.5);
+  if (static_cast<double>(m) / kDoublePowersOfTen[static_cast<std::size_t>(k)] != ax) return false;
+  int exponent = 14 - k;  // of the first of m's 15 digits
+  if (m == 1'000'000'000'000'000) {
+    m /= 10;
+    ++exponent;
+  }
+  for (int i = kGeneralSignificant - 1; i >= 0; --i, m /= 10) {
+    result.digits[i] = static_cast<char>('0' + m % 10);
+  }
+  int count = kGeneralSignificant;
+  while (count > 1 && result.digits[count - 1] == '0') --count;
+  result.count = count;
+  result.exponent = exponent;
+  return true;
+}
+
+// The second shortcut: false when it does not apply. The shortest digits that read back as
+// x (std::to_chars without a precision) are the 15-digit rounding whenever there are at most
+// 15 of them and x is normal, by the same argument as above (at x just below a power of ten
+// too, where the finer grid below it still has that step). A denormal's binary unit is not
+// relative to x (5e-324 is really 4.94065645841247E-324).
 bool ShortestDigits(double ax, SignificantDigits& result) {
   if (ax < std::numeric_limits<double>::min()) return false;
   char buffer[32];  // at most 17 digits, the point and "e-308"
@@ -453,55 +499,68 @@ bool ShortestDigits(double ax, SignificantDigits& result) {
   return true;
 }
 
-// Appends the digits in plain notation from 0.0001 up to below 10^15, else as d.ddd "E"
-// exponent, with `decimal` as the decimal separator.
-void AppendGeneral(std::u16string& out, bool negative, const SignificantDigits& d,
-                   char16_t decimal) {
-  // Longest form: sign, "0." and three zeros before 15 digits, or sign, 15 digits, separator
-  // and "E-324".
-  char16_t text[32];
-  std::size_t n = 0;
-  if (negative) text[n++] = u'-';
+// The digits of |x| rounded to 15 significant digits, by the quickest way that applies.
+// Filled in place: a copy of digits just written byte by byte stalls the processor.
+void GeneralDigits(double ax, SignificantDigits& digits) {
+  if (!ScaledDigits(ax, digits) && !ShortestDigits(ax, digits)) digits = ExactDigits(ax);
+}
+
+// The longest general text: sign, "0." and three zeros before 15 digits, or sign, 15
+// digits, point and "E-324".
+constexpr std::size_t kLongestGeneralText = 24;
+
+// Writes the digits in plain notation from 0.0001 up to below 10^15, else as d.ddd "E"
+// exponent, with "." as the decimal point, at `text`; returns the end of what it wrote.
+char* WriteGeneral(char* text, bool negative, const SignificantDigits& d) {
+  char* p = text;
+  if (negative) *p++ = '-';
   const int exponent = d.exponent;
   if (exponent >= -4 && exponent < 15) {
     if (exponent < 0) {
-      text[n++] = u'0';
-      text[n++] = decimal;
-      for (int k = -1; k > exponent; --k) text[n++] = u'0';
-      for (int k = 0; k < d.count; ++k) text[n++] = static_cast<char16_t>(d.digits[k]);
+      *p++ = '0';
+      *p++ = '.';
+      for (int k = -1; k > exponent; --k) *p++ = '0';
+      p = std::copy(d.digits, d.digits + d.count, p);
     } else {
       const int integerDigits = exponent + 1;
-      for (int k = 0; k < integerDigits; ++k)
-        text[n++] = k < d.count ? static_cast<char16_t>(d.digits[k]) : u'0';
+      for (int k = 0; k < integerDigits; ++k) *p++ = k < d.count ? d.digits[k] : '0';
       if (d.count > integerDigits) {
-        text[n++] = decimal;
-        for (int k = integerDigits; k < d.count; ++k) text[n++] = static_cast<char16_t>(d.digits[k]);
+        *p++ = '.';
+        p = std::copy(d.digits + integerDigits, d.digits + d.count, p);
       }
     }
-    out.append(text, n);
-    return;
+    return p;
   }
-  text[n++] = static_cast<char16_t>(d.digits[0]);
+  *p++ = d.digits[0];
   if (d.count > 1) {
-    text[n++] = decimal;
-    for (int k = 1; k < d.count; ++k) text[n++] = static_cast<char16_t>(d.digits[k]);
+    *p++ = '.';
+    p = std::copy(d.digits + 1, d.digits + d.count, p);
   }
-  text[n++] = u'E';
-  if (exponent < 0) text[n++] = u'-';
-  char exponentDigits[8];
-  const char* const exponentEnd =
-      std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, std::abs(exponent)).ptr;
-  for (const char* p = exponentDigits; p != exponentEnd; ++p) text[n++] = static_cast<char16_t>(*p);
-  out.append(text, n);
+  *p++ = 'E';
+  if (exponent < 0) *p++ = '-';
+  return std::to_chars(p, text + kLongestGeneralText, std::abs(exponent)).ptr;
+}
+
+// The general text of x at `text` (kLongestGeneralText bytes); returns its end.
+char* WriteGeneralText(char* text, double x) {
+  constexpr std::string_view kNan = "NAN", kInfinity = "INF", kNegativeInfinity = "-INF";
+  const auto write = [text](std::string_view s) { return std::copy(s.begin(), s.end(), text); };
+  if (std::isnan(x)) return write(kNan);
+  if (std::isinf(x)) return write(x > 0 ? kInfinity : kNegativeInfinity);
+  if (x == 0) return write("0");
+  SignificantDigits digits;
+  GeneralDigits(std::fabs(x), digits);
+  return WriteGeneral(text, x < 0, digits);
+}
+
+// Appends the bytes from `text` to `end` as UTF-16 with `decimal` for the point.
+void AppendWidened(std::u16string& out, const char* text, const char* end, char16_t decimal) {
+  for (const char* p = text; p != end; ++p) out.push_back(*p == '.' ? decimal : char16_t(*p));
 }
 
 void AppendGeneralText(std::u16string& out, double x, char16_t decimal) {
-  if (std::isnan(x)) return out.append(u"NAN"), void();
-  if (std::isinf(x)) return out.append(x > 0 ? u"INF" : u"-INF"), void();
-  if (x == 0) return out.push_back(u'0');
-  SignificantDigits digits;
-  if (!ShortestDigits(std::fabs(x), digits)) digits = ExactDigits(std::fabs(x));
-  AppendGeneral(out, x < 0, digits, decimal);
+  char text[kLongestGeneralText];
+  AppendWidened(out, text, WriteGeneralText(text, x), decimal);
 }
 
 }  // namespace
@@ -573,6 +632,11 @@ std::u16string FloatToText(double x) {
 
 void AppendFloatText(std::u16string& out, double x) { AppendGeneralText(out, x, u'.'); }
 
+void AppendFloatText(std::string& out, double x) {
+  char text[kLongestGeneralText];
+  out.append(text, WriteGeneralText(text, x));
+}
+
 std::u16string FloatToLocaleText(double x) {
   std::u16string text;
   AppendGeneralText(text, x, platform::LocaleSeparators().decimal);
@@ -582,9 +646,10 @@ std::u16string FloatToLocaleText(double x) {
 namespace detail {
 std::u16string FloatToTextExact(double x) {
   if (std::isnan(x) || std::isinf(x) || x == 0) return FloatToText(x);
-  std::u16string text;
-  AppendGeneral(text, x < 0, ExactDigits(std::fabs(x)), u'.');
-  return text;
+  char text[kLongestGeneralText];
+  std::u16string result;
+  AppendWidened(result, text, WriteGeneral(text, x < 0, ExactDigits(std::fabs(x))), u'.');
+  return result;
 }
 }  // namespace detail
 

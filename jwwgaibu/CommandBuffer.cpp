@@ -55,6 +55,10 @@ void TJGdata::QueueCommand(std::u16string_view s) {
   t_Mem.Set(jww::AddToCount(t_Mem, t_MemN), s);
 }
 
+void TJGdata::QueueAsciiCommand(std::string_view s) {
+  t_Mem.SetAscii(jww::AddToCount(t_Mem, t_MemN), s);
+}
+
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
   t_Mem.Clear();

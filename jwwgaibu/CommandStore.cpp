@@ -81,6 +81,17 @@ void CommandStore::Set(int32_t i, std::u16string_view text) {
   slots_[i] = slot;
 }
 
+void CommandStore::SetAscii(int32_t i, std::string_view bytes) {
+  assert(std::none_of(bytes.begin(), bytes.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80 || IsLineBreak(static_cast<char16_t>(c));
+  }));
+  Reserve(bytes.size(), false);
+  std::memcpy(next_, bytes.data(), bytes.size());
+  slots_[i] = Slot{next_, static_cast<uint32_t>(bytes.size()), true};
+  next_ += bytes.size();
+  free_ -= bytes.size();
+}
+
 CommandStore::Held CommandStore::HeldAt(int32_t i) const {
   const Slot& slot = slots_[i];
   if (slot.ascii) return Held{true, {slot.start, slot.units}, {}};

@@ -54,6 +54,10 @@ class CommandStore {
   // Sets slot i (below the length) to `text` with every CR and LF left out.
   void Set(int32_t i, std::u16string_view text);
 
+  // Sets slot i (below the length) to `bytes`, ASCII characters without CR or LF (the
+  // commands the writers build from words and numbers), held as they are.
+  void SetAscii(int32_t i, std::string_view bytes);
+
  private:
   struct Slot {
     const char* start = nullptr;

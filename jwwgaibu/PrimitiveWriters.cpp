@@ -17,29 +17,32 @@ namespace {
 
 // Builds in `line` (the writer's reused buffer, so that building allocates nothing) `word`
 // when there is one, then each number after one blank. Returns the command, a view of `line`.
-std::u16string_view Command(std::u16string& line, std::u16string_view word,
-                            std::initializer_list<double> numbers) {
-  line.assign(word);
+std::string_view Command(std::string& line, std::u16string_view word,
+                         std::initializer_list<double> numbers) {
+  line.assign(word.begin(), word.end());  // the command words are ASCII
   for (const double v : numbers) {
-    if (!line.empty()) line += u' ';
+    if (!line.empty()) line += ' ';
     AppendFloatText(line, v);
   }
   return line;
 }
 
 // A command whose last operand is an integer code.
-std::u16string_view Command(std::u16string& line, std::u16string_view word,
-                            std::initializer_list<double> numbers, int32_t code) {
+std::string_view Command(std::string& line, std::u16string_view word,
+                         std::initializer_list<double> numbers, int32_t code) {
   Command(line, word, numbers);
-  line += u' ';
-  line += IntToText(code);
+  line += ' ';
+  line += std::to_string(code);
   return line;
 }
 
-// A text command: the quote before the text makes the reader keep blanks and quotes in it.
-std::u16string_view TextCommand(std::u16string& line, std::u16string_view word, double x1,
-                                double y1, double x2, double y2, std::u16string_view text) {
-  Command(line, word, {x1, y1, x2, y2});
+// A text command, in `line`: the word and the four numbers built as bytes in `numbers`, then
+// the text; the quote before it makes the reader keep blanks and quotes in it.
+std::u16string_view TextCommand(std::u16string& line, std::string& numbers,
+                                std::u16string_view word, double x1, double y1, double x2,
+                                double y2, std::u16string_view text) {
+  Command(numbers, word, {x1, y1, x2, y2});
+  line.assign(numbers.begin(), numbers.end());
   line += u" \"";
   line += text;
   return line;
@@ -96,7 +99,7 @@ bool RefusesText(double x2, double y2, std::u16string_view text) {
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (jww::SamePoint(x1, y1, x2, y2)) return;
-  QueueCommand(Command(line_, Word<kJwwLine>(), {x1, y1, x2, y2}));
+  QueueAsciiCommand(Command(asciiLine_, Word<kJwwLine>(), {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_PLineStart() { QueueCommand(u"pl"); }
@@ -130,12 +133,12 @@ void TJGdata::S_PLine() {
 // ---- Points and markers ----------------------------------------------------------------
 
 void TJGdata::S_Ten(double x, double y) {
-  QueueCommand(Command(line_, Word<kJwwPoint>(), {x, y}));
+  QueueAsciiCommand(Command(asciiLine_, Word<kJwwPoint>(), {x, y}));
 }
 
 // The host tells a marker from a point by its field count (six against three).
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  QueueCommand(Command(line_, Word<kJwwMark>(), {x, y, jww::MarkerSize(bai), ang},
+  QueueAsciiCommand(Command(asciiLine_, Word<kJwwMark>(), {x, y, jww::MarkerSize(bai), ang},
                        jww::MarkerCode(cod)));
 }
 
@@ -143,12 +146,12 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (jww::RefusesRadius(r)) return;
-  QueueCommand(Command(line_, Word<kJwwCircle>(), {x, y, r}));
+  QueueAsciiCommand(Command(asciiLine_, Word<kJwwCircle>(), {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (jww::RefusesRadiusOrFlatness(r, h)) return;
-  QueueCommand(Command(line_, Word<kJwwArc>(), {x, y, r, sa, ea, h, ka}));
+  QueueAsciiCommand(Command(asciiLine_, Word<kJwwArc>(), {x, y, r, sa, ea, h, ka}));
 }
 
 // ---- Texts and dimensions --------------------------------------------------------------
@@ -156,7 +159,7 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      const std::u16string& m) {
   if (jww::RefusesText(x2, y2, m)) return;
-  QueueCommand(TextCommand(line_, TextWord(no), x1, y1, x2, y2, m));
+  QueueCommand(TextCommand(line_, asciiLine_, TextWord(no), x1, y1, x2, y2, m));
 }
 
 // "msg" announces the dimension, the next line is its line, the "cs" text its value.
@@ -165,20 +168,21 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   if (jww::RefusesDimension(lx1, ly1, lx2, ly2, tx2, ty2)) return;
   const std::u16string text = jww::DimensionText(lx1, ly1, lx2, ly2, m);
   QueueCommand(Word<kJwwDim>());
-  QueueCommand(Command(line_, Word<kJwwLine>(), {lx1, ly1, lx2, ly2}));
-  QueueCommand(TextCommand(line_, TextWord(jww::kDimensionTextNo), tx1, ty1, tx2, ty2, text));
+  QueueAsciiCommand(Command(asciiLine_, Word<kJwwLine>(), {lx1, ly1, lx2, ly2}));
+  QueueCommand(TextCommand(line_, asciiLine_, TextWord(jww::kDimensionTextNo), tx1, ty1, tx2,
+                           ty2, text));
 }
 
 // ---- Solids ----------------------------------------------------------------------------
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (jww::SamePoint(x1, y1, x2, y2)) return;
-  QueueCommand(Command(line_, Word<kJwwSolid2>(), {x1, y1, x2, y2}));
+  QueueAsciiCommand(Command(asciiLine_, Word<kJwwSolid2>(), {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (jww::RefusesSolid3(x1, y1, x2, y2, x3, y3)) return;
-  QueueCommand(Command(line_, Word<kJwwSolid3>(), {x1, y1, x2, y2, x3, y3}));
+  QueueAsciiCommand(Command(asciiLine_, Word<kJwwSolid3>(), {x1, y1, x2, y2, x3, y3}));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -189,7 +193,8 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     case jww::Solid4Shape::Corners123: return S_Solid3(x1, y1, x2, y2, x3, y3);
     case jww::Solid4Shape::Corners124: return S_Solid3(x1, y1, x2, y2, x4, y4);
     case jww::Solid4Shape::Quadrilateral:
-      return QueueCommand(Command(line_, Word<kJwwSolid4>(), {x1, y1, x2, y2, x3, y3, x4, y4}));
+      return QueueAsciiCommand(
+          Command(asciiLine_, Word<kJwwSolid4>(), {x1, y1, x2, y2, x3, y3, x4, y4}));
   }
 }
 
@@ -197,23 +202,23 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (jww::RefusesSolidC(r, h, cod)) return;
-  QueueCommand(Command(line_, Word<kJwwSolidC>(), {x, y, r, h, ka, sa, da}, cod));
+  QueueAsciiCommand(Command(asciiLine_, Word<kJwwSolidC>(), {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (jww::RefusesSolidD(r, h, cod)) return;
-  QueueCommand(Command(line_, Word<kJwwSolidE>(), {x, y, r, h, ka, sa, da}, cod));
+  QueueAsciiCommand(Command(asciiLine_, Word<kJwwSolidE>(), {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (jww::RefusesRingSolid(r, h, ri)) return;
-  QueueCommand(Command(line_, Word<kJwwSolidO>(), {x, y, r, h, ka, sa, da, ri}));
+  QueueAsciiCommand(Command(asciiLine_, Word<kJwwSolidO>(), {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (jww::RefusesRingSolid(r, h, ri)) return;
-  QueueCommand(Command(line_, Word<kJwwSolidG>(), {x, y, r, h, ka, sa, da, ri}));
+  QueueAsciiCommand(Command(asciiLine_, Word<kJwwSolidG>(), {x, y, r, h, ka, sa, da, ri}));
 }

@@ -238,10 +238,11 @@ TEST_F(NumberText, FloatToTextMatchesTheExactExpansion) {
   }
 }
 
-// FloatToText takes a shortcut through the shortest digits that read back as the value;
-// it must give the same text as the exact expansion for every kind of double: arbitrary bit
-// patterns, short decimals and their neighbours, 16-digit decimal ties, the notation
-// boundaries, and the ends of the range.
+// FloatToText takes shortcuts (the value scaled to a 15-digit integer, the shortest digits
+// that read back as the value); they must give the same text as the exact expansion for
+// every kind of double: arbitrary bit patterns, short decimals and their neighbours, 16-digit
+// decimal ties, values just below a power of ten whose scaled form rounds up to the next
+// one, the notation boundaries, and the ends of the range.
 TEST_F(NumberText, FloatToTextShortcutMatchesTheExactPath) {
   std::vector<double> values;
   const auto addWithNeighbours = [&values](double v) {
@@ -260,7 +261,11 @@ TEST_F(NumberText, FloatToTextShortcutMatchesTheExactPath) {
     std::from_chars(text.data(), text.data() + text.size(), v);
     return v;
   };
-  for (int e = -330; e <= 310; ++e) addWithNeighbours(read("1e" + std::to_string(e)));
+  for (int e = -330; e <= 310; ++e) {
+    addWithNeighbours(read("1e" + std::to_string(e)));
+    addWithNeighbours(read("9.999999999999995e" + std::to_string(e)));
+    addWithNeighbours(read("9.99999999999999e" + std::to_string(e)));
+  }
   for (const double v : {1e-4, 5e-5, 1e15, 999999999999999.0, 999999999999999.5, 0.5, 2.5,
                          std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
                          std::numeric_limits<double>::denorm_min(), 1.0 / 3, 2.0 / 3}) {
