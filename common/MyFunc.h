@@ -30,8 +30,11 @@ std::u16string IntToText(int32_t n);
 std::u16string FloatToText(double x);
 // Appends FloatToText(x) to `out` without a temporary text (the writers call it per number).
 void AppendFloatText(std::u16string& out, double x);
-// The same as ASCII bytes (every FloatToText text is ASCII), for commands built as bytes.
-void AppendFloatText(std::string& out, double x);
+// Writes FloatToText(x) as ASCII bytes at `out`, which must have kFloatTextRoom bytes of
+// room (the text is at most 24 of them); returns the end of the text. For commands built as
+// bytes.
+inline constexpr std::size_t kFloatTextRoom = 48;
+char* WriteFloatText(char* out, double x);
 // FloatToText with the locale's decimal separator, for numbers shown to a person.
 std::u16string FloatToLocaleText(double x);
 namespace detail {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -408,7 +409,9 @@ constexpr int kGeneralSignificant = 15;
 // |x| rounded to 15 significant digits, trailing zeros dropped: d1 d2 … dcount, and the
 // exponent of d1 in d1.d2… × 10^exponent.
 struct SignificantDigits {
-  char digits[kGeneralSignificant];
+  // Room past the 15 digits, so that the writing copies any run of them in one fixed-size
+  // copy (what lies beyond `count` is copied along and then written over or left behind).
+  char digits[2 * 16];
   int count = 0;
   int exponent = 0;
 };
@@ -442,6 +445,32 @@ constexpr auto kDoublePowersOfTen = [] {
 // |x|, at most |x| × 2^-53. Every other value with 15 significant digits lies at least half
 // a unit of the 15th digit away, at least |x| × 5e-16, so m × 10^-k is then the 15-digit
 // rounding and no tie arises. A wrong m (the scaling rounds too) can never pass the check.
+// The decimal digits of n < 10^k, k of them with leading zeros, two at a time from the end.
+template <int k>
+void WriteDigits(std::uint32_t n, char* out) {
+  static constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+      pairs[2 * i] = static_cast<char>('0' + i / 10);
+      pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+  }();
+  int i = k;
+  for (; i >= 2; i -= 2, n /= 100) {
+    std::copy_n(&kPairs[2 * (n % 100)], 2, out + i - 2);
+  }
+  if (i == 1) out[0] = static_cast<char>('0' + n);
+}
+
+// The 15 digits of n < 10^15: the upper seven and lower eight as two independent 32-bit
+// conversions, which the processor overlaps.
+void WriteFifteenDigits(std::uint64_t n, char* out) {
+  constexpr std::uint64_t kLowerDigits = 100'000'000;
+  WriteDigits<7>(static_cast<std::uint32_t>(n / kLowerDigits), out);
+  WriteDigits<8>(static_cast<std::uint32_t>(n % kLowerDigits), out + 7);
+}
+
 bool ScaledDigits(double ax, SignificantDigits& result) {
   if (ax < std::numeric_limits<double>::min() || ax >= 1e15) return false;
   // The binary exponent times 1233 / 4096, just below log10(2), is the decimal exponent of
@@ -460,9 +489,7 @@ bool ScaledDigits(double ax, SignificantDigits& result) {
     m /= 10;
     ++exponent;
   }
-  for (int i = kGeneralSignificant - 1; i >= 0; --i, m /= 10) {
-    result.digits[i] = static_cast<char>('0' + m % 10);
-  }
+  WriteFifteenDigits(m, result.digits);
   int count = kGeneralSignificant;
   while (count > 1 && result.digits[count - 1] == '0') --count;
   result.count = count;
@@ -505,12 +532,17 @@ void GeneralDigits(double ax, SignificantDigits& digits) {
   if (!ScaledDigits(ax, digits) && !ShortestDigits(ax, digits)) digits = ExactDigits(ax);
 }
 
-// The longest general text: sign, "0." and three zeros before 15 digits, or sign, 15
-// digits, point and "E-324".
-constexpr std::size_t kLongestGeneralText = 24;
+// Copies the `n` (at most 16) digits from `from` to `p` as sixteen bytes, which compiles to
+// one move instead of a call; returns the end of the n digits.
+char* CopyDigits(char* p, const char* from, int n) {
+  std::memcpy(p, from, 16);
+  return p + n;
+}
 
 // Writes the digits in plain notation from 0.0001 up to below 10^15, else as d.ddd "E"
-// exponent, with "." as the decimal point, at `text`; returns the end of what it wrote.
+// exponent, with "." as the decimal point, at `text` (kFloatTextRoom bytes: the longest text
+// is 24, and a copy of digits may reach 16 bytes past the point it starts); returns the end
+// of the text.
 char* WriteGeneral(char* text, bool negative, const SignificantDigits& d) {
   char* p = text;
   if (negative) *p++ = '-';
@@ -520,13 +552,14 @@ char* WriteGeneral(char* text, bool negative, const SignificantDigits& d) {
       *p++ = '0';
       *p++ = '.';
       for (int k = -1; k > exponent; --k) *p++ = '0';
-      p = std::copy(d.digits, d.digits + d.count, p);
+      p = CopyDigits(p, d.digits, d.count);
     } else {
       const int integerDigits = exponent + 1;
-      for (int k = 0; k < integerDigits; ++k) *p++ = k < d.count ? d.digits[k] : '0';
+      p = CopyDigits(p, d.digits, std::min(d.count, integerDigits));
+      for (int k = d.count; k < integerDigits; ++k) *p++ = '0';
       if (d.count > integerDigits) {
         *p++ = '.';
-        p = std::copy(d.digits + integerDigits, d.digits + d.count, p);
+        p = CopyDigits(p, d.digits + integerDigits, d.count - integerDigits);
       }
     }
     return p;
@@ -534,14 +567,14 @@ char* WriteGeneral(char* text, bool negative, const SignificantDigits& d) {
   *p++ = d.digits[0];
   if (d.count > 1) {
     *p++ = '.';
-    p = std::copy(d.digits + 1, d.digits + d.count, p);
+    p = CopyDigits(p, d.digits + 1, d.count - 1);
   }
   *p++ = 'E';
   if (exponent < 0) *p++ = '-';
-  return std::to_chars(p, text + kLongestGeneralText, std::abs(exponent)).ptr;
+  return std::to_chars(p, text + kFloatTextRoom, std::abs(exponent)).ptr;
 }
 
-// The general text of x at `text` (kLongestGeneralText bytes); returns its end.
+// The general text of x at `text` (kFloatTextRoom bytes); returns its end.
 char* WriteGeneralText(char* text, double x) {
   constexpr std::string_view kNan = "NAN", kInfinity = "INF", kNegativeInfinity = "-INF";
   const auto write = [text](std::string_view s) { return std::copy(s.begin(), s.end(), text); };
@@ -559,7 +592,7 @@ void AppendWidened(std::u16string& out, const char* text, const char* end, char1
 }
 
 void AppendGeneralText(std::u16string& out, double x, char16_t decimal) {
-  char text[kLongestGeneralText];
+  char text[kFloatTextRoom];
   AppendWidened(out, text, WriteGeneralText(text, x), decimal);
 }
 
@@ -632,10 +665,7 @@ std::u16string FloatToText(double x) {
 
 void AppendFloatText(std::u16string& out, double x) { AppendGeneralText(out, x, u'.'); }
 
-void AppendFloatText(std::string& out, double x) {
-  char text[kLongestGeneralText];
-  out.append(text, WriteGeneralText(text, x));
-}
+char* WriteFloatText(char* out, double x) { return WriteGeneralText(out, x); }
 
 std::u16string FloatToLocaleText(double x) {
   std::u16string text;
@@ -646,7 +676,7 @@ std::u16string FloatToLocaleText(double x) {
 namespace detail {
 std::u16string FloatToTextExact(double x) {
   if (std::isnan(x) || std::isinf(x) || x == 0) return FloatToText(x);
-  char text[kLongestGeneralText];
+  char text[kFloatTextRoom];
   std::u16string result;
   AppendWidened(result, text, WriteGeneral(text, x < 0, ExactDigits(std::fabs(x))), u'.');
   return result;

@@ -457,12 +457,9 @@ class TJGdata {
 
   // SendMem for any text: the writers build their commands in `line_` and queue them from there.
   void QueueCommand(std::u16string_view s);
-  // The same for a command of ASCII characters without line breaks, built in `asciiLine_`.
+  // The same for a command of ASCII characters without line breaks (a word and numbers).
   void QueueAsciiCommand(std::string_view s);
-  // The commands being built; reused so that building allocates nothing. Commands of a word
-  // and numbers are built as bytes, the text commands as UTF-16.
-  std::u16string line_;
-  std::string asciiLine_;
+  std::u16string line_;  // the text command being built; reused so that building allocates nothing
 
   // Splits one line of the exchange file into tokens and applies the first rule that takes it.
   void ParseTempLine(std::u16string_view line);

@@ -1,6 +1,9 @@
 // Entity commands: one drawing entity turned into the command lines the host reads back.
 // Degenerate entities are dropped; the attributes must have been queued before.
 #include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -15,34 +18,40 @@
 
 namespace {
 
-// Builds in `line` (the writer's reused buffer, so that building allocates nothing) `word`
-// when there is one, then each number after one blank. Returns the command, a view of `line`.
-std::string_view Command(std::string& line, std::u16string_view word,
-                         std::initializer_list<double> numbers) {
-  line.assign(word.begin(), word.end());  // the command words are ASCII
-  for (const double v : numbers) {
-    if (!line.empty()) line += ' ';
-    AppendFloatText(line, v);
+// A command of a word (when there is one) and numbers, each after one blank, with an
+// optional integer code last, built as bytes on the stack: building allocates nothing.
+class NumberCommand {
+ public:
+  NumberCommand(std::u16string_view word, std::initializer_list<double> numbers) {
+    assert(word.size() <= kLongestWord && numbers.size() <= kMostNumbers);
+    end_ = std::transform(word.begin(), word.end(), bytes_,
+                          [](char16_t c) { return static_cast<char>(c); });  // ASCII words
+    for (const double v : numbers) {
+      if (end_ != bytes_) *end_++ = ' ';
+      end_ = WriteFloatText(end_, v);
+    }
   }
-  return line;
-}
+  NumberCommand(std::u16string_view word, std::initializer_list<double> numbers, int32_t code)
+      : NumberCommand(word, numbers) {
+    *end_++ = ' ';
+    end_ = std::to_chars(end_, std::end(bytes_), code).ptr;
+  }
+  std::string_view View() const { return {bytes_, static_cast<std::size_t>(end_ - bytes_)}; }
 
-// A command whose last operand is an integer code.
-std::string_view Command(std::string& line, std::u16string_view word,
-                         std::initializer_list<double> numbers, int32_t code) {
-  Command(line, word, numbers);
-  line += ' ';
-  line += std::to_string(code);
-  return line;
-}
+ private:
+  static constexpr std::size_t kLongestWord = 3;
+  static constexpr std::size_t kMostNumbers = 8;
+  static constexpr std::size_t kLongestCode = 11;  // "-2147483648"
+  char bytes_[kLongestWord + kMostNumbers * (1 + kFloatTextRoom) + 1 + kLongestCode];
+  char* end_;
+};
 
-// A text command, in `line`: the word and the four numbers built as bytes in `numbers`, then
-// the text; the quote before it makes the reader keep blanks and quotes in it.
-std::u16string_view TextCommand(std::u16string& line, std::string& numbers,
-                                std::u16string_view word, double x1, double y1, double x2,
-                                double y2, std::u16string_view text) {
-  Command(numbers, word, {x1, y1, x2, y2});
-  line.assign(numbers.begin(), numbers.end());
+// A text command, in `line`: the word and the four numbers, then the text; the quote before
+// it makes the reader keep blanks and quotes in it.
+std::u16string_view TextCommand(std::u16string& line, std::u16string_view word, double x1,
+                                double y1, double x2, double y2, std::u16string_view text) {
+  const NumberCommand numbers(word, {x1, y1, x2, y2});
+  line.assign(numbers.View().begin(), numbers.View().end());
   line += u" \"";
   line += text;
   return line;
@@ -99,7 +108,7 @@ bool RefusesText(double x2, double y2, std::u16string_view text) {
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (jww::SamePoint(x1, y1, x2, y2)) return;
-  QueueAsciiCommand(Command(asciiLine_, Word<kJwwLine>(), {x1, y1, x2, y2}));
+  QueueAsciiCommand(NumberCommand(Word<kJwwLine>(), {x1, y1, x2, y2}).View());
 }
 
 void TJGdata::S_PLineStart() { QueueCommand(u"pl"); }
@@ -133,25 +142,26 @@ void TJGdata::S_PLine() {
 // ---- Points and markers ----------------------------------------------------------------
 
 void TJGdata::S_Ten(double x, double y) {
-  QueueAsciiCommand(Command(asciiLine_, Word<kJwwPoint>(), {x, y}));
+  QueueAsciiCommand(NumberCommand(Word<kJwwPoint>(), {x, y}).View());
 }
 
 // The host tells a marker from a point by its field count (six against three).
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  QueueAsciiCommand(Command(asciiLine_, Word<kJwwMark>(), {x, y, jww::MarkerSize(bai), ang},
-                       jww::MarkerCode(cod)));
+  QueueAsciiCommand(
+      NumberCommand(Word<kJwwMark>(), {x, y, jww::MarkerSize(bai), ang}, jww::MarkerCode(cod))
+          .View());
 }
 
 // ---- Circles and arcs ------------------------------------------------------------------
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (jww::RefusesRadius(r)) return;
-  QueueAsciiCommand(Command(asciiLine_, Word<kJwwCircle>(), {x, y, r}));
+  QueueAsciiCommand(NumberCommand(Word<kJwwCircle>(), {x, y, r}).View());
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (jww::RefusesRadiusOrFlatness(r, h)) return;
-  QueueAsciiCommand(Command(asciiLine_, Word<kJwwArc>(), {x, y, r, sa, ea, h, ka}));
+  QueueAsciiCommand(NumberCommand(Word<kJwwArc>(), {x, y, r, sa, ea, h, ka}).View());
 }
 
 // ---- Texts and dimensions --------------------------------------------------------------
@@ -159,7 +169,7 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      const std::u16string& m) {
   if (jww::RefusesText(x2, y2, m)) return;
-  QueueCommand(TextCommand(line_, asciiLine_, TextWord(no), x1, y1, x2, y2, m));
+  QueueCommand(TextCommand(line_, TextWord(no), x1, y1, x2, y2, m));
 }
 
 // "msg" announces the dimension, the next line is its line, the "cs" text its value.
@@ -168,21 +178,20 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   if (jww::RefusesDimension(lx1, ly1, lx2, ly2, tx2, ty2)) return;
   const std::u16string text = jww::DimensionText(lx1, ly1, lx2, ly2, m);
   QueueCommand(Word<kJwwDim>());
-  QueueAsciiCommand(Command(asciiLine_, Word<kJwwLine>(), {lx1, ly1, lx2, ly2}));
-  QueueCommand(TextCommand(line_, asciiLine_, TextWord(jww::kDimensionTextNo), tx1, ty1, tx2,
-                           ty2, text));
+  QueueAsciiCommand(NumberCommand(Word<kJwwLine>(), {lx1, ly1, lx2, ly2}).View());
+  QueueCommand(TextCommand(line_, TextWord(jww::kDimensionTextNo), tx1, ty1, tx2, ty2, text));
 }
 
 // ---- Solids ----------------------------------------------------------------------------
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (jww::SamePoint(x1, y1, x2, y2)) return;
-  QueueAsciiCommand(Command(asciiLine_, Word<kJwwSolid2>(), {x1, y1, x2, y2}));
+  QueueAsciiCommand(NumberCommand(Word<kJwwSolid2>(), {x1, y1, x2, y2}).View());
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (jww::RefusesSolid3(x1, y1, x2, y2, x3, y3)) return;
-  QueueAsciiCommand(Command(asciiLine_, Word<kJwwSolid3>(), {x1, y1, x2, y2, x3, y3}));
+  QueueAsciiCommand(NumberCommand(Word<kJwwSolid3>(), {x1, y1, x2, y2, x3, y3}).View());
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -194,7 +203,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     case jww::Solid4Shape::Corners124: return S_Solid3(x1, y1, x2, y2, x4, y4);
     case jww::Solid4Shape::Quadrilateral:
       return QueueAsciiCommand(
-          Command(asciiLine_, Word<kJwwSolid4>(), {x1, y1, x2, y2, x3, y3, x4, y4}));
+          NumberCommand(Word<kJwwSolid4>(), {x1, y1, x2, y2, x3, y3, x4, y4}).View());
   }
 }
 
@@ -202,23 +211,23 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (jww::RefusesSolidC(r, h, cod)) return;
-  QueueAsciiCommand(Command(asciiLine_, Word<kJwwSolidC>(), {x, y, r, h, ka, sa, da}, cod));
+  QueueAsciiCommand(NumberCommand(Word<kJwwSolidC>(), {x, y, r, h, ka, sa, da}, cod).View());
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (jww::RefusesSolidD(r, h, cod)) return;
-  QueueAsciiCommand(Command(asciiLine_, Word<kJwwSolidE>(), {x, y, r, h, ka, sa, da}, cod));
+  QueueAsciiCommand(NumberCommand(Word<kJwwSolidE>(), {x, y, r, h, ka, sa, da}, cod).View());
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (jww::RefusesRingSolid(r, h, ri)) return;
-  QueueAsciiCommand(Command(asciiLine_, Word<kJwwSolidO>(), {x, y, r, h, ka, sa, da, ri}));
+  QueueAsciiCommand(NumberCommand(Word<kJwwSolidO>(), {x, y, r, h, ka, sa, da, ri}).View());
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (jww::RefusesRingSolid(r, h, ri)) return;
-  QueueAsciiCommand(Command(asciiLine_, Word<kJwwSolidG>(), {x, y, r, h, ka, sa, da, ri}));
+  QueueAsciiCommand(NumberCommand(Word<kJwwSolidG>(), {x, y, r, h, ka, sa, da, ri}).View());
 }
