@@ -93,17 +93,21 @@ bool ParseDecimal(std::u16string_view text, bool& negative, DecimalDigits& numbe
   return true;
 }
 
-// Powers of ten that long double holds exactly (5^27 < 2^64).
-constexpr int kExactPowers = 27;
-constexpr auto kExactPowersOfTen = [] {
-  std::array<long double, kExactPowers + 1> powers{};
-  long double p = 1;
+// 10^0 … 10^last in type T, each exact when 5^last fits T's mantissa.
+template <class T, int last>
+constexpr std::array<T, last + 1> PowersOfTen() {
+  std::array<T, last + 1> powers{};
+  T p = 1;
   for (auto& power : powers) {
     power = p;
     p *= 10;
   }
   return powers;
-}();
+}
+
+// Powers of ten that long double holds exactly (5^27 < 2^64).
+constexpr int kExactPowers = 27;
+constexpr auto kExactPowersOfTen = PowersOfTen<long double, kExactPowers>();
 long double ExactPowerOfTen(int k) { return kExactPowersOfTen[static_cast<std::size_t>(k)]; }
 
 // An unsigned integer of any size, for the exact comparisons of the slow conversion path.
@@ -428,23 +432,8 @@ SignificantDigits ExactDigits(double ax) {
 
 // Powers of ten that double holds exactly (5^22 < 2^53).
 constexpr int kExactDoublePowers = 22;
-constexpr auto kDoublePowersOfTen = [] {
-  std::array<double, kExactDoublePowers + 1> powers{};
-  double p = 1;
-  for (auto& power : powers) {
-    power = p;
-    p *= 10;
-  }
-  return powers;
-}();
+constexpr auto kDoublePowersOfTen = PowersOfTen<double, kExactDoublePowers>();
 
-// The first shortcut, for the numbers a drawing holds: false when it does not apply. Scaled
-// by 10^k so that the 15th significant digit becomes the units, |x| rounds to an integer m
-// of at most 15 digits (exact in a double, as 10^k is); m / 10^k, one correctly rounded
-// division, equals |x| exactly when the decimal m × 10^-k lies within half a binary unit of
-// |x|, at most |x| × 2^-53. Every other value with 15 significant digits lies at least half
-// a unit of the 15th digit away, at least |x| × 5e-16, so m × 10^-k is then the 15-digit
-// rounding and no tie arises. A wrong m (the scaling rounds too) can never pass the check.
 // The decimal digits of n < 10^k, k of them with leading zeros, two at a time from the end.
 template <int k>
 void WriteDigits(std::uint32_t n, char* out) {
@@ -471,6 +460,13 @@ void WriteFifteenDigits(std::uint64_t n, char* out) {
   WriteDigits<8>(static_cast<std::uint32_t>(n % kLowerDigits), out + 7);
 }
 
+// The first shortcut, for the numbers a drawing holds: false when it does not apply. Scaled
+// by 10^k so that the 15th significant digit becomes the units, |x| rounds to an integer m
+// of at most 15 digits (exact in a double, as 10^k is); m / 10^k, one correctly rounded
+// division, equals |x| exactly when the decimal m × 10^-k lies within half a binary unit of
+// |x|, at most |x| × 2^-53. Every other value with 15 significant digits lies at least half
+// a unit of the 15th digit away, at least |x| × 5e-16, so m × 10^-k is then the 15-digit
+// rounding and no tie arises. A wrong m (the scaling rounds too) can never pass the check.
 bool ScaledDigits(double ax, SignificantDigits& result) {
   if (ax < std::numeric_limits<double>::min() || ax >= 1e15) return false;
   // The binary exponent times 1233 / 4096, just below log10(2), is the decimal exponent of
