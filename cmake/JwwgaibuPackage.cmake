@@ -3,6 +3,7 @@
 #   <prefix>/lib/libjwwgaibu.a, libjwwgaibu_common.a, libjwwgaibu_platform.a
 #   <prefix>/lib/cmake/jwwgaibu/    find_package(jwwgaibu) -> target jwwgaibu::jwwgaibu
 #   <prefix>/share/doc/jwwgaibu/README.md   the guide for tool authors
+#   <prefix>/share/doc/jwwgaibu/LICENSE, THIRD-PARTY-NOTICES.txt
 # A consumer includes "jwwgaibu/JwwGaibu.h", as the code in this tree does. The headers sit
 # one folder deeper than the prefix's include folder, so that "common" and "platform" meet no
 # other package's headers there.
@@ -27,8 +28,10 @@ foreach(header IN LISTS JWWGAIBU_PUBLIC_HEADERS)
   install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${JWWGAIBU_INCLUDE_DIR}/${folder}
     COMPONENT jwwgaibu)
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/jwwgaibu/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/jwwgaibu
-  COMPONENT jwwgaibu)
+install(FILES ${PROJECT_SOURCE_DIR}/jwwgaibu/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/jwwgaibu COMPONENT jwwgaibu)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/jwwgaibu-NOTICES.txt
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/jwwgaibu RENAME THIRD-PARTY-NOTICES.txt COMPONENT jwwgaibu)
 install(EXPORT jwwgaibuTargets NAMESPACE jwwgaibu:: DESTINATION ${JWWGAIBU_CMAKE_DIR}
   COMPONENT jwwgaibu)
 

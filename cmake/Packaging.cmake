@@ -1,7 +1,6 @@
-# The release archive a user downloads: q820.exe, the host's launcher batch file and the
-# Japanese user guide, in one folder of a ZIP file.
-#   cmake --build <mingw build> && (cd <mingw build> && cpack -G ZIP)
-# Only the Windows build has a program to ship.
+# The release archive of a Windows build (see dist/make-release.sh for what it holds):
+#   cmake --build <mingw build> --target release   ->  <build>/release/q820-VERSION-win64.zip
+# Only a Windows build has programs to ship.
 if(NOT TARGET q820)
   return()
 endif()
@@ -19,21 +18,23 @@ add_custom_command(
 add_custom_target(q820_dist_files ALL
   DEPENDS ${Q820_DIST_DIR}/q820.bat ${Q820_DIST_DIR}/README-ja.txt)
 
-# Only in the archive: a plain `cmake --install` of this build installs the jwwgaibu package.
-install(TARGETS q820 RUNTIME DESTINATION . COMPONENT user EXCLUDE_FROM_ALL)
-install(FILES ${Q820_DIST_DIR}/q820.bat ${Q820_DIST_DIR}/README-ja.txt DESTINATION .
-  COMPONENT user EXCLUDE_FROM_ALL)
+# Each shipped program writes its link map: the third-party notices are read from it.
+set(Q820_SHIPPED_PROGRAMS q820 q820-batch jwtool)
+foreach(program IN LISTS Q820_SHIPPED_PROGRAMS)
+  target_link_options(${program} PRIVATE "-Wl,-Map=$<TARGET_FILE:${program}>.map")
+endforeach()
 
-set(CPACK_PACKAGE_NAME q820)
-set(CPACK_PACKAGE_VENDOR q820)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Jw_cad external transformation: line-length dimension with a detached value")
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_FILE_NAME q820-${PROJECT_VERSION}-win64)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
-# Only what a user installs: no libraries or test programs that other install rules may add.
-set(CPACK_COMPONENTS_ALL user)
-set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-include(CPack)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(Q820_RELEASE_NAME q820-${PROJECT_VERSION}-win64)
+  set(Q820_RELEASE_TITLE "Third-party notices for q820 ${PROJECT_VERSION}, Windows x64")
+else()
+  set(Q820_RELEASE_NAME q820-${PROJECT_VERSION}-win32)
+  set(Q820_RELEASE_TITLE "Third-party notices for q820 ${PROJECT_VERSION}, Windows x86 (32-bit)")
+endif()
+add_custom_target(release
+  COMMAND bash ${PROJECT_SOURCE_DIR}/dist/make-release.sh ${PROJECT_SOURCE_DIR}
+          ${CMAKE_BINARY_DIR}/release ${Q820_RELEASE_NAME} ${Q820_RELEASE_TITLE}
+          $<TARGET_FILE:q820> $<TARGET_FILE:q820-batch> $<TARGET_FILE:jwtool> ${Q820_DIST_DIR}
+  DEPENDS ${Q820_SHIPPED_PROGRAMS} q820_dist_files
+  COMMENT "Release archive ${Q820_RELEASE_NAME}.zip"
+  VERBATIM)

@@ -67,12 +67,49 @@ windows_tests() {
   )
 }
 
+# The 32-bit Windows build: its test programs, then the batch runs and pictures compared with
+# the Linux build's, under 32-bit Wine in a prefix of its own (as on 32-bit Windows).
+windows_x86_tests() {
+  configure_build "$build/mingw32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" || return 1
+  (
+    export WINEPREFIX=$build/wine32 WINEARCH=win32
+    source "$root/tests/e2e/wine-session.sh"
+    start_display "$build" || exit 1
+    trap '[[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null; wineserver -k 2>/dev/null' EXIT
+    wineboot -i >/dev/null 2>&1
+    ctest --test-dir "$build/mingw32" --output-on-failure -j "$jobs" &&
+      bash "$root/tests/app/batch_compare.sh" "$build/native/tools/q820-batch" "$build/mingw32/tools/q820-batch.exe" &&
+      bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$build/mingw32/tools/jwtool.exe"
+  )
+}
+
+# The release archives of the tested x64 and x86 builds, and again from builds in folders of
+# their own: the programs, the archive and its checksums must be the same bytes.
+reproducible_release() {
+  local pair toolchain tested again file
+  for pair in x86_64:mingw i686:mingw32; do
+    toolchain=$root/cmake/mingw-w64-${pair%%:*}.cmake tested=$build/${pair#*:} again=$build/again-${pair%%:*}
+    cmake --build "$tested" --target release || return 1
+    configure_build "$again" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQ820_BUILD_TESTS=OFF &&
+      cmake --build "$again" --target release >/dev/null || return 1
+    for file in app/win32/q820.exe tools/q820-batch.exe tools/jwtool.exe release/SHA256SUMS \
+                "release/$(cd "$tested/release" && ls -- *.zip)"; do
+      cmp "$tested/$file" "$again/$file" || return 1
+      echo "same $(basename "$tested")/$file"
+    done
+    (cd "$tested/release" && sha256sum -c SHA256SUMS) || return 1
+  done
+}
+
 # The exchange library installed as a package, and the example tool built against it with
 # both toolchains (the Windows build tested under Wine).
 installed_package() {
   bash "$root/tests/package/consume.sh" "$build/native" "$build/package-native" &&
     bash "$root/tests/package/consume.sh" "$build/mingw" "$build/package-mingw" \
-      "$root/cmake/mingw-w64-x86_64.cmake"
+      "$root/cmake/mingw-w64-x86_64.cmake" &&
+    bash "$root/tests/release/no_copyleft.sh" --package "$build/package-native/prefix" \
+      --package "$build/package-mingw/prefix" \
+      --program "$build/native/tools/q820-batch" --program "$build/native/tools/jwtool"
 }
 
 batch_compare() {
@@ -92,6 +129,8 @@ mkdir -p "$build"
 stage "native tests" native_tests
 stage "sanitized tests (ASan+UBSan)" sanitized_tests
 stage "Windows tests under Wine" windows_tests
+stage "Windows x86 (32-bit) tests and batch runs under 32-bit Wine" windows_x86_tests
+stage "release archives reproducible (x64 and x86)" reproducible_release
 stage "jwwgaibu package: example tool built against the installed library" installed_package
 stage "Linux and Windows batch runs and pictures byte-identical" batch_compare
 stage "fuzzing (reader ${fuzz_seconds} s, other targets ${fuzz_other_seconds} s each)" fuzz_targets
