@@ -203,6 +203,11 @@ Rect NearestWorkArea(Rect window) {
 
 }  // namespace
 
+int ShowOwnedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
+  if (owner && !IsWindow(owner)) owner = nullptr;
+  return MessageBoxW(owner, text, caption, type | (owner ? 0 : MB_TASKMODAL));
+}
+
 bool SystemHighContrastOn() {
   HIGHCONTRASTW highContrast{};
   highContrast.cbSize = sizeof highContrast;
@@ -277,11 +282,12 @@ bool DialogWindow::HandleDialogKey(MSG& message) {
 }
 
 void DialogWindow::ShowMessage(const std::u16string& text) {
-  MessageBoxW(window_, ToWide(text).c_str(), WidePointer(kAppTitle), MB_OK);
+  ShowOwnedMessageBox(window_, ToWide(text).c_str(), WidePointer(kAppTitle), MB_OK);
 }
 
 void DialogWindow::ShowConfirmation(const std::u16string& caption, const std::u16string& text) {
-  MessageBoxW(window_, ToWide(text).c_str(), ToWide(caption).c_str(), MB_OK | MB_ICONQUESTION);
+  ShowOwnedMessageBox(window_, ToWide(text).c_str(), ToWide(caption).c_str(),
+                      MB_OK | MB_ICONQUESTION);
 }
 
 void DialogWindow::FocusControl(ControlId id) {

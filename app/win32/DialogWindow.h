@@ -15,6 +15,10 @@ namespace q820win {
 // True when the user has switched high contrast on.
 bool SystemHighContrastOn();
 
+// A message box owned by `owner`, which cannot be used while the box is open; task-modal when
+// there is no owner (null, or the window is gone). Returns MessageBoxW's answer.
+int ShowOwnedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+
 class DialogWindow final : public FormScreen {
  public:
   // Asked at creation and whenever the system's colours or settings change; tests hand in

@@ -11,22 +11,15 @@
 
 namespace {
 
-HWND dialogWindow = nullptr;  // the owner of a message box shown outside the dialog's calls
-
-// A box owned by the dialog while it exists (it cannot be used under the box), otherwise
-// task-modal.
-int ShowOwnedMessageBox(const wchar_t* text, UINT type) {
-  const HWND owner = IsWindow(dialogWindow) ? dialogWindow : nullptr;
-  return MessageBoxW(owner, text, reinterpret_cast<const wchar_t*>(kAppTitle),
-                     type | (owner ? 0 : MB_TASKMODAL));
-}
+HWND dialogWindow = nullptr;  // owns the message boxes shown from here
 
 // Memory ran out: the user hears why, the host sees an ordinary end. Called by the
 // allocation that failed, also inside a window procedure (where an exception must not pass
 // through the system's frames). The files are written from memory already allocated, so a
 // file is either saved or as it was.
 [[noreturn]] void EndOutOfMemory() {
-  ShowOwnedMessageBox(L"メモリが不足したため、処理を中止しました。", MB_OK | MB_ICONERROR);
+  q820win::ShowOwnedMessageBox(dialogWindow, L"メモリが不足したため、処理を中止しました。",
+                               reinterpret_cast<const wchar_t*>(kAppTitle), MB_OK | MB_ICONERROR);
   ExitProcess(0);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ void PrepareProcess() {
 class DialogWindowTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { PrepareProcess(); }
+  // The dialog of the test before ended the message loop when it was destroyed: its quit
+  // would end this test's message boxes at once.
+  void SetUp() override {
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  }
   q820win::DialogWindow dialog_{GetModuleHandleW(nullptr)};
   HWND window() const { return dialog_.Window(); }
 };
@@ -118,6 +125,7 @@ TEST_F(DialogWindowTest, closing_is_posted_and_runs_from_the_message_loop) {
   DispatchMessageW(&message);
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_FALSE(dialog_.Created());
+  EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));  // loop ends
 }
 
 }  // namespace
@@ -261,6 +269,72 @@ TEST_F(DialogWindowTest, saved_position_keeps_the_title_bar_on_a_screen) {
     EXPECT_EQ(frame.left, position.left);
     EXPECT_EQ(frame.top, position.top);
   }
+}
+
+// --- message boxes -----------------------------------------------------------------------
+
+// What the thread's message loop sees of the message box that opens while `show` runs: its
+// owner and whether the dialog could still be used. A timer looks from inside the box's own
+// modal loop, then presses OK (after 5 s it presses OK all the same, and `seen` stays false).
+struct BoxWatch {
+  HWND dialog;
+  HWND owner = nullptr;
+  bool seen = false;
+  bool dialogEnabled = true;
+  int ticks = 0;
+};
+BoxWatch* currentWatch = nullptr;
+
+BOOL CALLBACK CloseBox(HWND hwnd, LPARAM /*unused*/) {
+  wchar_t windowClass[16] = L"";
+  GetClassNameW(hwnd, windowClass, 16);
+  if (lstrcmpW(windowClass, L"#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
+  BoxWatch& watch = *currentWatch;
+  if (watch.ticks < 100) {
+    watch.seen = true;
+    watch.owner = GetWindow(hwnd, GW_OWNER);
+    watch.dialogEnabled = IsWindowEnabled(watch.dialog);
+  }
+  PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+  return FALSE;
+}
+
+void CALLBACK LookForBox(HWND, UINT, UINT_PTR, DWORD) {
+  ++currentWatch->ticks;
+  EnumThreadWindows(GetCurrentThreadId(), CloseBox, 0);
+}
+
+BoxWatch WatchWhile(HWND dialog, const std::function<void()>& show) {
+  BoxWatch watch{dialog};
+  currentWatch = &watch;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookForBox);
+  show();
+  KillTimer(nullptr, timer);
+  currentWatch = nullptr;
+  return watch;
+}
+
+// Every box belongs to the dialog, which cannot be used under it; with no window to own it
+// (none yet, or already gone) the box is task-modal and still blocks every window.
+TEST_F(DialogWindowTest, message_boxes_block_the_dialog) {
+  ASSERT_TRUE(dialog_.Created());
+  BoxWatch watch = WatchWhile(window(), [&] { dialog_.ShowMessage(u"寸法値の精度を指定して下さい"); });
+  EXPECT_TRUE(watch.seen);
+  EXPECT_EQ(watch.owner, window());
+  EXPECT_FALSE(watch.dialogEnabled);
+
+  watch = WatchWhile(window(), [&] { dialog_.ShowConfirmation(u"確認", u"text"); });
+  EXPECT_TRUE(watch.seen);
+  EXPECT_EQ(watch.owner, window());
+  EXPECT_FALSE(watch.dialogEnabled);
+
+  watch = WatchWhile(window(), [&] {
+    q820win::ShowOwnedMessageBox(nullptr, L"text", L"no owner", MB_OK);
+  });
+  EXPECT_TRUE(watch.seen);
+  EXPECT_EQ(watch.owner, nullptr);
+  EXPECT_FALSE(watch.dialogEnabled);  // task-modal
+  EXPECT_TRUE(IsWindowEnabled(window()));
 }
 
 // --- colours -----------------------------------------------------------------------------
