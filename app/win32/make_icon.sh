@@ -2,7 +2,8 @@
 # Draws the program icon q820.ico with ImageMagick: a measured line, two extension lines, the
 # dimension line with its arrows, and a leader to the underlined value standing apart above
 # it. 16, 20, 24, 32, 40, 48, 64 and 256 pixels: the small and large icons at every display
-# scale from 100 to 200 % and the large Explorer views, so that Windows never scales one. The .ico is committed; run this only to change the picture.
+# scale from 100 to 200 % and the large Explorer views, so that Windows never scales one.
+# The .ico is committed; run this only to change the picture.
 set -euo pipefail
 cd "$(dirname "$0")"
 work=$(mktemp -d)

@@ -47,7 +47,8 @@ class DialogWindowTest : public testing::Test {
 };
 
 std::size_t RowOf(ControlField field) {
-  const auto found = std::find_if(layout_check::kLayout.begin(), layout_check::kLayout.end(),
+  const auto& layout = layout_check::kLayout;
+  const auto found = std::find_if(layout.begin(), layout.end(),
                                   [&](const q820win::LayoutRow& row) { return row.field == field; });
   return static_cast<std::size_t>(found - layout_check::kLayout.begin());
 }
@@ -127,10 +128,6 @@ TEST_F(DialogWindowTest, closing_is_posted_and_runs_from_the_message_loop) {
   EXPECT_FALSE(dialog_.Created());
   EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));  // loop ends
 }
-
-}  // namespace
-
-namespace {
 
 // The tab order of the form: Tab walks through the input controls in exactly this order (a
 // radio group is entered at its checked choice) and comes back to the first.
@@ -252,7 +249,8 @@ TEST_F(DialogWindowTest, saved_position_keeps_the_title_bar_on_a_screen) {
   GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
   const RECT work = primary.rcWork;
   RECT frame{};
-  for (const WindowPosition position : {WindowPosition{30000, 30000}, WindowPosition{-30000, -30000}}) {
+  for (const WindowPosition position :
+       {WindowPosition{30000, 30000}, WindowPosition{-30000, -30000}}) {
     dialog_.MoveWindow(position);
     GetWindowRect(window(), &frame);
     EXPECT_GE(frame.left, work.left) << position.left;
@@ -318,7 +316,8 @@ BoxWatch WatchWhile(HWND dialog, const std::function<void()>& show) {
 // (none yet, or already gone) the box is task-modal and still blocks every window.
 TEST_F(DialogWindowTest, message_boxes_block_the_dialog) {
   ASSERT_TRUE(dialog_.Created());
-  BoxWatch watch = WatchWhile(window(), [&] { dialog_.ShowMessage(u"寸法値の精度を指定して下さい"); });
+  BoxWatch watch =
+      WatchWhile(window(), [&] { dialog_.ShowMessage(u"寸法値の精度を指定して下さい"); });
   EXPECT_TRUE(watch.seen);
   EXPECT_EQ(watch.owner, window());
   EXPECT_FALSE(watch.dialogEnabled);
@@ -425,9 +424,10 @@ struct TextArea {
 TextArea Look(const Picture& picture, HWND dialog, HWND child, COLORREF text) {
   const Rect place = layout_check::ClientRectOf(dialog, child);
   std::map<COLORREF, int> counts;
-  for (int y = std::max(place.top, 0); y < std::min(place.top + place.height, picture.height); ++y)
-    for (int x = std::max(place.left, 0); x < std::min(place.left + place.width, picture.width); ++x)
-      ++counts[picture.At(x, y)];
+  const int right = std::min(place.left + place.width, picture.width);
+  const int bottom = std::min(place.top + place.height, picture.height);
+  for (int y = std::max(place.top, 0); y < bottom; ++y)
+    for (int x = std::max(place.left, 0); x < right; ++x) ++counts[picture.At(x, y)];
   TextArea area;
   int most = 0;
   for (const auto& [colour, count] : counts)
