@@ -78,7 +78,8 @@ class FormScreen {
   virtual void FocusControl(ControlId id) = 0;
   // LabelM's caption changed: show it at once, while the run goes on.
   virtual void RepaintStatus() = 0;
-  virtual void MoveWindow(WindowPosition position) = 0;  // not clamped to the screen
+  // Moves the window; a screen may bring it onto a monitor when it would not be seen there.
+  virtual void MoveWindow(WindowPosition position) = 0;
   virtual WindowPosition CurrentWindowPosition() = 0;
   // Closes the window; the screen then calls FormClose.
   virtual void CloseWindow() = 0;

@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "platform/Console.h"
 #include "platform/Locale.h"
 
 namespace platform::os {
@@ -47,5 +49,13 @@ NumberSeparators UserLocaleSeparators();
 
 // The Escape key as the operating system reports it.
 bool OsEscapeKeyDown();
+
+// Writes `text` to the stream when it is a console that takes characters rather than bytes
+// (Windows); false, writing nothing, for a pipe or a file.
+bool WriteToConsole(StandardStream stream, std::u16string_view text);
+
+// Bytes written to `file` from now on reach it unchanged (Windows' text mode would turn LF
+// into CR LF).
+void WriteBytesUnchanged(std::FILE* file);
 
 }  // namespace platform::os

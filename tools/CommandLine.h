@@ -1,5 +1,5 @@
-// The edges of a command-line tool: its arguments as UTF-16 text and UTF-8 output on the
-// standard error stream, the same on Windows and elsewhere.
+// The edge of a command-line tool: its arguments as UTF-16 text, the same on Windows and
+// elsewhere. (What it writes goes through platform/Console.h.)
 #pragma once
 
 #include <string>
@@ -10,6 +10,3 @@
 // command line, so every file name survives whatever the ANSI code page; elsewhere `argv`
 // read as UTF-8.
 std::vector<std::u16string> CommandLineArguments(int argc, char** argv);
-
-// Writes `text` to the standard error stream as UTF-8 bytes, without line-end translation.
-void WriteErrorUtf8(std::u16string_view text);

@@ -8,7 +8,6 @@
 // Errors give one line on stderr and exit code 1 (a file could not be read or written: OUT
 // then holds its old bytes, or is missing), 2 (the command line is wrong) or 3 (out of
 // memory: OUT not changed); no partial output file is left behind.
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +21,7 @@
 
 #include "common/MyFunc.h"
 #include "jwwgaibu/JwwGaibu.h"
+#include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "tools/CommandLine.h"
 #include "tools/SvgDrawing.h"
@@ -33,24 +33,25 @@ constexpr int kExitFileError = 1;
 constexpr int kExitUsageError = 2;
 constexpr int kExitOutOfMemory = 3;
 
-constexpr char kUsage[] =
-    "usage: jwtool echo [--regroup] IN OUT\n"
-    "       jwtool svg IN OUT.svg\n"
-    "       jwtool svg --over INPUT RESULT OUT.svg\n"
-    "       jwtool --help\n"
-    "\n"
-    "echo  reads the exchange file IN and writes every entity back into OUT as drawing\n"
-    "      commands, in IN's encoding (UTF-8 with a byte-order mark, else the ANSI code page).\n"
-    "      --regroup writes the lines of each polyline together, framed by pl and #, after\n"
-    "      all other entities.\n"
-    "svg   draws the exchange file IN (the host's input or a tool's output) as an SVG picture:\n"
-    "      host colours on white, y up, indicated points marked and numbered.\n"
-    "      With --over, draws RESULT, a tool's output, over the host's exchange file INPUT as\n"
-    "      the drawing looks once the host has added it: INPUT's layer-group scales and text\n"
-    "      types apply, and RESULT stands out in orange.\n";
+constexpr char16_t kUsage[] =
+    u"usage: jwtool echo [--regroup] IN OUT\n"
+    u"       jwtool svg IN OUT.svg\n"
+    u"       jwtool svg --over INPUT RESULT OUT.svg\n"
+    u"       jwtool --help\n"
+    u"\n"
+    u"echo  reads the exchange file IN and writes every entity back into OUT as drawing\n"
+    u"      commands, in IN's encoding (UTF-8 with a byte-order mark, else the ANSI code page).\n"
+    u"      --regroup writes the lines of each polyline together, framed by pl and #, after\n"
+    u"      all other entities.\n"
+    u"svg   draws the exchange file IN (the host's input or a tool's output) as an SVG picture:\n"
+    u"      host colours on white, y up, indicated points marked and numbered.\n"
+    u"      With --over, draws RESULT, a tool's output, over the host's exchange file INPUT as\n"
+    u"      the drawing looks once the host has added it: INPUT's layer-group scales and text\n"
+    u"      types apply, and RESULT stands out in orange.\n";
 
 int Fail(int code, std::u16string_view message) {
-  WriteErrorUtf8(u"jwtool: " + std::u16string(message) + u"\n");
+  platform::WriteStandardStream(platform::StandardStream::Error,
+                                u"jwtool: " + std::u16string(message) + u"\n");
   return code;
 }
 
@@ -145,7 +146,7 @@ int Run(const std::vector<std::u16string>& args) {
   if (args.empty()) return UsageError(u"no command given");
   for (const std::u16string& arg : args) {
     if (arg == u"--help" || arg == u"-h") {
-      std::fputs(kUsage, stdout);
+      platform::WriteStandardStream(platform::StandardStream::Output, kUsage);
       return kExitOk;
     }
   }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "platform/Console.h"
 #include "tools/CommandLine.h"
 
 namespace {
@@ -38,11 +39,11 @@ class BatchScreen final : public FormScreen {
 
   void ShowMessage(const std::u16string& text) override {
     validationFailed_ = true;
-    WriteErrorUtf8(text + u"\n");
+    platform::WriteStandardStream(platform::StandardStream::Error, text + u"\n");
   }
   void ShowConfirmation(const std::u16string& /*caption*/, const std::u16string& text) override {
     refused_ = true;
-    WriteErrorUtf8(text + u"\n");
+    platform::WriteStandardStream(platform::StandardStream::Error, text + u"\n");
   }
   void FocusControl(ControlId /*id*/) override {}
   void RepaintStatus() override {}
@@ -76,12 +77,13 @@ std::u16string AsProgramFolder(std::u16string dir) {
 
 int Run(const std::vector<std::u16string>& arguments) {
   if (arguments.size() != 2 || arguments[1].empty()) {
-    WriteErrorUtf8(u"usage: q820-batch DIR\n");
+    platform::WriteStandardStream(platform::StandardStream::Error, u"usage: q820-batch DIR\n");
     return kExitUsage;
   }
   std::error_code error;
   if (!std::filesystem::is_directory(std::filesystem::path(arguments[1]), error)) {
-    WriteErrorUtf8(u"q820-batch: not a folder: " + arguments[1] + u"\n");
+    platform::WriteStandardStream(platform::StandardStream::Error,
+                                  u"q820-batch: not a folder: " + arguments[1] + u"\n");
     return kExitUsage;
   }
   const std::u16string folder = AsProgramFolder(arguments[1]);
@@ -101,7 +103,8 @@ int Run(const std::vector<std::u16string>& arguments) {
     std::u16string names;
     for (const std::u16string& file : form.UnsavedFiles)
       names += (names.empty() ? u"" : u", ") + file;
-    WriteErrorUtf8(u"q820-batch: cannot write " + names + u"\n");
+    platform::WriteStandardStream(platform::StandardStream::Error,
+                                  u"q820-batch: cannot write " + names + u"\n");
     return kExitNotSaved;
   }
   return 0;
@@ -113,7 +116,8 @@ int main(int argc, char** argv) {
   try {
     return Run(CommandLineArguments(argc, argv));
   } catch (const std::bad_alloc&) {
-    WriteErrorUtf8(u"q820-batch: out of memory; the run was abandoned\n");
+    platform::WriteStandardStream(platform::StandardStream::Error,
+                                  u"q820-batch: out of memory; the run was abandoned\n");
     return kExitOutOfMemory;
   }
 }

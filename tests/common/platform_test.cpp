@@ -1,4 +1,5 @@
-// The platform layer: text files, the ANSI code page, files, locale and the Escape key.
+// The platform layer: text files, the ANSI code page, files, locale, the Escape key and the
+// console.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,12 +13,15 @@
 #include "common/MyFunc.h"
 #include "platform/CodePage.h"
 #include "platform/CodePage932.h"
+#include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "platform/Keyboard.h"
 #include "platform/Locale.h"
 #include "platform/TextFile.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -568,5 +572,40 @@ TEST(EscapeKey, StandIn) {
   platform::SetEscapeKeyStandIn(nullptr);
   EXPECT_FALSE(EscPressed());  // nobody holds the key during the tests
 }
+
+#ifdef _WIN32
+// A console showing code page 932 (or any other) gets the characters themselves: Japanese
+// text and a character outside the code page come back from the screen buffer unchanged.
+TEST(Console, WritesCharactersToAWindowsConsole) {
+  const HANDLE savedError = GetStdHandle(STD_ERROR_HANDLE);
+  FreeConsole();
+  ASSERT_TRUE(AllocConsole());
+  SetConsoleOutputCP(932);
+  const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     0, nullptr);
+  ASSERT_NE(console, INVALID_HANDLE_VALUE);
+  SetStdHandle(STD_ERROR_HANDLE, console);
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  GetConsoleScreenBufferInfo(console, &before);
+
+  const std::u16string text = u"寸法値の文字種類を指定して下さい ①\n";
+  platform::WriteStandardStream(platform::StandardStream::Error, text);
+
+  wchar_t shown[64] = {};
+  DWORD read = 0;
+  ReadConsoleOutputCharacterW(console, shown, static_cast<DWORD>(text.size() - 1),
+                              {0, before.dwCursorPosition.Y}, &read);
+  CONSOLE_SCREEN_BUFFER_INFO after{};
+  GetConsoleScreenBufferInfo(console, &after);
+  SetStdHandle(STD_ERROR_HANDLE, savedError);
+  CloseHandle(console);
+  FreeConsole();
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(shown), read),
+            text.substr(0, text.size() - 1));
+  EXPECT_EQ(after.dwCursorPosition.Y, before.dwCursorPosition.Y + 1);  // LF ends the line
+  EXPECT_EQ(after.dwCursorPosition.X, 0);
+}
+#endif
 
 }  // namespace

@@ -43,6 +43,7 @@ for tool in wine wineserver xdotool import iconv cmp; do
 done
 
 readonly client_width=494 client_height=406
+readonly desktop_width=1280 desktop_height=1024  # the virtual desktop (wine-prefix.reg.in)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/q820-e2e.XXXXXX")
 xvfb_pid=''
@@ -307,6 +308,57 @@ arrow_case() {  # NAME TABS KEYS EXPECTED-FOCUS
   else pass "$name"; fi
 }
 
+# A saved position that would hide the title bar (a monitor unplugged, a smaller screen): the
+# dialog opens inside the desktop, takes keys, and OK saves where it really was; every other
+# line as q820-batch writes it.
+hidden_position_case() {  # NAME LEFT TOP
+  local name=$1 folder expected dialog rc WIDTH HEIGHT border top left top_edge
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder" "$2" "$3"
+  expected=$(expect_with_batch "$folder") || { fail "$name" "q820-batch refused the fixture"; return; }
+  launch "$folder"
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog on the desktop"; return; }
+  frame "$dialog"
+  HEIGHT=$((top + client_height + border))
+  [[ $name == hidden_far_right_below ]] && screenshot "$(desktop)" moved-onto-desktop.png
+  press "$dialog" Return
+  finish; rc=$?
+  mapfile -t saved < <(tail -c +4 "$folder/q731.dat" | tr -d '\r')
+  left=${saved[0]:-x} top_edge=${saved[1]:-x}
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif ! cmp -s "$folder/JWC_TEMP.TXT" "$expected/JWC_TEMP.TXT"; then fail "$name" "JWC_TEMP.TXT differs from q820-batch"
+  elif [[ ! $left =~ ^-?[0-9]+$ || ! $top_edge =~ ^-?[0-9]+$ ]]; then fail "$name" "no position saved"
+  elif ((left < 0 || top_edge < 0 || left + WIDTH > desktop_width || top_edge + HEIGHT > desktop_height)); then
+    fail "$name" "saved at $left, $top_edge: the ${WIDTH}x$HEIGHT window is not inside the desktop"
+  elif ! cmp -s <(tail -n +3 "$folder/q731.dat") <(tail -n +3 "$expected/q731.dat"); then fail "$name" "q731.dat differs from q820-batch after the position"
+  else pass "$name"; fi
+}
+
+# The host's launcher batch file, started from another folder (as cmd.exe does when it cannot
+# make a network folder current): it still finds q820.exe beside itself.
+launcher_case() {
+  local name=launcher folder expected elsewhere dialog rc
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder"
+  bash "$here/../../dist/make-dist-files.sh" "$work/dist" && cp "$work/dist/q820.bat" "$folder/"
+  expected=$(expect_with_batch "$folder")
+  rm -f "$expected/q820.bat"
+  elsewhere=$work/$name/elsewhere
+  mkdir -p "$elsewhere"
+  (cd "$elsewhere" && exec timeout -k 5 120 wine cmd /c "$(winepath -w "$folder/q820.bat")" >/dev/null 2>&1) &
+  app_pid=$!
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog: the batch file did not start q820.exe"; return; }
+  press "$dialog" Return
+  finish; rc=$?
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif ! cmp -s "$folder/JWC_TEMP.TXT" "$expected/JWC_TEMP.TXT"; then fail "$name" "JWC_TEMP.TXT differs from q820-batch"
+  elif ! cmp -s "$folder/q731.dat" "$expected/q731.dat"; then fail "$name" "q731.dat differs from q820-batch"
+  elif [[ -n $(ls -A "$elsewhere") ]]; then fail "$name" "files written into the current folder"
+  else pass "$name"; fi
+}
+
 # set_dpi DPI: the display scale Wine gives the next program started in the prefix.
 set_dpi() {
   timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
@@ -428,9 +480,13 @@ ok_case ok_enter_cp932 cp932 enter
 ok_case ok_alt_y_utf8 utf8 alt_y
 ok_case ok_click_utf8 utf8 click
 ok_case ok_tab_enter_cp932 cp932 tab_enter
-# The saved position is applied unclamped, here above and left of the screen. (Partly: Wine
-# does not map a window that lies wholly outside its desktop, and keys could not reach it.)
-ok_case ok_off_screen cp932 enter -200 -100
+# A saved position whose title bar shows is applied as it is, also partly off the screen.
+ok_case ok_ordinary_position cp932 enter 300 200
+ok_case ok_partly_off_screen cp932 enter -200 100
+hidden_position_case hidden_far_right_below 30000 30000
+hidden_position_case hidden_far_left_above -30000 -30000
+hidden_position_case hidden_title_bar_above -200 -100
+launcher_case
 cancel_case escape escape
 cancel_case cancel_click click
 cancel_case cancel_alt_n alt_n
