@@ -1,7 +1,7 @@
 // Sine, cosine and arc tangent against an arbitrary-precision reference (MPFR): every result
 // must be the exact function of its argument rounded once to the step's format. Built only
-// natively, where MPFR is installed; the Windows build runs the same code (the byte
-// comparison of the batch runs checks the bits agree).
+// natively, where MPFR is installed; every build checks the known values, which are checked
+// against MPFR here (and the byte comparison of the batch runs checks the bits agree).
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -16,8 +16,11 @@
 #include "common/MyFunc.h"
 #include "common/Trigonometry.h"
 #include "common/TrigonometryTables.h"
+#include "tests/common/TrigonometryKnownValues.h"
 
 namespace {
+
+using trig_known::Same;
 
 // The arguments' precision (exact for any long double).
 constexpr mpfr_prec_t kReferenceBits = 300;
@@ -167,11 +170,6 @@ TEST(Trigonometry, SlowEvaluationIsCorrectlyRounded) {
     if (std::fabs(x) > 1e6) continue;
     ASSERT_EQ(trig::detail::SinExtendedSlow(x), reference.Of(Function::Sin, x, 64)) << static_cast<double>(x);
   }
-}
-
-// Equal values with the same sign of zero, or both NaN.
-bool Same(long double a, long double b) {
-  return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
 }
 
 // Arguments q 2^e nearest a multiple of pi/2 for their exponent, the hardest for a reduction:
@@ -354,6 +352,24 @@ TEST(Trigonometry, Atan2OfExtremeVectorsIsCorrectlyRounded) {
       }
     }
   }
+}
+
+// The values every build checks (the program's own tests, also under Wine) are the reference's.
+TEST(TrigonometryKnownValues, MatchTheReference) {
+  Reference reference;
+  for (const auto& c : trig_known::kDoubleCases) {
+    EXPECT_PRED2(Same, c.sin, reference.Of(Function::Sin, c.x, 53)) << c.x;
+    EXPECT_PRED2(Same, c.cos, reference.Of(Function::Cos, c.x, 53)) << c.x;
+    EXPECT_PRED2(Same, c.sinExtended, reference.Of(Function::Sin, c.x, 64)) << c.x;
+    EXPECT_PRED2(Same, c.cosExtended, reference.Of(Function::Cos, c.x, 64)) << c.x;
+  }
+  for (const auto& c : trig_known::kExtendedCases) {
+    EXPECT_PRED2(Same, c.sin, reference.Of(Function::Sin, c.x, 64)) << static_cast<double>(c.x);
+    EXPECT_PRED2(Same, c.cos, reference.Of(Function::Cos, c.x, 64)) << static_cast<double>(c.x);
+  }
+  for (const auto& c : trig_known::kAtan2Cases)
+    EXPECT_PRED2(Same, c.angle, reference.Atan2(c.y, c.x))
+        << static_cast<double>(c.y) << "," << static_cast<double>(c.x);
 }
 
 }  // namespace
