@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Installs what building and testing q820 needs on a Debian machine, when it is missing:
-# compilers (native, MinGW-w64 cross, clang for fuzzing), GoogleTest and Google Benchmark,
+# compilers (native, MinGW-w64 cross for x86-64 and i686, clang for fuzzing), GoogleTest and Google Benchmark,
 # MPFR (the reference the trigonometry is tested against),
-# Wine with an X server for the Windows runs, Japanese locale and fonts, xmllint for the SVG
+# Wine (64- and 32-bit) with an X server for the Windows runs, Japanese locale and fonts, xmllint for the SVG
 # pictures.
 set -euo pipefail
 
 packages=(
   cmake make g++ googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+  g++-mingw-w64-i686 binutils-mingw-w64-i686
   clang libclang-rt-14-dev
-  wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick
+  wine wine64 wine32:i386 fonts-wine xvfb xauth xdotool x11-utils imagemagick
   locales fonts-ipafont-gothic fonts-noto-cjk
   zip
   libmpfr-dev
   libxml2-utils
 )
+
+# The 32-bit Windows programs run under 32-bit Wine, from the i386 architecture.
+dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
 
 missing=()
 for p in "${packages[@]}"; do
