@@ -149,7 +149,7 @@ constexpr QuadPair kHalfPi = PairOf(tables::kHalfPi);
 // add multiples of four right angles to x 2/pi and are skipped; a window of the next bits
 // times M gives the quadrant and the fraction. Dropping the bits after the window errs by
 // less than 2^(113 - s) right angles (s the fraction bits of the product), so the window grows
-// until the fraction has kSignificantBits bits above that error.
+// until the fraction's leading bit lies 240 bits above that error.
 
 struct RightAngles {
   unsigned quadrant;  // 0 ... 3
@@ -158,7 +158,7 @@ struct RightAngles {
 
 constexpr int kWordBits = 32;
 constexpr int kTableWords = static_cast<int>(std::size(tables::kTwoOverPi));
-constexpr int kFirstWindowWords = 14;  // enough for any double in one pass
+constexpr int kFirstWindowWords = 14;  // one pass for nearly every argument
 constexpr int kSignificantBits = 113 + 240;
 constexpr int kMaxProductWords = kTableWords + 4;
 
@@ -275,7 +275,7 @@ constexpr std::array<Quad, count> Coefficients(int first) {
   }
   return c;
 }
-// For |r| <= pi/4 the first terms left out, r^31/31! and r^32/32!, are below 2^-123 of the result.
+// For |r| <= pi/4 the first terms left out, r^31/31! and r^32/32!, are below 2^-120 of the result.
 constexpr auto kSineCoefficients = Coefficients<14>(1);    // r^3 ... r^29
 constexpr auto kCosineCoefficients = Coefficients<15>(0);  // r^2 ... r^30
 
