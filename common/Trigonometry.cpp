@@ -153,8 +153,10 @@ constexpr QuadPair kHalfPi = PairOf(tables::kHalfPi);
 
 struct RightAngles {
   unsigned quadrant;  // 0 ... 3
-  QuadPair fraction;  // |fraction| <= 1/2 (to within the error), about 226 bits
+  QuadPair fraction;  // |fraction| <= 1/2 (to within the error), about 226 bits or hi alone
 };
+
+enum class Precision { Quad, Pair };
 
 constexpr int kWordBits = 32;
 constexpr int kTableWords = static_cast<int>(std::size(tables::kTwoOverPi));
@@ -183,7 +185,18 @@ Quad BitsAsQuad(const std::uint32_t* words, int count, int low, int scale) {
   return integer * PowerOfTwo(scale);
 }
 
-RightAngles ReduceToRightAngles(Quad x) {  // x normal and finite
+// The same when bit `low` + 112 is set, built from the fields at once (no arithmetic).
+Quad LeadingBitsAsQuad(const std::uint32_t* words, int count, int low, int scale) {
+  const std::uint64_t fields[2] = {
+      BitsAt(words, count, low, 64),
+      static_cast<std::uint64_t>(scale + kQuadFractionBits + kQuadBias) << 48 |
+          BitsAt(words, count, low + 64, 48)};
+  Quad q;
+  std::memcpy(&q, fields, sizeof q);
+  return q;
+}
+
+RightAngles ReduceToRightAngles(Quad x, Precision precision) {  // x normal and finite
   const QuadFields f = FieldsOf(x);
   const std::uint32_t m[4] = {static_cast<std::uint32_t>(f.fractionLow),
                               static_cast<std::uint32_t>(f.fractionLow >> 32),
@@ -221,8 +234,10 @@ RightAngles ReduceToRightAngles(Quad x) {  // x normal and finite
     while (lead >= 0 && BitsAt(product, count, lead - 31, 32) == 0) lead -= 32;
     if (lead >= 0) lead += 32 - std::countl_zero(BitsAt(product, count, lead - 31, 32));
     if (lead < kSignificantBits && words == window) continue;
-    QuadPair fraction{BitsAsQuad(product, count, lead - 112, lead - 112 - s),
-                      BitsAsQuad(product, count, lead - 225, lead - 225 - s)};
+    if (lead < 0) return {quadrant & 3u, {}};  // never: no argument is that near a multiple
+    QuadPair fraction{LeadingBitsAsQuad(product, count, lead - 112, lead - 112 - s), 0};
+    if (precision == Precision::Pair)
+      fraction.lo = BitsAsQuad(product, count, lead - 225, lead - 225 - s);
     if (nextQuadrant != f.negative) fraction = Negate(fraction);
     return {(f.negative ? 0u - quadrant : quadrant) & 3u, fraction};
   }
@@ -244,13 +259,13 @@ struct ReducedPair {
 
 ReducedQuad ReduceQuad(Quad x) {
   if (Abs(x) < kNoReductionBelow) return {0, x};
-  const RightAngles a = ReduceToRightAngles(x);
+  const RightAngles a = ReduceToRightAngles(x, Precision::Quad);
   return {a.quadrant, a.fraction.hi * kHalfPi.hi};
 }
 
 ReducedPair ReducePair(Quad x) {
   if (Abs(x) < kNoReductionBelow) return {0, {x, 0}};
-  const RightAngles a = ReduceToRightAngles(x);
+  const RightAngles a = ReduceToRightAngles(x, Precision::Pair);
   return {a.quadrant, Multiply(a.fraction, kHalfPi)};
 }
 
@@ -275,24 +290,46 @@ constexpr std::array<Quad, count> Coefficients(int first) {
   }
   return c;
 }
-// For |r| <= pi/4 the first terms left out, r^31/31! and r^32/32!, are below 2^-120 of the result.
-constexpr auto kSineCoefficients = Coefficients<14>(1);    // r^3 ... r^29
-constexpr auto kCosineCoefficients = Coefficients<15>(0);  // r^2 ... r^30
+// A polynomial c[0] + z (c[1] + z (c[2] + ...)) in a small z whose later terms, each below
+// 2^-68 of the value in every use here, are summed in double: their rounding errors stay
+// below 2^-115 of the value, and double arithmetic is many times faster.
+template <std::size_t quadTerms, std::size_t doubleTerms>
+struct Polynomial {
+  std::array<Quad, quadTerms> head;
+  std::array<double, doubleTerms> tail;
+};
 
-template <std::size_t count>
-Quad Horner(const std::array<Quad, count>& c, Quad r2) {
-  Quad p = c[count - 1];
-  for (std::size_t k = count - 1; k-- > 0;) p = c[k] + r2 * p;
+template <std::size_t quadTerms, std::size_t doubleTerms>
+constexpr Polynomial<quadTerms, doubleTerms> PolynomialOf(
+    const std::array<Quad, quadTerms + doubleTerms>& c) {
+  Polynomial<quadTerms, doubleTerms> p{};
+  for (std::size_t k = 0; k < quadTerms; ++k) p.head[k] = c[k];
+  for (std::size_t k = 0; k < doubleTerms; ++k) p.tail[k] = static_cast<double>(c[quadTerms + k]);
   return p;
 }
+
+template <std::size_t quadTerms, std::size_t doubleTerms>
+Quad Horner(const Polynomial<quadTerms, doubleTerms>& p, Quad z) {
+  const double zd = static_cast<double>(z);
+  double tail = p.tail[doubleTerms - 1];
+  for (std::size_t k = doubleTerms - 1; k-- > 0;) tail = p.tail[k] + zd * tail;
+  Quad v = tail;
+  for (std::size_t k = quadTerms; k-- > 0;) v = p.head[k] + z * v;
+  return v;
+}
+
+// For |r| <= pi/4 the first terms left out, r^31/31! and r^32/32!, are below 2^-120 of the
+// result; from r^21/21! and r^20/20! on they are below 2^-68.
+constexpr auto kSinePolynomial = PolynomialOf<9, 5>(Coefficients<14>(1));    // r^3 ... r^29
+constexpr auto kCosinePolynomial = PolynomialOf<9, 6>(Coefficients<15>(0));  // r^2 ... r^30
 
 // sin x or cos x with a relative error below 2^-108 (reduction 2^-111, series a few units
 // of 2^-113).
 Quad SinCosQuad(Quad x, bool sine) {
   const ReducedQuad a = ReduceQuad(x);
   const Quad r2 = a.r * a.r;
-  const Quad v = UsesSine(sine, a.quadrant) ? a.r + a.r * r2 * Horner(kSineCoefficients, r2)
-                                            : 1 + r2 * Horner(kCosineCoefficients, r2);
+  const Quad v = UsesSine(sine, a.quadrant) ? a.r + a.r * r2 * Horner(kSinePolynomial, r2)
+                                            : 1 + r2 * Horner(kCosinePolynomial, r2);
   return IsNegated(sine, a.quadrant) ? -v : v;
 }
 
@@ -326,12 +363,13 @@ constexpr std::array<QuadPair, 65> kAtanOfSixtyFourths = [] {
   return a;
 }();
 
-// (-1)^k / (2k + 1) for k = 1 ... 9; u^21 / 21 is below 2^-140 of u.
-constexpr std::array<Quad, 9> kAtanCoefficients = [] {
+// (-1)^k / (2k + 1) u^2k for k = 1 ... 9: u^21 / 21 is below 2^-140 of u, and from u^11 / 11
+// on the terms are below 2^-73.
+constexpr auto kAtanPolynomial = PolynomialOf<4, 5>([] {
   std::array<Quad, 9> c{};
   for (int k = 1; k <= 9; ++k) c[k - 1] = Quad(k % 2 ? -1 : 1) / (2 * k + 1);
   return c;
-}();
+}());
 
 int NearestSixtyFourth(Quad t) { return static_cast<int>(t * 64 + Quad(0.5)); }
 
@@ -341,7 +379,7 @@ Quad AtanQuad(Quad t) {
   const Quad c = Quad(j) / 64;
   const Quad u = (t - c) / (1 + t * c);  // t - c is exact
   const Quad u2 = u * u;
-  return kAtanOfSixtyFourths[j].hi + (u + u * u2 * Horner(kAtanCoefficients, u2));
+  return kAtanOfSixtyFourths[j].hi + (u + u * u2 * Horner(kAtanPolynomial, u2));
 }
 
 QuadPair AtanPair(QuadPair t) {
