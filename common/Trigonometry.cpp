@@ -32,8 +32,6 @@ static_assert(sizeof(Quad) == 16, "IEEE binary128");
 
 // ---- Quadruple numbers: magnitude, powers of two and the bits -------------------------------
 
-Quad Abs(Quad q) { return q < 0 ? -q : q; }
-
 constexpr int kQuadBias = 16383;
 constexpr int kQuadFractionBits = 112;
 
@@ -51,6 +49,8 @@ QuadFields FieldsOf(Quad q) {
   return {(words[1] >> 63) != 0, static_cast<int>((words[1] >> 48) & 0x7fff),
           words[1] & ((std::uint64_t{1} << 48) - 1), words[0]};
 }
+
+Quad Abs(Quad q) { return FieldsOf(q).negative ? -q : q; }  // also +0 for -0
 
 // 2^e for e in the normal range [-16382, 16383].
 Quad PowerOfTwo(int e) {
@@ -408,21 +408,15 @@ struct Angle {
 
 Angle AngleOf(Quad y, Quad x) {  // neither is NaN
   const Quad a = Abs(x), b = Abs(y);
-  const Quad infinity = std::numeric_limits<double>::infinity();
   // The angle of (a, b) in [0, pi/2]: atan(over / under), or pi/2 less it when steep.
-  bool steep = false;
-  Quad over = 0, under = 1;
-  if (b == 0) {
-  } else if (a == 0) {
-    steep = true;
-  } else if (a == infinity && b == infinity) {
-    over = 1;
-  } else if (b == infinity) {
-    steep = true;
-  } else if (a != infinity) {
-    steep = b > a;
-    over = steep ? a : b;
-    under = steep ? b : a;
+  const bool steep = b > a;
+  Quad over = steep ? a : b, under = steep ? b : a;
+  const Quad infinity = std::numeric_limits<double>::infinity();
+  if (under == infinity) {  // infinite coordinates: the ratio 1 or 0
+    over = over == infinity ? 1 : 0;
+    under = 1;
+  } else if (under == 0) {  // (0, 0): the angle 0
+    under = 1;
   }
   // Westward (x negative, also -0) the angle is pi less that.
   const bool west = FieldsOf(x).negative;
