@@ -216,11 +216,11 @@ std::vector<double> RandomDoubles(int count) {
 
 std::vector<long double> RandomLongDoubles(int count) {
   std::mt19937_64 random(16383);
-  std::uniform_int_distribution<int> exponent(-16445, 16320);
+  std::uniform_int_distribution<int> exponent(-16445 - 63, 16320);
   std::vector<long double> values;
   for (int i = 0; i < count; ++i) {
     const long double significand = static_cast<long double>(random() | std::uint64_t{1} << 63);
-    const long double v = std::ldexp(significand, exponent(random));  // rounds below the normals
+    const long double v = std::ldexp(significand, exponent(random));  // subnormals rounded
     values.push_back(i % 2 ? v : -v);
   }
   return values;
