@@ -156,7 +156,7 @@ struct RightAngles {
   QuadPair fraction;  // |fraction| <= 1/2 (to within the error), about 226 bits or hi alone
 };
 
-enum class Precision { Quad, Pair };
+enum class Parts { High, HighAndLow };  // of the fraction to compute
 
 constexpr int kWordBits = 32;
 constexpr int kTableWords = static_cast<int>(std::size(tables::kTwoOverPi));
@@ -196,7 +196,7 @@ Quad LeadingBitsAsQuad(const std::uint32_t* words, int count, int low, int scale
   return q;
 }
 
-RightAngles ReduceToRightAngles(Quad x, Precision precision) {  // x normal and finite
+RightAngles ReduceToRightAngles(Quad x, Parts parts) {  // x normal and finite
   const QuadFields f = FieldsOf(x);
   const std::uint32_t m[4] = {static_cast<std::uint32_t>(f.fractionLow),
                               static_cast<std::uint32_t>(f.fractionLow >> 32),
@@ -236,7 +236,7 @@ RightAngles ReduceToRightAngles(Quad x, Precision precision) {  // x normal and 
     if (lead < kSignificantBits && words == window) continue;
     if (lead < 0) return {quadrant & 3u, {}};  // never: no argument is that near a multiple
     QuadPair fraction{LeadingBitsAsQuad(product, count, lead - 112, lead - 112 - s), 0};
-    if (precision == Precision::Pair)
+    if (parts == Parts::HighAndLow)
       fraction.lo = BitsAsQuad(product, count, lead - 225, lead - 225 - s);
     if (nextQuadrant != f.negative) fraction = Negate(fraction);
     return {(f.negative ? 0u - quadrant : quadrant) & 3u, fraction};
@@ -259,13 +259,13 @@ struct ReducedPair {
 
 ReducedQuad ReduceQuad(Quad x) {
   if (Abs(x) < kNoReductionBelow) return {0, x};
-  const RightAngles a = ReduceToRightAngles(x, Precision::Quad);
+  const RightAngles a = ReduceToRightAngles(x, Parts::High);
   return {a.quadrant, a.fraction.hi * kHalfPi.hi};
 }
 
 ReducedPair ReducePair(Quad x) {
   if (Abs(x) < kNoReductionBelow) return {0, {x, 0}};
-  const RightAngles a = ReduceToRightAngles(x, Precision::Pair);
+  const RightAngles a = ReduceToRightAngles(x, Parts::HighAndLow);
   return {a.quadrant, Multiply(a.fraction, kHalfPi)};
 }
 
