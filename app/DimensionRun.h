@@ -75,7 +75,7 @@ DimensionRefusal MeasureDimension(const TJGdata& jg, DimensionGeometry& geometry
 
 // Queues the whole dimension into `jg`: the current attributes, the extension lines, the
 // dimension line and value (or one dimension entity), the leader, the underline, the
-// terminal marks, and finally the drawing's current text type again. Returns NotFinite when
-// a number queued is infinite or not a number (the caller discards the commands), else None.
+// terminal marks, and finally the drawing's current text type again. Returns NotFinite,
+// and queues nothing, when a number to be written would be infinite or not a number.
 DimensionRefusal QueueDimension(TJGdata& jg, const DimensionSettings& settings,
                                 const DimensionGeometry& geometry);
