@@ -66,8 +66,9 @@ bool WriteAll(FileHandle file, std::string_view bytes);
 bool Flush(FileHandle file);
 // Puts the complete temporary file `file` (named `name`, in the target's folder) in place
 // of `target` in one step, with the target's attributes, owner and security where the
-// system allows; a new target gets the permissions any new file gets. On failure the
-// temporary file is as it was (removed with the process unless `named`).
+// system allows; a new target gets the permissions any new file gets. Taken when an unnamed
+// file cannot be given `name` because it exists. On failure the temporary file is as it was
+// (removed with the process unless `named`).
 FileStatus Replace(FileHandle file, const std::u16string& name, bool named,
                    const std::u16string& target);
 // Closes a temporary or spool file; `name`, when not empty, is removed too.

@@ -99,15 +99,11 @@ class StagingFile final : public FileWriter {
   // target's own, so that whatever path length the target fits in, it fits too.
   FileStatus CreateBeside(const std::u16string& target, const std::u16string& folder,
                           std::size_t nameLength) {
-    const std::uint64_t process = os::CurrentProcessId();
-    FileStatus status = FileStatus::Refused;
-    for (int number = 0; number < kNamesPerProcess; ++number) {
-      const std::u16string name = TemporaryName(process, number);
-      if (name.size() > nameLength) break;
-      name_ = folder + name;
+    folder_ = folder;
+    nameLength_ = nameLength;
+    FileStatus status = FileStatus::Taken;
+    for (number_ = -1; status == FileStatus::Taken && NextName();)
       status = os::CreateTemporary(target, name_, file_, named_);
-      if (status != FileStatus::Taken) break;
-    }
     beside_ = status == FileStatus::Done;
     return status == FileStatus::Taken ? FileStatus::Refused : status;
   }
@@ -118,16 +114,32 @@ class StagingFile final : public FileWriter {
   std::int64_t size() const { return size_; }
 
   FileStatus PutInPlace(const std::u16string& target) {
-    const FileStatus status = os::Replace(file_, name_, named_, target);
+    FileStatus status = os::Replace(file_, name_, named_, target);
+    // An unnamed file is named only now: a name taken since (a leftover of an earlier
+    // process with this id) is passed over.
+    while (status == FileStatus::Taken && !named_ && NextName())
+      status = os::Replace(file_, name_, named_, target);
     if (status == FileStatus::Done) {
       os::Close(file_);
       file_ = os::kNoFile;
     }
-    return status;
+    return status == FileStatus::Taken ? FileStatus::Refused : status;
   }
 
  private:
+  // Moves to the next temporary name of this process; false when it would not fit.
+  bool NextName() {
+    if (++number_ >= kNamesPerProcess) return false;
+    const std::u16string name = TemporaryName(os::CurrentProcessId(), number_);
+    if (name.size() > nameLength_) return false;
+    name_ = folder_ + name;
+    return true;
+  }
+
   FileHandle file_ = os::kNoFile;
+  std::u16string folder_;
+  std::size_t nameLength_ = 0;
+  int number_ = -1;
   std::u16string name_;
   bool named_ = false;
   bool beside_ = false;

@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -178,8 +179,7 @@ FileStatus Replace(FileHandle file, const std::u16string& name, bool named,
       ::fchmod(Fd(file), NewFileMode()) != 0)
     return FileStatus::Failed;
   if (!named && LinkUnnamed(Fd(file), nativeName) != 0) {
-    // The name is this process's: another thread of it is saving in the same folder.
-    if (errno == EEXIST) return FileStatus::Busy;
+    if (errno == EEXIST) return FileStatus::Taken;
     return Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
   }
   if (::rename(nativeName.c_str(), nativeTarget.c_str()) == 0) return FileStatus::Done;
@@ -216,6 +216,11 @@ void Unlock(FileHandle file) { SetWholeFileLock(Fd(file), F_UNLCK); }
 
 bool Reserve(FileHandle file, std::int64_t current, std::int64_t size) {
   if (size <= current) return true;
+  // A reservation that keeps the size is not held to the file-size limit; the writes are.
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<std::uint64_t>(size) > limit.rlim_cur)
+    return false;
   if (::fallocate(Fd(file), FALLOC_FL_KEEP_SIZE, current, size - current) == 0) return true;
   if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
   // The portable form grows the file (with zeros after the old bytes): shrink it back when
