@@ -162,7 +162,8 @@ bool OverwriteInPlace(const std::u16string& target, const StagingFile& staging) 
     return false;
   }
   const std::int64_t oldSize = os::Length(file);
-  if (oldSize < 0 || !os::Reserve(file, oldSize, staging.size())) {
+  // Reserving may move the file position (where the system reserves by growing the file).
+  if (oldSize < 0 || !os::Reserve(file, oldSize, staging.size()) || !os::Rewind(file)) {
     os::Unlock(file);
     os::Close(file);
     return false;  // nothing written: the file is as it was

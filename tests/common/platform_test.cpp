@@ -399,7 +399,7 @@ TEST_F(TextFiles, SaveRemovesTheTemporaryFilesOfEndedRuns) {
   }
   // zzzzz is process 60466175, which no system here gives out.
   for (const char16_t* stale : {u"~qzzzzz", u"~qzzzzz.1"}) Write(stale, "stale");
-  const std::vector<std::u16string> kept = {u"~q" + self, u"~qnot-ours", u"~q", u"~qzzzzz.",
+  const std::vector<std::u16string> kept = {u"~q" + self, u"~qnot-ours", u"~q", u"~qzzzzz.-",
                                             u"q~zzzzz"};
   for (const std::u16string& name : kept) Write(name, "kept");
   ASSERT_TRUE(platform::SaveTextLines(Name(u"out.txt"), Lines{u"hq"}, TextEncoding::Ansi));
