@@ -85,7 +85,11 @@ std::u16string AsProgramFolder(std::u16string dir) {
 
 int Run(const std::vector<std::u16string>& arguments) {
   if (arguments.size() != 2 || arguments[1].empty()) {
-    WriteErrorUtf8(u"usage: q820-batch DIR\n");
+    WriteErrorUtf8(
+        u"usage: q820-batch DIR\n"
+        u"exit codes: 0 done; 2 validation message; 3 refused to draw (settings saved);\n"
+        u"4 a file could not be written (wins over 3); 5 out of memory; 6 another run is\n"
+        u"working in DIR; 7 DIR/JWC_TEMP.TXT cannot be read; 64 usage error\n");
     return kExitUsage;
   }
   std::error_code error;

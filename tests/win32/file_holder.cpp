@@ -3,8 +3,8 @@
 //
 //   file_holder PATH SHARING READY RELEASE [MILLISECONDS]
 //
-// SHARING is the sharing the holder grants: "r" (read), "rw" (read and write), "rwd" (read,
-// write and delete), or "lock": read and write sharing plus a lock on the file's bytes that
+// SHARING is the sharing the holder grants: "none", "r" (read), "rw" (read and write), "rwd"
+// (read, write and delete), or "lock": read and write sharing plus a lock on the file's bytes that
 // lets others read them but not write them. READY and RELEASE name events: the holder
 // signals READY once it holds the file and lets go when RELEASE is signalled, or that many
 // milliseconds after READY. With READY and RELEASE both "-" (for scripts), it writes the
@@ -19,7 +19,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc < 5) return 2;
   const std::wstring sharing = argv[2];
   const bool lock = sharing == L"lock";
-  DWORD share = FILE_SHARE_READ;
+  DWORD share = sharing == L"none" ? 0 : FILE_SHARE_READ;
   if (sharing == L"rw" || lock) share |= FILE_SHARE_WRITE;
   if (sharing == L"rwd") share |= FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   const HANDLE file = ::CreateFileW(argv[1], GENERIC_READ, share, nullptr, OPEN_EXISTING,
