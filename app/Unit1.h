@@ -136,8 +136,9 @@ class TForm1 {
     ExchangeUnreadable,  // the exchange file exists but could not be read
   };
   StartProblem Problem = StartProblem::None;
-  std::u16string ExchangeFile() const { return ProgramFolder + u"JWC_TEMP.TXT"; }
+  // The program folder of this run and the exchange file in it (known once FormShow ran).
   const std::u16string& Folder() const { return ProgramFolder; }
+  std::u16string ExchangeFile() const { return ProgramFolder + u"JWC_TEMP.TXT"; }
 
  private:
   friend struct SettingsFileLayout;  // maps the settings file's lines to the fields below
@@ -148,7 +149,7 @@ class TForm1 {
   void RunGaibuProc();
   // Sets LabelM's caption and has the screen show it at once.
   void SetStatus(const std::u16string& text);
-  // Shows the warning for `problem`, then closes the window with nothing read or written.
+  // Shows the warning for `problem`, then closes the window with nothing written.
   void EndAtStart(StartProblem problem);
 
   FormScreen& screen_;

@@ -26,6 +26,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -362,7 +363,9 @@ TEST_F(TextFiles, SaveRefusesWhatIsNotARegularFile) {
   ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   for (const char16_t* name : {u"fifo", u"device-link", u"folder-link", u"socket"})
     targets.push_back(Name(name));
-  targets.push_back(u"/dev/null");
+  // A device of its own rather than the system's /dev/null, which a faulty save would replace.
+  if (::mknod(PathOf(u"null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+    targets.push_back(Name(u"null"));
 #endif
   auto before = FolderEntries();
   std::sort(before.begin(), before.end());
@@ -379,7 +382,9 @@ TEST_F(TextFiles, SaveRefusesWhatIsNotARegularFile) {
   EXPECT_TRUE(fs::is_fifo(PathOf(u"fifo")));
   EXPECT_TRUE(fs::is_symlink(PathOf(u"device-link")));
   EXPECT_TRUE(fs::is_socket(PathOf(u"socket")));
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  if (fs::exists(PathOf(u"null"))) {
+    EXPECT_TRUE(fs::is_character_file(PathOf(u"null")));
+  }
 #endif
 }
 

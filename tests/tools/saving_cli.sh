@@ -45,7 +45,10 @@ ln -s /dev/null "$dv/null-link"
 mkfifo "$dv/fifo"
 ln -s folder "$dv/folder-link"
 python3 -c "import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])" "$dv/socket"
-for target in "$dv/null-link" "$dv/fifo" "$dv/folder" "$dv/folder-link" "$dv/socket" /dev/null; do
+targets=("$dv/null-link" "$dv/fifo" "$dv/folder" "$dv/folder-link" "$dv/socket")
+# A device of its own rather than the system's /dev/null, which a faulty build would replace.
+[ "$(id -u)" -eq 0 ] && mknod -m 666 "$dv/null" c 1 3 2>/dev/null && targets+=("$dv/null")
+for target in "${targets[@]}"; do
   kind=$(stat -L -c %F "$target")
   before=$(ls -A "$dv" | sort | tr '\n' ' ')
   timeout 20 "$jwtool" echo "$work/a.in" "$target" 2>"$work/stderr"

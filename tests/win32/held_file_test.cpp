@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -279,7 +280,6 @@ TEST_F(HeldFile, ExchangeFileHeldWithoutReadSharing) {
 // run's output.
 TEST_F(HeldFile, FourBatchRunsOnOneFolder) {
   const Saver& batch = kSavers[1];
-  // A large selection, so that every run is still reading when the last one starts.
   std::string input = Bytes(kInput / L"JWC_TEMP.TXT");
   for (int i = 0; i < 300000; ++i) input += std::to_string(i) + " 1 2 3\r\n";
   const fs::path solo = Folder(L"solo", batch);
@@ -287,6 +287,10 @@ TEST_F(HeldFile, FourBatchRunsOnOneFolder) {
   ASSERT_TRUE(batch.save(solo, root_ / L"errors.txt").saved);
   const fs::path folder = Folder(L"four", batch);
   WriteBytes(folder / L"JWC_TEMP.TXT", input);
+  // Held unreadable for a moment: the run that reads first is still reading when the last
+  // one starts, however slowly processes start.
+  const HANDLE holder = Hold(folder / L"JWC_TEMP.TXT", {L"none", L"800", false});
+  ASSERT_NE(holder, nullptr) << "the holder could not hold the file";
   std::vector<HANDLE> runs;
   for (int run = 0; run < 4; ++run) {
     STARTUPINFOW startup{};
@@ -307,9 +311,45 @@ TEST_F(HeldFile, FourBatchRunsOnOneFolder) {
     EXPECT_TRUE(code == 0 || code == 6) << code;
     successes += code == 0;
   }
+  LetGo(holder);
   EXPECT_EQ(successes, 1);
   EXPECT_TRUE(Bytes(folder / L"JWC_TEMP.TXT") == Bytes(solo / L"JWC_TEMP.TXT"));
   EXPECT_TRUE(Bytes(folder / L"q731.dat") == Bytes(solo / L"q731.dat"));
+}
+
+// jwtool ended at random moments while it saves: the target holds the old bytes or the new,
+// whole, and no temporary file is left in the folder.
+TEST_F(HeldFile, KilledSavesLeaveNoTornFileAndNoLeftover) {
+  std::string input = Bytes(kInput / L"JWC_TEMP.TXT");
+  for (int i = 0; i < 300000; ++i) input += std::to_string(i) + " 1 2 3\r\n";
+  const fs::path folder = root_ / L"killed";
+  fs::create_directories(folder);
+  WriteBytes(folder / L"in.txt", input);
+  const std::wstring echo = Quoted(kJwtool) + L" echo " + Quoted(folder / L"in.txt") + L" ";
+  ASSERT_TRUE(RunProgram(echo + Quoted(folder / L"new.txt"), root_ / L"errors.txt").saved);
+  const std::string newBytes = Bytes(folder / L"new.txt");
+  const std::string oldBytes = "old bytes\r\n";
+  WriteBytes(folder / L"out.txt", oldBytes);
+  const std::set<std::wstring> entries = Entries(folder);
+  std::minstd_rand random(20);
+  int torn = 0;
+  for (int run = 0; run < 20; ++run) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring commandLine = echo + Quoted(folder / L"out.txt");
+    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &process));
+    ::WaitForSingleObject(process.hProcess, random() % 1500);
+    ::TerminateProcess(process.hProcess, 9);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    const std::string now = Bytes(folder / L"out.txt");
+    torn += now != oldBytes && now != newBytes;
+    EXPECT_EQ(Entries(folder), entries) << "after run " << run;
+  }
+  EXPECT_EQ(torn, 0);
 }
 
 // The security descriptor in SDDL form: owner, group and access list.
