@@ -53,6 +53,14 @@ bool HasSelection(const TRadioGroup& group) {
   return group.ItemIndex >= 0 && group.ItemIndex < static_cast<int32_t>(group.Items.size());
 }
 
+// A file or folder named in a message: 「name」.
+std::u16string InBrackets(const std::u16string& name) {
+  std::u16string text(u"「");
+  text += name;
+  text += u"」";
+  return text;
+}
+
 }  // namespace
 
 TForm1::TForm1(FormScreen& screen, std::function<std::u16string()> programFolder)
@@ -125,8 +133,16 @@ void TForm1::FormShow() {
   DatFile = ProgramFolder + u"q731.dat";
   LabelM.Caption.clear();
   OKflag = false;
+  // Another run in the same folder would read this run's output as its input, or this run
+  // the other's: the later one stops before reading anything.
+  runLock_ = std::make_unique<platform::RunLock>(ProgramFolder);
+  if (runLock_->state() == platform::RunLock::State::Busy)
+    return EndAtStart(StartProblem::FolderInUse);
   JG = std::make_unique<TJGdata>();
-  JG->OpenTempFile(ProgramFolder + u"JWC_TEMP.TXT");
+  JG->OpenTempFile(ExchangeFile());
+  // Drawing from an exchange file that could not be read would overwrite the host's
+  // selection with a run on nothing.
+  if (JG->ReadFailed()) return EndAtStart(StartProblem::ExchangeUnreadable);
   JG->S_Init();
   // The list is filled before the settings are read: a saved selection needs its entries.
   FillTextTypeList();
@@ -192,13 +208,34 @@ void TForm1::Button2Click() {
 void TForm1::FormClose() {
   if (OKflag && JG) {
     RunGaibuProc();
-    if (JG->SaveFailed()) UnsavedFiles.push_back(ProgramFolder + u"JWC_TEMP.TXT");
+    if (JG->SaveFailed()) UnsavedFiles.push_back(ExchangeFile());
     const WindowPosition position = screen_.CurrentWindowPosition();
     Fmx = position.left;
     Fmy = position.top;
     SaveDatFile();
+    // One warning, after any refusal, for every file that could not be written.
+    if (!UnsavedFiles.empty()) {
+      std::u16string text;
+      for (const std::u16string& file : UnsavedFiles) {
+        if (!text.empty()) text += u"\n";
+        text += InBrackets(file) + u"に書き込めませんでした";
+        text += file == DatFile ? u"ので設定は保存されていません" : u"ので作図されていません";
+      }
+      screen_.ShowWarning(text);
+    }
   }
   JG.reset();
+  runLock_.reset();
+}
+
+void TForm1::EndAtStart(StartProblem problem) {
+  Problem = problem;
+  JG.reset();
+  runLock_.reset();
+  screen_.ShowWarning(problem == StartProblem::FolderInUse
+                          ? InBrackets(ProgramFolder) + u"では別の処理が実行中ですので作図出来ません"
+                          : InBrackets(ExchangeFile()) + u"を読み込めませんので作図出来ません");
+  screen_.CloseWindow();
 }
 
 void TForm1::SetStatus(const std::u16string& text) {

@@ -548,10 +548,12 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
+  readFailed_ = false;
   if (fn.empty() || !FileExistsZ(fn)) return false;
   platform::TextEncoding found = platform::TextEncoding::Ansi;
   const bool loaded = platform::ReadTextLines(
       fn, [this](std::u16string_view line) { ParseTempLine(line); }, found);
+  readFailed_ = !loaded;
   tokenizer_.reset();  // its buffer is as long as the longest line; not needed after reading
   if (loaded && found == platform::TextEncoding::Utf8) MojiCode = true;
   return false;

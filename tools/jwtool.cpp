@@ -5,9 +5,12 @@
 //   jwtool svg --over INPUT RESULT OUT.svg
 //                                    draw a tool's RESULT over the host's INPUT
 //
-// Errors give one line on stderr and exit code 1 (a file could not be read or written: OUT
-// then holds its old bytes, or is missing), 2 (the command line is wrong) or 3 (out of
-// memory: OUT not changed); no partial output file is left behind.
+// Errors give one line on stderr and exit code 1 (a file could not be read or written, or
+// OUT is not a regular file: OUT then holds its old bytes, or is missing), 2 (the command
+// line is wrong), 3 (out of memory: OUT not changed) or 4 (another jwtool is writing OUT:
+// nothing done); no partial output file is left behind.
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +35,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitFileError = 1;
 constexpr int kExitUsageError = 2;
 constexpr int kExitOutOfMemory = 3;
+constexpr int kExitOutputInUse = 4;
 
 constexpr char16_t kUsage[] =
     u"usage: jwtool echo [--regroup] IN OUT\n"
@@ -47,7 +51,11 @@ constexpr char16_t kUsage[] =
     u"      host colours on white, y up, indicated points marked and numbered.\n"
     u"      With --over, draws RESULT, a tool's output, over the host's exchange file INPUT as\n"
     u"      the drawing looks once the host has added it: INPUT's layer-group scales and text\n"
-    u"      types apply, and RESULT stands out in orange.\n";
+    u"      types apply, and RESULT stands out in orange.\n"
+    u"\n"
+    u"Exit codes: 0 done; 1 a file could not be read or written (OUT keeps its old bytes, or\n"
+    u"is missing; a device, FIFO or folder is never written); 2 usage error; 3 out of memory;\n"
+    u"4 another jwtool is writing OUT (nothing done).\n";
 
 int Fail(int code, std::u16string_view message) {
   platform::WriteStandardStream(platform::StandardStream::Error,
@@ -171,6 +179,11 @@ int Run(const std::vector<std::u16string>& args) {
     return UsageError(command + u" takes two file names, " +
                       IntToText(static_cast<int32_t>(operands.size())) + u" given");
   }
+  // One run at a time writes a given OUT: a second would race the first's save.
+  const std::filesystem::path out(operands[1]);
+  const platform::RunLock lock(out.parent_path().u16string(), out.filename().u16string());
+  if (lock.state() == platform::RunLock::State::Busy)
+    return Fail(kExitOutputInUse, u"another run is writing " + operands[1]);
   return command == u"echo" ? Echo(operands[0], operands[1], regroup)
                             : Svg(operands[0], operands[1], over ? &*over : nullptr);
 }
@@ -178,6 +191,10 @@ int Run(const std::vector<std::u16string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // A file-size limit then fails the write, which is reported, instead of ending the run.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   try {
     std::vector<std::u16string> args = CommandLineArguments(argc, argv);
     if (!args.empty()) args.erase(args.begin());  // the program itself

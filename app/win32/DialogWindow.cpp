@@ -290,6 +290,10 @@ void DialogWindow::ShowConfirmation(const std::u16string& caption, const std::u1
                       MB_OK | MB_ICONQUESTION);
 }
 
+void DialogWindow::ShowWarning(const std::u16string& text) {
+  MessageBoxW(window_, ToWide(text).c_str(), WidePointer(kAppTitle), MB_OK | MB_ICONWARNING);
+}
+
 void DialogWindow::FocusControl(ControlId id) {
   const ControlWindow* control = FindControl(id);
   if (!control || !window_) return;

@@ -43,6 +43,7 @@ class DialogWindow final : public FormScreen {
   // FormScreen
   void ShowMessage(const std::u16string& text) override;
   void ShowConfirmation(const std::u16string& caption, const std::u16string& text) override;
+  void ShowWarning(const std::u16string& text) override;
   void FocusControl(ControlId id) override;
   void RepaintStatus() override;
   void MoveWindow(WindowPosition position) override;

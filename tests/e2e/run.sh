@@ -15,7 +15,8 @@
 # Japanese locale (ANSI code page 932), IPA fonts standing in for the Japanese Windows fonts,
 # and one 1280x1024 virtual desktop, so that Wine draws the title bar. Every wait is bounded.
 # The window inspector (dialog_inspector.exe, from the Windows build's tests) reads the
-# running dialog's controls and focus.
+# running dialog's controls and focus; the file holder (file_holder.exe, from the same
+# tests) holds a file open the way scanners and indexers do.
 #
 # Files the program cannot replace: Wine shows a file without write permission as read-only
 # but, for root, still replaces it; the immutable flag (chattr +i) stops root too, so the
@@ -33,9 +34,10 @@ native_build=$(cd "$2" && pwd) || exit 64
 exe=$win_build/app/win32/q820.exe
 batch=$native_build/tools/q820-batch
 inspector=$win_build/tests/win32/dialog_inspector.exe
+holder=$win_build/tests/win32/file_holder.exe
 artifacts=$win_build/e2e-artifacts
 
-for file in "$exe" "$batch" "$inspector"; do
+for file in "$exe" "$batch" "$inspector" "$holder"; do
   [[ -f $file ]] || { echo "run.sh: $file is missing; build both trees first" >&2; exit 2; }
 done
 for tool in wine wineserver xdotool import iconv cmp; do
@@ -393,8 +395,18 @@ dpi_case() {  # DPI
 # make_immutable PATH: the immutable flag, which even root cannot write through.
 make_immutable() { chattr +i "$1" 2>/dev/null && immutable+=("$1"); }
 
-# The exchange file cannot be replaced: the run ends normally, the file keeps the host's
-# bytes, no temporary file is left, and the settings are saved.
+# warning_box DIALOG NAME SHOT: waits for the one warning box (captioned with the program's
+# title, like the dialog it belongs to), keeps a screenshot and dismisses it; fails NAME
+# when there is none.
+warning_box() {
+  local box
+  if ! box=$(find_window "$Q820_TITLE" "$1"); then fail "$2" "no warning box"; return 1; fi
+  screenshot "$(desktop)" "$3"
+  press "$box" Return
+}
+
+# The exchange file cannot be replaced: the run ends normally after one warning box, the
+# file keeps the host's bytes, no temporary file is left, and the settings are saved.
 locked_exchange_case() {
   local name=locked_exchange folder expected before dialog rc
   folder=$(new_case "$name")
@@ -407,7 +419,41 @@ locked_exchange_case() {
   launch "$folder"
   dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
   press "$dialog" Return
+  warning_box "$dialog" "$name" warning-locked.png || { finish; return; }
   finish; rc=$?
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif [[ $(md5sum <"$folder/JWC_TEMP.TXT") != "$before" ]]; then fail "$name" "JWC_TEMP.TXT changed"
+  elif ! cmp -s "$folder/q731.dat" "$expected/q731.dat"; then fail "$name" "q731.dat differs from q820-batch"
+  elif [[ $(data_files "$folder" | wc -l) != 2 ]]; then fail "$name" "files left behind: $(data_files "$folder" | awk '{print $2}' | xargs)"
+  else pass "$name"; fi
+}
+
+# The exchange file is held open by another program that shares it for reading only: it is
+# read, but can be neither replaced nor written over. After OK one warning box says so; the
+# run ends with exit code 0, the file keeps the host's bytes, the settings are saved and
+# nothing is left behind.
+held_exchange_case() {
+  local name=held_exchange folder expected before dialog rc holder_pid
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder"
+  before=$(md5sum <"$folder/JWC_TEMP.TXT")
+  expected=$(expect_with_batch "$folder")
+  mkfifo "$work/holder-in"
+  (cd "$folder" && exec timeout -k 5 120 wine "$holder" JWC_TEMP.TXT r - - <"$work/holder-in" >"$work/holder-out" 2>/dev/null) &
+  holder_pid=$!
+  exec {holder_in}>"$work/holder-in"
+  for _ in $(seq 300); do grep -q held "$work/holder-out" 2>/dev/null && break; sleep 0.1; done
+  if ! grep -q held "$work/holder-out" 2>/dev/null; then
+    exec {holder_in}>&-; wait "$holder_pid"; fail "$name" "the holder could not hold the file"; return
+  fi
+  launch "$folder"
+  dialog=$(find_window "$Q820_TITLE") || { finish; exec {holder_in}>&-; fail "$name" "no dialog"; return; }
+  press "$dialog" Return
+  warning_box "$dialog" "$name" warning-held.png || { finish; exec {holder_in}>&-; return; }
+  finish; rc=$?
+  exec {holder_in}>&-
+  wait "$holder_pid"
   if ((rc != 0)); then fail "$name" "exit code $rc"
   elif [[ $(md5sum <"$folder/JWC_TEMP.TXT") != "$before" ]]; then fail "$name" "JWC_TEMP.TXT changed"
   elif ! cmp -s "$folder/q731.dat" "$expected/q731.dat"; then fail "$name" "q731.dat differs from q820-batch"
@@ -496,6 +542,7 @@ cancel_case cancel_tab_enter tab_enter
 no_settings_case
 zero_length_case
 locked_exchange_case
+held_exchange_case
 locked_folder_case
 # Tab stops 12 (CheckBox2), 17 (CheckBox4), 22 (Cancel) and 14 (RadioGroup1's first choice);
 # rows 26, 32, 45 and 29 of the layout table.
