@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/DrawingSink.h"
-#include "app/Unit1.h"
 #include "jwwgaibu/EntityRules.h"
 
 namespace {
@@ -30,34 +29,6 @@ void DrawExtensionLines(DrawingSink& sink, const DimensionGeometry& g, double e,
 }
 
 }  // namespace
-
-DimensionSettings ReadDimensionSettings(const TForm1& form) {
-  DimensionSettings s;
-  s.textTypeChoice = form.ComboBox3.ItemIndex;
-
-  s.value.prefix = AffixAfterBlankRule(form.Edit2.Text);
-  s.value.suffix = AffixAfterBlankRule(form.Edit3.Text);
-  s.value.decimals = form.ComboBox4.ItemIndex;
-  s.value.roundingMode = form.ComboBox5.ItemIndex;
-  s.value.keepTrailingZeros = form.RadioGroup1.ItemIndex == 1;
-  s.value.metres = form.RadioGroup2.ItemIndex == 1;
-  s.value.thousandsSeparators = form.CheckBox1.Checked;
-  s.value.appendUnit = form.CheckBox2.Checked;
-  s.value.fullWidth = form.CheckBox3.Checked;
-
-  s.marks.startKind = form.ComboBox1.ItemIndex;
-  s.marks.endKind = form.ComboBox2.ItemIndex;
-  s.marks.markerScale = StrToFloatZ(form.Edit1.Text);
-  s.marks.arrowLength = StrToFloatZ(form.Edit7.Text);
-  s.marks.arrowAngle = StrToFloatZ(form.Edit8.Text);
-  s.marks.reverseExtension = StrToFloatZ(form.Edit9.Text);
-
-  s.dimensionEntity = form.CheckBox4.Checked;
-  s.underlineDistance = StrToFloatZ(form.Edit4.Text);
-  s.extensionGap = StrToFloatZ(form.Edit5.Text);
-  s.extensionOvershoot = StrToFloatZ(form.Edit6.Text);
-  return s;
-}
 
 TextTypeChoice ChooseTextType(const TJGdata& jg, int32_t choice) {
   assert(choice >= 0 && choice <= 10);
@@ -200,22 +171,4 @@ DimensionRefusal QueueDimension(TJGdata& jg, const DimensionSettings& settings,
   CommandSink commands(jg);
   DrawDimension(commands, jg, settings, g);
   return DimensionRefusal::None;
-}
-
-void TForm1::RunGaibuProc() {
-  const DimensionSettings settings = ReadDimensionSettings(*this);
-  DimensionGeometry geometry;
-  DimensionRefusal refusal = MeasureDimension(*JG, geometry);
-  if (refusal == DimensionRefusal::None) {
-    SetStatus(u"処理中です");
-    refusal = QueueDimension(*JG, settings, geometry);
-  }
-  if (refusal != DimensionRefusal::None) {
-    // Nothing is written: the exchange file stays as the host wrote it.
-    JG->StopJwwGaibu();
-    screen_.ShowConfirmation(kRefusalCaption, RefusalMessage(refusal));
-    return;
-  }
-  SetStatus(u"ファイル生成中です");
-  JG->SaveTempFile(ProgramFolder + u"JWC_TEMP.TXT");
 }

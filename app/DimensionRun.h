@@ -12,8 +12,6 @@
 #include "common/MyFunc.h"
 #include "jwwgaibu/JwwGaibu.h"
 
-class TForm1;
-
 // Everything the run takes from the dialog; lengths in paper mm.
 struct DimensionSettings {
   int32_t textTypeChoice = 0;  // 0 the drawing's current text type, 1 to 10 that text type
@@ -24,9 +22,6 @@ struct DimensionSettings {
   double extensionGap = 2;        // between the measured end and the extension line
   double extensionOvershoot = 2;  // of the extension line beyond the dimension line
 };
-
-// Reads the dialog's controls, numbers with StrToFloatZ (0 for empty or malformed text).
-DimensionSettings ReadDimensionSettings(const TForm1& form);
 
 // The text type the value is written with.
 struct TextTypeChoice {

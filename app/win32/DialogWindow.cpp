@@ -262,6 +262,9 @@ DialogWindow::~DialogWindow() {
 void DialogWindow::Show(int showCommand) {
   if (!window_) return;
   form_.FormShow();  // moves the window to the saved position while it is still hidden
+  // A run that ended at the start has shown its warning and asked to close: the dialog
+  // never appears.
+  if (form_.Problem != TForm1::StartProblem::None) return;
   ShowFormValues();
   LayOutControls();  // the labels fit their captions now
   ShowWindow(window_, showCommand);
@@ -291,7 +294,8 @@ void DialogWindow::ShowConfirmation(const std::u16string& caption, const std::u1
 }
 
 void DialogWindow::ShowWarning(const std::u16string& text) {
-  MessageBoxW(window_, ToWide(text).c_str(), WidePointer(kAppTitle), MB_OK | MB_ICONWARNING);
+  ShowOwnedMessageBox(window_, ToWide(text).c_str(), WidePointer(kAppTitle),
+                      MB_OK | MB_ICONWARNING);
 }
 
 void DialogWindow::FocusControl(ControlId id) {
