@@ -18,12 +18,12 @@ title=$1
 shift
 
 # The inputs one link map took: archives a member was taken from (an archive the linker only
-# searched adds nothing), and object files loaded whole.
+# searched adds nothing), and object files loaded whole. The map's headings follow the
+# builder's language, so only the entries' own form is read: a member taken from an archive
+# starts a line as ARCHIVE(MEMBER).
 linked_inputs() {
   awk '
-    /^Archive member included to satisfy reference by file/ { members = 1; next }
-    /^(Discarded input sections|Memory Configuration|Allocating common symbols)/ { members = 0 }
-    members && /^[^ \t]/ { sub(/\(.*$/, ""); print }
+    /^[^ \t]+\.a\(/ { sub(/\(.*$/, ""); print }
     /^LOAD .*\.o$/ { print $2 }
   ' "$1" | sort -u
 }
