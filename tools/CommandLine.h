@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-// The program's arguments, argument 0 (the program) included. Windows: taken from the wide
-// command line, so every file name survives whatever the ANSI code page; elsewhere `argv`
-// read as UTF-8.
-std::vector<std::u16string> CommandLineArguments(int argc, char** argv);
+#include "platform/CommandLine.h"
+
+// The program's arguments, argument 0 (the program) included (platform/CommandLine.h).
+using platform::CommandLineArguments;
 
 // Writes `text` to the standard error stream as UTF-8 bytes, without line-end translation.
 void WriteErrorUtf8(std::u16string_view text);
