@@ -47,7 +47,8 @@ constexpr char kUsage[] =
     "      host colours on white, y up, indicated points marked and numbered.\n"
     "      With --over, draws RESULT, a tool's output, over the host's exchange file INPUT as\n"
     "      the drawing looks once the host has added it: INPUT's layer-group scales and text\n"
-    "      types apply, and RESULT stands out in orange.\n";
+    "      types apply; what RESULT adds or changes stands out in orange, what it gives back\n"
+    "      unchanged is drawn as in INPUT, and a legend counts both.\n";
 
 int Fail(int code, std::u16string_view message) {
   WriteErrorUtf8(u"jwtool: " + std::u16string(message) + u"\n");
