@@ -6,10 +6,12 @@
 //
 // Typical use:  TJGdata jg;  jg.OpenTempFile(path);  jg.S_Init();  jg.S_Line(...);
 //               jg.SaveTempFile(path);
+// (jwwgaibu/README.md is the guide: units, the command words, what fails and how it shows.)
 //
 // Text is UTF-16 (std::u16string); positions and lengths count code units. Integers are
 // 32-bit, reals are doubles. No operation throws; readers and writers are forgiving
-// (malformed numbers read as 0, unknown lines are ignored, degenerate entities are dropped).
+// (malformed numbers read as 0, unknown lines are ignored, degenerate entities are dropped;
+// ReadReport lists what reading forgave).
 #pragma once
 
 #include <cstddef>
