@@ -96,7 +96,9 @@ TEST(guide_test, every_example_is_read_as_the_guide_says) {
     jg.OpenTempData("\xEF\xBB\xBF" + row.example);  // the guide is UTF-8
     EXPECT_EQ(jg.ReadReport().result, jww::ReadResult::Read);
     EXPECT_EQ(jg.ReadReport().forgivenCount, 0);
-    if (row.stored.rfind("`Ent", 0) == 0) EXPECT_EQ(jg.EntN, 1);  // an entity line stores one
+    if (row.stored.rfind("`Ent", 0) == 0) {
+      EXPECT_EQ(jg.EntN, 1);  // an entity line stores one
+    }
     if (!row.word.empty() && row.word != "file=") {
       std::string unquoted = row.example;  // the quote in cn"$ is dropped when read
       std::erase(unquoted, '"');

@@ -944,7 +944,9 @@ TEST(reader_test, report_tells_read_missing_and_empty_files_apart) {
     EXPECT_EQ(jg.ReadReport().result, jww::ReadResult::NotRead);
     jg.OpenTempFile(c.path);
     EXPECT_EQ(jg.ReadReport().result, c.expected);
-    if (c.lines >= 0) EXPECT_EQ(jg.ReadReport().lines, c.lines);
+    if (c.lines >= 0) {
+      EXPECT_EQ(jg.ReadReport().lines, c.lines);
+    }
   }
 }
 
