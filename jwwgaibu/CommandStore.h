@@ -92,7 +92,7 @@ class CommandStore {
 // Valid until the slot is set again or the store is cleared.
 class CommandStore::Text {
  public:
-  Text(const CommandStore& store, int32_t i) : store_(&store), i_(i) {}
+  Text(const CommandStore& store, int32_t i) : i_(i), store_(&store) {}
 
   // The command as a string of its own.
   std::u16string str() const { return store_->TextAt(i_); }
@@ -105,22 +105,18 @@ class CommandStore::Text {
   }
 
   std::size_t size() const {
-    if (!Inside()) return 0;
-    const CommandStore::Held held = Held();
+    const CommandStore::Held held = Stored();
     return held.ascii ? held.bytes.size() : held.text.size();
   }
   bool empty() const { return size() == 0; }
   // Code unit k (below size()).
-  char16_t operator[](std::size_t k) const {
-    const CommandStore::Held held = Held();
-    return held.ascii ? static_cast<char16_t>(static_cast<unsigned char>(held.bytes[k]))
-                      : held.text[k];
-  }
+  char16_t operator[](std::size_t k) const { return UnitOf(Stored(), k); }
 
   friend bool operator==(const Text& a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
+    const CommandStore::Held held = a.Stored();
+    if ((held.ascii ? held.bytes.size() : held.text.size()) != b.size()) return false;
     for (std::size_t k = 0; k < b.size(); ++k) {
-      if (a[k] != b[k]) return false;
+      if (UnitOf(held, k) != b[k]) return false;
     }
     return true;
   }
@@ -132,21 +128,32 @@ class CommandStore::Text {
 
  protected:
   bool Inside() const { return i_ >= 0 && i_ < store_->Length(); }
-  CommandStore::Held Held() const { return store_->HeldAt(i_); }
+
+  int32_t i_;
+
+ private:
+  // The slot as it is held; an empty command outside the length.
+  CommandStore::Held Stored() const {
+    return Inside() ? store_->HeldAt(i_) : CommandStore::Held{true, {}, {}};
+  }
+  static char16_t UnitOf(const CommandStore::Held& held, std::size_t k) {
+    return held.ascii ? static_cast<char16_t>(static_cast<unsigned char>(held.bytes[k]))
+                      : held.text[k];
+  }
 
   const CommandStore* store_;
-  int32_t i_;
   mutable std::u16string text_;  // what the view conversion shows
 };
 
 // One slot to set or to read (CommandStore::operator[]).
 class CommandStore::Slot : public CommandStore::Text {
  public:
-  Slot(CommandStore& store, int32_t i) : Text(store, i) {}
+  Slot(CommandStore& store, int32_t i) : Text(store, i), store_(&store) {}
+  Slot(const Slot&) = default;
 
   // Stores `text` in this slot, every CR and LF left out (as Set does).
   Slot& operator=(std::u16string_view text) {
-    if (Inside()) const_cast<CommandStore*>(store_)->Set(i_, text);
+    if (Inside()) store_->Set(i_, text);
     return *this;
   }
   Slot& operator=(const std::u16string& text) { return *this = std::u16string_view(text); }
@@ -154,7 +161,9 @@ class CommandStore::Slot : public CommandStore::Text {
   // Copies another slot's command (not the reference): t_Mem[0] = t_Mem[1].
   Slot& operator=(const Slot& other) { return *this = other.str(); }
   Slot& operator=(const Text& other) { return *this = other.str(); }
-  Slot(const Slot&) = default;
+
+ private:
+  CommandStore* store_;
 };
 
 inline CommandStore::Slot CommandStore::operator[](int32_t i) { return Slot(*this, i); }
