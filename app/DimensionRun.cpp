@@ -1,11 +1,9 @@
 #include "app/DimensionRun.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <string_view>
 
-#include "app/Unit1.h"
+#include "app/DrawingSink.h"
 #include "jwwgaibu/EntityRules.h"
 
 namespace {
@@ -17,71 +15,20 @@ TPointD Turn(TPointD p, TPointD centre, double angle) {
   return RotatePoint(p.x, p.y, centre.x, centre.y, angle);
 }
 
-void QueueLine(TJGdata& jg, TPointD from, TPointD to) {
-  jg.S_Attr(4);
-  jg.S_Line(from.x, from.y, to.x, to.y);
-}
-
 // The extension lines, start side first, both on the side of the dimension line: each
 // leaves the gap `e` after the measured end and reaches the overshoot `o` beyond the
 // dimension line. None are drawn when the dimension line is not farther from the measured
 // line than the gap.
-void QueueExtensionLines(TJGdata& jg, const DimensionGeometry& g, double e, double o) {
+void DrawExtensionLines(DrawingSink& sink, const DimensionGeometry& g, double e, double o) {
   if (!(std::fabs(g.qy - g.p1.y) - e > 1e-10)) return;
   const auto out = [&](double x, double y) { return Turn({x, y}, g.p1, g.lineAngle); };
   const double startSide = g.qy >= g.p1.y ? 1 : -1;
-  QueueLine(jg, out(g.p1.x, g.p1.y + startSide * e), out(g.p1.x, g.qy + startSide * o));
+  sink.Line(out(g.p1.x, g.p1.y + startSide * e), out(g.p1.x, g.qy + startSide * o));
   const double endSide = g.qy >= g.y2w ? 1 : -1;
-  QueueLine(jg, out(g.x2w, g.y2w + endSide * e), out(g.x2w, g.qy + endSide * o));
-}
-
-// True when no command in the buffer carries a non-finite number. FloatToText writes those
-// as INF, -INF or NAN; a text command's own text (after its double quote) is not a number
-// and may hold any word.
-bool QueuedNumbersFinite(const TJGdata& jg) {
-  for (int32_t k = 0; k < jg.t_MemN; ++k) {
-    const std::u16string text = jg.t_Mem[k];  // a copy: the store holds most commands as bytes
-    const std::u16string_view command = std::u16string_view(text).substr(0, text.find(u'"'));
-    std::size_t start = 0;
-    while (start <= command.size()) {
-      const std::size_t end = std::min(command.find(u' ', start), command.size());
-      const std::u16string_view field = command.substr(start, end - start);
-      if (field == u"INF" || field == u"-INF" || field == u"NAN") return false;
-      start = end + 1;
-    }
-  }
-  return true;
+  sink.Line(out(g.x2w, g.y2w + endSide * e), out(g.x2w, g.qy + endSide * o));
 }
 
 }  // namespace
-
-DimensionSettings ReadDimensionSettings(const TForm1& form) {
-  DimensionSettings s;
-  s.textTypeChoice = form.ComboBox3.ItemIndex;
-
-  s.value.prefix = AffixAfterBlankRule(form.Edit2.Text);
-  s.value.suffix = AffixAfterBlankRule(form.Edit3.Text);
-  s.value.decimals = form.ComboBox4.ItemIndex;
-  s.value.roundingMode = form.ComboBox5.ItemIndex;
-  s.value.keepTrailingZeros = form.RadioGroup1.ItemIndex == 1;
-  s.value.metres = form.RadioGroup2.ItemIndex == 1;
-  s.value.thousandsSeparators = form.CheckBox1.Checked;
-  s.value.appendUnit = form.CheckBox2.Checked;
-  s.value.fullWidth = form.CheckBox3.Checked;
-
-  s.marks.startKind = form.ComboBox1.ItemIndex;
-  s.marks.endKind = form.ComboBox2.ItemIndex;
-  s.marks.markerScale = StrToFloatZ(form.Edit1.Text);
-  s.marks.arrowLength = StrToFloatZ(form.Edit7.Text);
-  s.marks.arrowAngle = StrToFloatZ(form.Edit8.Text);
-  s.marks.reverseExtension = StrToFloatZ(form.Edit9.Text);
-
-  s.dimensionEntity = form.CheckBox4.Checked;
-  s.underlineDistance = StrToFloatZ(form.Edit4.Text);
-  s.extensionGap = StrToFloatZ(form.Edit5.Text);
-  s.extensionOvershoot = StrToFloatZ(form.Edit6.Text);
-  return s;
-}
 
 TextTypeChoice ChooseTextType(const TJGdata& jg, int32_t choice) {
   assert(choice >= 0 && choice <= 10);
@@ -153,22 +100,19 @@ DimensionRefusal MeasureDimension(const TJGdata& jg, DimensionGeometry& g) {
   return DimensionRefusal::None;
 }
 
-DimensionRefusal QueueDimension(TJGdata& jg, const DimensionSettings& settings,
-                                const DimensionGeometry& g) {
+namespace {
+
+// Everything of the dimension after the current attributes: the extension lines, the
+// dimension line and value (or one dimension entity), the leader, the underline, the
+// terminal marks, and finally the drawing's current text type again.
+void DrawDimension(DrawingSink& sink, const TJGdata& jg, const DimensionSettings& settings,
+                   const DimensionGeometry& g) {
   const double s = g.scale;
   const double underline = settings.underlineDistance * s;  // g
   const double gap = settings.extensionGap * s;             // e
   const double overshoot = settings.extensionOvershoot * s; // o
 
-  jg.S_LGrp(jg.CurLGrp);
-  jg.S_Lay(jg.CurLay);
-  jg.S_Col(jg.CurCol, 0);
-  jg.S_PCol(jg.CurCol, 0);
-  jg.S_Ltp(jg.CurLtp, 0);
-  jg.S_Wid(jg.CurWid);
-  jg.S_Font(jg.CurFont);
-
-  QueueExtensionLines(jg, g, gap, overshoot);
+  DrawExtensionLines(sink, g, gap, overshoot);
 
   const TextTypeChoice textType = ChooseTextType(jg, settings.textTypeChoice);
   const ValueText value =
@@ -177,19 +121,15 @@ DimensionRefusal QueueDimension(TJGdata& jg, const DimensionSettings& settings,
   const TPointD u = {CosRad(Radians(t)), SinRad(Radians(t))};
   const TPointD i3 = {jg.IPoints[3].x, jg.IPoints[3].y};
   // The host takes the text direction as a vector of length 10.
-  const double dirX = 10 * u.x;
-  const double dirY = 10 * u.y;
+  const TPointD direction = {10 * u.x, 10 * u.y};
 
-  const TJwwMojisyu& type = textType.type;
   if (settings.dimensionEntity) {
-    jg.S_Mjs(textType.mjs, type.W, type.H, type.D, type.C, 0);
-    jg.S_Dim(g.d1.x, g.d1.y, g.d2.x, g.d2.y, i3.x, i3.y, dirX, dirY, value.text);
+    sink.TextType(textType.mjs, textType.type);
+    sink.DimensionEntity(g.d1, g.d2, i3, direction, value.text);
   } else {
-    QueueLine(jg, g.d1, g.d2);
-    jg.S_Mjs(textType.mjs, type.W, type.H, type.D, type.C, 0);
-    jg.S_Mbs(0);
-    jg.S_Attr(4);
-    jg.S_Text(2, i3.x, i3.y, dirX, dirY, value.text);
+    sink.Line(g.d1, g.d2);
+    sink.TextType(textType.mjs, textType.type);
+    sink.Text(i3, direction, value.text);
   }
 
   // The underline starts `underline` back along the text and below its baseline, and runs
@@ -203,31 +143,32 @@ DimensionRefusal QueueDimension(TJGdata& jg, const DimensionSettings& settings,
   // dimension line's middle along the text, else at its end.
   const TPointD middle = {(g.d1.x + g.d2.x) / 2, (g.d1.y + g.d2.y) / 2};
   const bool endAhead = Turn(end, middle, -t).x > middle.x;
-  QueueLine(jg, middle, endAhead ? start : end);
-  QueueLine(jg, start, end);
+  sink.Line(middle, endAhead ? start : end);
+  sink.Line(start, end);
 
-  QueueTerminalMarks(jg, g.d1, g.d2, settings.marks, s);
+  DrawTerminalMarks(sink, g.d1, g.d2, settings.marks, s);
 
-  jg.S_Mjs(jg.CurMjs, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC, 0);
-  // Huge coordinates, scales or distances can overflow on the way; the host must never get
-  // such a number (it would draw garbage or nothing of the dimension).
-  return QueuedNumbersFinite(jg) ? DimensionRefusal::None : DimensionRefusal::NotFinite;
+  sink.TextType(jg.CurMjs, {jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC});
 }
 
-void TForm1::RunGaibuProc() {
-  const DimensionSettings settings = ReadDimensionSettings(*this);
-  DimensionGeometry geometry;
-  DimensionRefusal refusal = MeasureDimension(*JG, geometry);
-  if (refusal == DimensionRefusal::None) {
-    SetStatus(u"処理中です");
-    refusal = QueueDimension(*JG, settings, geometry);
-  }
-  if (refusal != DimensionRefusal::None) {
-    // Nothing is written: the exchange file stays as the host wrote it.
-    JG->StopJwwGaibu();
-    screen_.ShowConfirmation(kRefusalCaption, RefusalMessage(refusal));
-    return;
-  }
-  SetStatus(u"ファイル生成中です");
-  JG->SaveTempFile(ProgramFolder + u"JWC_TEMP.TXT");
+}  // namespace
+
+DimensionRefusal QueueDimension(TJGdata& jg, const DimensionSettings& settings,
+                                const DimensionGeometry& g) {
+  // Huge coordinates, scales or distances can overflow on the way; the host must never get
+  // such a number (it would draw garbage or nothing of the dimension).
+  FiniteCheck check;
+  DrawDimension(check, jg, settings, g);
+  if (!check.AllFinite()) return DimensionRefusal::NotFinite;
+
+  jg.S_LGrp(jg.CurLGrp);
+  jg.S_Lay(jg.CurLay);
+  jg.S_Col(jg.CurCol, 0);
+  jg.S_PCol(jg.CurCol, 0);
+  jg.S_Ltp(jg.CurLtp, 0);
+  jg.S_Wid(jg.CurWid);
+  jg.S_Font(jg.CurFont);
+  CommandSink commands(jg);
+  DrawDimension(commands, jg, settings, g);
+  return DimensionRefusal::None;
 }

@@ -12,8 +12,6 @@
 #include "common/MyFunc.h"
 #include "jwwgaibu/JwwGaibu.h"
 
-class TForm1;
-
 // Everything the run takes from the dialog; lengths in paper mm.
 struct DimensionSettings {
   int32_t textTypeChoice = 0;  // 0 the drawing's current text type, 1 to 10 that text type
@@ -24,9 +22,6 @@ struct DimensionSettings {
   double extensionGap = 2;        // between the measured end and the extension line
   double extensionOvershoot = 2;  // of the extension line beyond the dimension line
 };
-
-// Reads the dialog's controls, numbers with StrToFloatZ (0 for empty or malformed text).
-DimensionSettings ReadDimensionSettings(const TForm1& form);
 
 // The text type the value is written with.
 struct TextTypeChoice {
@@ -75,7 +70,7 @@ DimensionRefusal MeasureDimension(const TJGdata& jg, DimensionGeometry& geometry
 
 // Queues the whole dimension into `jg`: the current attributes, the extension lines, the
 // dimension line and value (or one dimension entity), the leader, the underline, the
-// terminal marks, and finally the drawing's current text type again. Returns NotFinite when
-// a number queued is infinite or not a number (the caller discards the commands), else None.
+// terminal marks, and finally the drawing's current text type again. Returns NotFinite,
+// and queues nothing, when a number to be written would be infinite or not a number.
 DimensionRefusal QueueDimension(TJGdata& jg, const DimensionSettings& settings,
                                 const DimensionGeometry& geometry);

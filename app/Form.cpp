@@ -2,6 +2,7 @@
 // handlers that run the tool from showing the dialog to closing it.
 #include <utility>
 
+#include "app/DimensionRun.h"
 #include "app/Unit1.h"
 #include "common/MyFunc.h"
 
@@ -52,6 +53,45 @@ bool HasSelection(const TComboBox& list) {
 bool HasSelection(const TRadioGroup& group) {
   return group.ItemIndex >= 0 && group.ItemIndex < static_cast<int32_t>(group.Items.size());
 }
+
+// A file or folder named in a message: 「name」.
+std::u16string InBrackets(const std::u16string& name) {
+  std::u16string text(u"「");
+  text += name;
+  text += u"」";
+  return text;
+}
+
+// The dimension run's settings from the controls; numbers with StrToFloatZ (0 for empty
+// or malformed text).
+DimensionSettings ReadDimensionSettings(const TForm1& form) {
+  DimensionSettings s;
+  s.textTypeChoice = form.ComboBox3.ItemIndex;
+
+  s.value.prefix = AffixAfterBlankRule(form.Edit2.Text);
+  s.value.suffix = AffixAfterBlankRule(form.Edit3.Text);
+  s.value.decimals = form.ComboBox4.ItemIndex;
+  s.value.roundingMode = form.ComboBox5.ItemIndex;
+  s.value.keepTrailingZeros = form.RadioGroup1.ItemIndex == 1;
+  s.value.metres = form.RadioGroup2.ItemIndex == 1;
+  s.value.thousandsSeparators = form.CheckBox1.Checked;
+  s.value.appendUnit = form.CheckBox2.Checked;
+  s.value.fullWidth = form.CheckBox3.Checked;
+
+  s.marks.startKind = form.ComboBox1.ItemIndex;
+  s.marks.endKind = form.ComboBox2.ItemIndex;
+  s.marks.markerScale = StrToFloatZ(form.Edit1.Text);
+  s.marks.arrowLength = StrToFloatZ(form.Edit7.Text);
+  s.marks.arrowAngle = StrToFloatZ(form.Edit8.Text);
+  s.marks.reverseExtension = StrToFloatZ(form.Edit9.Text);
+
+  s.dimensionEntity = form.CheckBox4.Checked;
+  s.underlineDistance = StrToFloatZ(form.Edit4.Text);
+  s.extensionGap = StrToFloatZ(form.Edit5.Text);
+  s.extensionOvershoot = StrToFloatZ(form.Edit6.Text);
+  return s;
+}
+
 
 }  // namespace
 
@@ -125,8 +165,16 @@ void TForm1::FormShow() {
   DatFile = ProgramFolder + u"q731.dat";
   LabelM.Caption.clear();
   OKflag = false;
+  // Another run in the same folder would read this run's output as its input, or this run
+  // the other's: the later one stops before reading anything.
+  runLock_ = std::make_unique<platform::RunLock>(ProgramFolder);
+  if (runLock_->state() == platform::RunLock::State::Busy)
+    return EndAtStart(StartProblem::FolderInUse);
   JG = std::make_unique<TJGdata>();
-  JG->OpenTempFile(ProgramFolder + u"JWC_TEMP.TXT");
+  JG->OpenTempFile(ExchangeFile());
+  // Drawing from an exchange file that could not be read would overwrite the host's
+  // selection with a run on nothing.
+  if (JG->ReadFailed()) return EndAtStart(StartProblem::ExchangeUnreadable);
   JG->S_Init();
   // The list is filled before the settings are read: a saved selection needs its entries.
   FillTextTypeList();
@@ -192,16 +240,55 @@ void TForm1::Button2Click() {
 void TForm1::FormClose() {
   if (OKflag && JG) {
     RunGaibuProc();
-    if (JG->SaveFailed()) UnsavedFiles.push_back(ProgramFolder + u"JWC_TEMP.TXT");
+    if (JG->SaveFailed()) UnsavedFiles.push_back(ExchangeFile());
     const WindowPosition position = screen_.CurrentWindowPosition();
     Fmx = position.left;
     Fmy = position.top;
     SaveDatFile();
+    // One warning, after any refusal, for every file that could not be written.
+    if (!UnsavedFiles.empty()) {
+      std::u16string text;
+      for (const std::u16string& file : UnsavedFiles) {
+        if (!text.empty()) text += u"\n";
+        text += InBrackets(file) + u"に書き込めませんでした";
+        text += file == DatFile ? u"ので設定は保存されていません" : u"ので作図されていません";
+      }
+      screen_.ShowWarning(text);
+    }
   }
   JG.reset();
+  runLock_.reset();
+}
+
+void TForm1::EndAtStart(StartProblem problem) {
+  Problem = problem;
+  JG.reset();
+  runLock_.reset();
+  screen_.ShowWarning(problem == StartProblem::FolderInUse
+                          ? InBrackets(ProgramFolder) + u"では別の処理が実行中ですので作図出来ません"
+                          : InBrackets(ExchangeFile()) + u"を読み込めませんので作図出来ません");
+  screen_.CloseWindow();
 }
 
 void TForm1::SetStatus(const std::u16string& text) {
   LabelM.Caption = text;
   screen_.RepaintStatus();
+}
+
+void TForm1::RunGaibuProc() {
+  const DimensionSettings settings = ReadDimensionSettings(*this);
+  DimensionGeometry geometry;
+  DimensionRefusal refusal = MeasureDimension(*JG, geometry);
+  if (refusal == DimensionRefusal::None) {
+    SetStatus(u"処理中です");
+    refusal = QueueDimension(*JG, settings, geometry);
+  }
+  if (refusal != DimensionRefusal::None) {
+    // Nothing is written: the exchange file stays as the host wrote it.
+    JG->StopJwwGaibu();
+    screen_.ShowConfirmation(kRefusalCaption, RefusalMessage(refusal));
+    return;
+  }
+  SetStatus(u"ファイル生成中です");
+  JG->SaveTempFile(ExchangeFile());
 }

@@ -102,7 +102,7 @@ void TForm1::SaveDatFile() {
   lines.insert(lines.end(), DatFileLaterLines.begin(), DatFileLaterLines.end());
 
   // A failed save keeps a complete earlier file (only a half-written one is removed, and the
-  // next start then falls back to the defaults); the dialog reports nothing.
+  // next start then falls back to the defaults); FormClose reports it.
   if (!platform::SaveTextLines(DatFile, lines, platform::TextEncoding::Utf8))
     UnsavedFiles.push_back(DatFile);
 }

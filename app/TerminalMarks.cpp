@@ -21,10 +21,10 @@ double MarkerExtent(int32_t code) {
   }
 }
 
-// Queues the mark at `at`, whose other end is `other`. `flip` is 0, or 180 when the marks
+// Draws the mark at `at`, whose other end is `other`. `flip` is 0, or 180 when the marks
 // stand outside.
-void QueueOneEnd(TJGdata& jg, TPointD at, TPointD other, int32_t kind, double flip,
-                 const TerminalMarkSettings& settings, double scale) {
+void DrawOneEnd(DrawingSink& sink, TPointD at, TPointD other, int32_t kind, double flip,
+                const TerminalMarkSettings& settings, double scale) {
   // Outward from the line without flipping, inward when flipped.
   double a = VecAngleDeg(at.x - other.x, at.y - other.y) + flip;
   if (a >= 360) a = a - 360;
@@ -32,21 +32,17 @@ void QueueOneEnd(TJGdata& jg, TPointD at, TPointD other, int32_t kind, double fl
   const double r = settings.reverseExtension * scale;
   if (flip != 0 && r > 1e-10) {
     const double back = Radians(a + 180);
-    jg.S_Attr(4);
-    jg.S_Line(at.x, at.y, at.x + r * CosRad(back), at.y + r * SinRad(back));
+    sink.Line(at, {at.x + r * CosRad(back), at.y + r * SinRad(back)});
   }
 
   if (kind == kLineArrow) {
     const double stroke = settings.arrowLength * scale;
     for (const double beta : {a + 180 + settings.arrowAngle, a + 180 - settings.arrowAngle}) {
-      jg.S_Attr(4);
-      jg.S_Line(at.x, at.y, at.x + stroke * CosRad(Radians(beta)),
-                at.y + stroke * SinRad(Radians(beta)));
+      sink.Line(at, {at.x + stroke * CosRad(Radians(beta)), at.y + stroke * SinRad(Radians(beta))});
     }
   } else {
     // The host scales the marker itself: it gets the raw factor, not the drawing-unit size.
-    jg.S_Attr(4);
-    jg.S_Mark(at.x, at.y, settings.markerScale, a, kind);
+    sink.Marker(at, settings.markerScale, a, kind);
   }
 }
 
@@ -64,9 +60,9 @@ bool MarksFlipped(TPointD d1, TPointD d2, const TerminalMarkSettings& settings, 
   return start + end > Distance(d1.x, d1.y, d2.x, d2.y);
 }
 
-void QueueTerminalMarks(TJGdata& jg, TPointD d1, TPointD d2,
-                        const TerminalMarkSettings& settings, double scale) {
+void DrawTerminalMarks(DrawingSink& sink, TPointD d1, TPointD d2,
+                       const TerminalMarkSettings& settings, double scale) {
   const double flip = MarksFlipped(d1, d2, settings, scale) ? 180 : 0;
-  QueueOneEnd(jg, d1, d2, settings.startKind, flip, settings, scale);
-  QueueOneEnd(jg, d2, d1, settings.endKind, flip, settings, scale);
+  DrawOneEnd(sink, d1, d2, settings.startKind, flip, settings, scale);
+  DrawOneEnd(sink, d2, d1, settings.endKind, flip, settings, scale);
 }

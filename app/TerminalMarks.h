@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "app/DrawingSink.h"
 #include "common/MyFunc.h"
-#include "jwwgaibu/JwwGaibu.h"
 
 // Mark kinds: the item index of the start and end lists. Kinds 1 to 11 are point markers
 // whose kind is also the host's marker code.
@@ -33,9 +33,8 @@ double MarkExtent(int32_t kind, const TerminalMarkSettings& settings);
 // (drawing units per paper mm), together exceed the line's length. Equality does not flip.
 bool MarksFlipped(TPointD d1, TPointD d2, const TerminalMarkSettings& settings, double scale);
 
-// Queues the marks of the dimension line from `d1` to `d2` (drawing units) into `jg`: the
-// whole start end (prolongation if any, then strokes or marker), then the end end. Each
-// line and marker is preceded by its own S_Attr(4). `scale` is the current layer group's
-// scale factor.
-void QueueTerminalMarks(TJGdata& jg, TPointD d1, TPointD d2,
-                        const TerminalMarkSettings& settings, double scale);
+// Draws the marks of the dimension line from `d1` to `d2` (drawing units) into `sink`: the
+// whole start end (prolongation if any, then strokes or marker), then the end end. `scale`
+// is the current layer group's scale factor.
+void DrawTerminalMarks(DrawingSink& sink, TPointD d1, TPointD d2,
+                       const TerminalMarkSettings& settings, double scale);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "jwwgaibu/JwwGaibu.h"
+#include "platform/FileSystem.h"
 
 // The application title, also the form's caption.
 inline constexpr char16_t kAppTitle[] = u"q820－寸法値が離れた線長寸法線を作図";
@@ -75,10 +76,14 @@ class FormScreen {
   virtual void ShowMessage(const std::u16string& text) = 0;
   // Confirmation-type message box with the given caption and one OK button.
   virtual void ShowConfirmation(const std::u16string& caption, const std::u16string& text) = 0;
+  // Warning box: the text, the application title as caption, a warning icon, one OK button.
+  // Tells that a file could not be read or written, or that another run has the folder.
+  virtual void ShowWarning(const std::u16string& text) = 0;
   virtual void FocusControl(ControlId id) = 0;
   // LabelM's caption changed: show it at once, while the run goes on.
   virtual void RepaintStatus() = 0;
-  virtual void MoveWindow(WindowPosition position) = 0;  // not clamped to the screen
+  // Moves the window; a screen may bring it onto a monitor when it would not be seen there.
+  virtual void MoveWindow(WindowPosition position) = 0;
   virtual WindowPosition CurrentWindowPosition() = 0;
   // Closes the window; the screen then calls FormClose.
   virtual void CloseWindow() = 0;
@@ -121,8 +126,20 @@ class TForm1 {
   bool OkFlagForTesting() const { return OKflag; }
 
   // The files that closing after OK could not write (the exchange file, the settings
-  // file): the dialog reports nothing, q820-batch does.
+  // file); the form shows one warning that names them.
   std::vector<std::u16string> UnsavedFiles;
+
+  // Why showing the dialog ended the run at once (after one warning), before anything was
+  // read or written.
+  enum class StartProblem {
+    None,
+    FolderInUse,         // another run holds the program folder
+    ExchangeUnreadable,  // the exchange file exists but could not be read
+  };
+  StartProblem Problem = StartProblem::None;
+  // The program folder of this run and the exchange file in it (known once FormShow ran).
+  const std::u16string& Folder() const { return ProgramFolder; }
+  std::u16string ExchangeFile() const { return ProgramFolder + u"JWC_TEMP.TXT"; }
 
  private:
   friend struct SettingsFileLayout;  // maps the settings file's lines to the fields below
@@ -133,6 +150,8 @@ class TForm1 {
   void RunGaibuProc();
   // Sets LabelM's caption and has the screen show it at once.
   void SetStatus(const std::u16string& text);
+  // Shows the warning for `problem`, then closes the window with nothing written.
+  void EndAtStart(StartProblem problem);
 
   FormScreen& screen_;
   std::function<std::u16string()> programFolder_;
@@ -144,4 +163,6 @@ class TForm1 {
   // Lines after the 31 this program knows, as read: the parallel-dimension tool shares the
   // file and may keep more there. Written back unchanged after line 31.
   std::vector<std::u16string> DatFileLaterLines;
+  // Held from showing the dialog to the end of closing it: one run per program folder.
+  std::unique_ptr<platform::RunLock> runLock_;
 };

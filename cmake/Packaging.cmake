@@ -18,10 +18,11 @@ add_custom_command(
 add_custom_target(q820_dist_files ALL
   DEPENDS ${Q820_DIST_DIR}/q820.bat ${Q820_DIST_DIR}/README-ja.txt)
 
-# Each shipped program writes its link map: the third-party notices are read from it.
+# Each shipped program writes its link map, from which the third-party notices are read, and
+# carries no symbols in a release build (the map names what went into it).
 set(Q820_SHIPPED_PROGRAMS q820 q820-batch jwtool)
 foreach(program IN LISTS Q820_SHIPPED_PROGRAMS)
-  target_link_options(${program} PRIVATE "-Wl,-Map=$<TARGET_FILE:${program}>.map")
+  target_link_options(${program} PRIVATE "-Wl,-Map=$<TARGET_FILE:${program}>.map" $<$<CONFIG:Release>:-s>)
 endforeach()
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)

@@ -461,7 +461,7 @@ void WriteFifteenDigits(std::uint64_t n, char* out) {
   WriteDigits<8>(static_cast<std::uint32_t>(n % kLowerDigits), out + 7);
 }
 
-// The first shortcut, for the numbers a drawing holds: false when it does not apply. Scaled
+// The shortcut, for the numbers a drawing holds: false when it does not apply. Scaled
 // by 10^k so that the 15th significant digit becomes the units, |x| rounds to an integer m
 // of at most 15 digits (exact in a double, as 10^k is); m / 10^k, one correctly rounded
 // division, equals |x| exactly when the decimal m × 10^-k lies within half a binary unit of
@@ -494,39 +494,10 @@ bool ScaledDigits(double ax, SignificantDigits& result) {
   return true;
 }
 
-// The second shortcut: false when it does not apply. The shortest digits that read back as
-// x (std::to_chars without a precision) are the 15-digit rounding whenever there are at most
-// 15 of them and x is normal, by the same argument as above (at x just below a power of ten
-// too, where the finer grid below it still has that step). A denormal's binary unit is not
-// relative to x (5e-324 is really 4.94065645841247E-324).
-bool ShortestDigits(double ax, SignificantDigits& result) {
-  if (ax < std::numeric_limits<double>::min()) return false;
-  char buffer[32];  // at most 17 digits, the point and "e-308"
-  const char* const end =
-      std::to_chars(buffer, buffer + sizeof buffer, ax, std::chars_format::scientific).ptr;
-  const char* p = buffer;
-  int count = 0;
-  result.digits[count++] = *p++;
-  if (*p == '.') {
-    for (++p; *p != 'e'; ++p) {
-      if (count == kGeneralSignificant) return false;
-      result.digits[count++] = *p;
-    }
-  }
-  while (count > 1 && result.digits[count - 1] == '0') --count;
-  result.count = count;
-  ++p;  // the 'e'
-  const bool negativeExponent = *p++ == '-';
-  int exponent = 0;
-  for (; p != end; ++p) exponent = exponent * 10 + (*p - '0');
-  result.exponent = negativeExponent ? -exponent : exponent;
-  return true;
-}
-
 // The digits of |x| rounded to 15 significant digits, by the quickest way that applies.
 // Filled in place: a copy of digits just written byte by byte stalls the processor.
 void GeneralDigits(double ax, SignificantDigits& digits) {
-  if (!ScaledDigits(ax, digits) && !ShortestDigits(ax, digits)) digits = ExactDigits(ax);
+  if (!ScaledDigits(ax, digits)) digits = ExactDigits(ax);
 }
 
 // Copies the `n` (at most 16) digits from `from` to `p` as sixteen bytes, which compiles to

@@ -243,8 +243,12 @@ class TJGdata {
   // length, numbers out of range) is read by the same forgiving rules: undecodable bytes
   // become U+FFFD, malformed and out-of-range numbers read as 0. An empty name or a missing
   // or unreadable file reads nothing; should reading fail part-way, the lines before stay
-  // read. Returns false on every path; ReadReport tells what was found.
+  // read. A file another program holds without read sharing is tried again for about a
+  // second. Returns false on every path; ReadReport tells what was found.
   bool OpenTempFile(const std::u16string& fn);
+  // True when the last OpenTempFile found its file but could not read it (no permission,
+  // held by another program): the object then holds nothing of it.
+  bool ReadFailed() const { return readFailed_; }
   // Reads `bytes`, the contents of an exchange file already in memory, by exactly the rules
   // of OpenTempFile (for tools that receive the file another way, and for fuzzing).
   void OpenTempData(std::string_view bytes);
@@ -559,6 +563,7 @@ class TJGdata {
   std::unique_ptr<jww::LineTokenizer> tokenizer_;
   bool saveFailed_ = false;
   jww::ReadingReport readReport_;
+  bool readFailed_ = false;
 
   // Reading and writing state.
   bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,

@@ -1,6 +1,7 @@
 // The program's own folder and the few file operations the system needs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,17 +33,53 @@ class FileWriter {
 using FileContents = std::function<bool(FileWriter& out)>;
 
 // Makes what `contents` produces the contents of the file `path`; true exactly when the
-// file then holds it. The contents go, as they are produced, to a short-named temporary
-// file in the same folder, flushed, which then replaces `path` in one step, keeping its
-// attributes, permissions, owner and (on Windows) security where the system allows, so a
-// killed process never leaves a half-written file. When another program holds `path` the
-// replace is retried for about a second. When `path` still cannot be replaced, or the
-// folder refuses the temporary file (the contents then go to an unnamed file in the
-// system's temporary folder), the complete contents are copied over `path` itself
-// (sharing it with whoever holds it) and flushed. On failure, abandoning included, no
-// temporary file remains and `path` is as it was (missing, or complete with its old
-// bytes), except when copying over it failed part-way: then it is removed, or left empty
-// when it cannot be. A file-size limit makes the write fail; it does not end the process.
+// file then holds it. Only a regular file is written: when `path` names a folder, a device,
+// a FIFO or a socket (or a link to one) the save fails and nothing is touched.
+//
+// The contents go, as they are produced, to a temporary file in the same folder whose name
+// is no longer than the target's; it is private from its creation (the target's
+// permissions, owner-only for a new file) and, where the system allows, has no name until
+// it is complete (Linux) or is deleted when its handle closes (Windows), so a killed
+// process leaves nothing behind; where a name was needed, a later save in that folder
+// removes the leftovers of processes that no longer exist. The complete, flushed file then
+// replaces `path` in one step, keeping its attributes, permissions, owner and (on Windows)
+// security where the system allows; a link named `path` is replaced by the file. A
+// replace that another program holds up (a sharing violation, a pending delete) is retried
+// for about a second; a permanent refusal is not retried.
+//
+// When `path` still cannot be replaced, or the folder refuses the temporary file (the
+// contents then go to an unnamed file in the system's temporary folder), the complete
+// contents are copied over the existing regular file `path` itself, never through a link,
+// sharing it with whoever holds it: the whole file is locked for the copy (writers that lock
+// wait their turn), the new size is reserved before the first old byte is touched (a full
+// disk fails with the old file intact), and the copy is checked by its length. On failure,
+// abandoning included, no temporary file remains and `path` is as it was (missing, or
+// complete with its old bytes), except when copying over it failed part-way: then it is
+// removed, or left empty when it cannot be. A file-size limit makes the write fail where
+// the program has chosen to ignore the signal that limit raises (SIGXFSZ on POSIX).
 bool SaveFile(const std::u16string& path, const FileContents& contents);
+
+// Lets one run at a time work on a folder (`name` empty) or on one file in it (`name`, which
+// need not exist yet). The lock is the system's, keyed by the folder itself rather than the
+// path that leads to it, and is released when the holder ends however it ends; taking it
+// never waits. It touches no file.
+class RunLock {
+ public:
+  enum class State {
+    Held,         // this run holds the lock
+    Busy,         // another run holds it
+    Unavailable,  // the folder cannot be examined: nothing is locked (the work itself will fail)
+  };
+  explicit RunLock(const std::u16string& folder, const std::u16string& name = {});
+  ~RunLock();
+  RunLock(const RunLock&) = delete;
+  RunLock& operator=(const RunLock&) = delete;
+
+  State state() const { return state_; }
+
+ private:
+  State state_ = State::Unavailable;
+  std::intptr_t lock_ = -1;
+};
 
 }  // namespace platform

@@ -4,12 +4,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/Console.h"
 #include "platform/Locale.h"
 
 namespace platform::os {
+
+// How a file operation ended. Busy is the only outcome that passes by itself (another
+// program holds the file or its bytes, or a delete of it is pending) and so the only one
+// worth retrying (Retry.h); Refused is a permanent refusal by the folder or the file
+// (permissions, a read-only file, a name too long), Failed anything else.
+enum class FileStatus { Done, Busy, Refused, Taken /* the name exists */, Failed };
+
+// An open file: a descriptor on POSIX, a HANDLE on Windows.
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle kNoFile = -1;
 
 // A file opened for reading; closed by the destructor.
 class InputFile {
@@ -20,13 +33,88 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   bool IsOpen() const;
+  // Why the file could not be opened (Done when it is open).
+  FileStatus Status() const { return status_; }
   // Fills `buffer` with up to `size` bytes; fewer only at the end of the file. Returns the
   // number of bytes read, or -1 when reading fails.
   std::int64_t ReadFull(char* buffer, std::size_t size);
 
  private:
   std::intptr_t handle_;
+  FileStatus status_ = FileStatus::Done;
 };
+
+// ---- Saving: the steps SaveFile (SaveFile.cpp) is made of ----
+
+// True for the characters that separate folders in a path.
+bool IsPathSeparator(char16_t c);
+
+// What a path names, links followed.
+enum class FileKind { Missing, Regular, NotRegular /* a folder, device, FIFO or socket */ };
+FileKind KindOf(const std::u16string& path);
+
+// Creates the temporary file for `target` in the target's folder, open for reading and
+// writing and private before its first byte: with the target's permissions (owner-only
+// when the target is new). Where the system allows, the file has no name yet (POSIX) or is
+// deleted on close (Windows), so a killed process leaves nothing; `named` tells whether
+// `name` (a full path in the same folder) now exists. Taken when `name` exists already.
+FileStatus CreateTemporary(const std::u16string& target, const std::u16string& name,
+                           FileHandle& file, bool& named);
+// Creates an owner-only file in the system's temporary folder that vanishes with its
+// handle, for contents that cannot be staged beside their target.
+FileStatus CreateSpool(FileHandle& file);
+bool WriteAll(FileHandle file, std::string_view bytes);
+// Forces the written bytes to the disk.
+bool Flush(FileHandle file);
+// Puts the complete temporary file `file` (named `name`, in the target's folder) in place
+// of `target` in one step, with the target's attributes, owner and security where the
+// system allows; a new target gets the permissions any new file gets. Taken when an unnamed
+// file cannot be given `name` because it exists. On failure the temporary file is as it was
+// (removed with the process unless `named`).
+FileStatus Replace(FileHandle file, const std::u16string& name, bool named,
+                   const std::u16string& target);
+// Closes a temporary or spool file; `name`, when not empty, is removed too.
+void Discard(FileHandle file, const std::u16string& name);
+
+// Opens the existing regular file `target` for writing over it, sharing it with every kind
+// of holder, never through a link (Refused for a link, a device or anything but a regular
+// file).
+FileStatus OpenInPlace(const std::u16string& target, FileHandle& file);
+// Locks all of `file` against other writers that lock; released by Unlock or on close.
+FileStatus LockWhole(FileHandle file);
+void Unlock(FileHandle file);
+// Reserves the space for `size` bytes of `file` (already `current` bytes) without changing
+// its contents; false when the disk cannot hold them.
+bool Reserve(FileHandle file, std::int64_t current, std::int64_t size);
+// The file's length, or -1.
+std::int64_t Length(FileHandle file);
+bool SetLength(FileHandle file, std::int64_t size);
+bool Rewind(FileHandle file);
+// Reads up to `size` bytes at the current position: the count, 0 at the end, -1 on error.
+std::int64_t Read(FileHandle file, char* buffer, std::size_t size);
+bool Close(FileHandle file);
+bool RemovePath(const std::u16string& path);
+
+// The names in `folder` (ending in a separator, or empty for the working folder).
+std::vector<std::u16string> FolderNames(const std::u16string& folder);
+// True when `path` is a regular file this process's user may treat as its own leftover.
+bool OwnRegularFile(const std::u16string& path);
+std::uint64_t CurrentProcessId();
+// False only when no process `id` exists.
+bool ProcessExists(std::uint64_t id);
+void Pause(unsigned milliseconds);
+
+// ---- Run locks (RunLock in FileSystem.h) ----
+
+// A text that names the folder itself, whatever path leads to it; false when the folder
+// cannot be examined.
+bool FolderIdentity(const std::u16string& folder, std::string& identity);
+// `name` as the file system compares names (case folded where it ignores case).
+std::u16string ComparableName(std::u16string_view name);
+// Takes the system-wide lock called `key` (letters, digits and '-'); the system releases it
+// when the process ends. Busy when another process holds it.
+FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock);
+void ReleaseNamedLock(FileHandle lock);
 
 // Decodes the start of `run`, a piece of ANSI text that begins with a byte >= 0x80 and ends
 // at the end of the data or before a byte below 0x40 (never a trail byte, so always a
@@ -47,5 +135,13 @@ NumberSeparators UserLocaleSeparators();
 
 // The Escape key as the operating system reports it.
 bool OsEscapeKeyDown();
+
+// Writes `text` to the stream when it is a console that takes characters rather than bytes
+// (Windows); false, writing nothing, for a pipe or a file.
+bool WriteToConsole(StandardStream stream, std::u16string_view text);
+
+// Bytes written to `file` from now on reach it unchanged (Windows' text mode would turn LF
+// into CR LF).
+void WriteBytesUnchanged(std::FILE* file);
 
 }  // namespace platform::os

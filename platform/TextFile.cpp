@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Memory.h"
 #include "platform/OsInterface.h"
+#include "platform/Retry.h"
 #include "platform/TextCodec.h"
 #include "platform/TextScan.h"
 
@@ -141,8 +142,13 @@ void AppendUtf16Bytes(std::u16string_view text, bool bigEndian, std::string& out
 }  // namespace
 
 bool ReadTextLines(const std::u16string& path, const LineSink& sink, TextEncoding& found) {
-  os::InputFile file(path);
-  if (!file.IsOpen()) return false;
+  // A file another program holds without sharing it for reading is tried again for a while.
+  std::unique_ptr<os::InputFile> file;
+  RetryWhileBusy([&] {
+    file = std::make_unique<os::InputFile>(path);
+    return file->Status();
+  });
+  if (!file->IsOpen()) return false;
 
   // The pieces start small and grow to kPieceSize while the file lasts: a small file (a
   // settings file, a few selected entities) costs little more than its size, and a large
@@ -155,7 +161,7 @@ bool ReadTextLines(const std::u16string& path, const LineSink& sink, TextEncodin
   std::size_t carry = 0;
   bool first = true;
   while (true) {
-    const std::int64_t got = file.ReadFull(raw.get() + carry, pieceSize);
+    const std::int64_t got = file->ReadFull(raw.get() + carry, pieceSize);
     if (got < 0) return false;
     const bool atEnd = static_cast<std::size_t>(got) < pieceSize;
     std::string_view data(raw.get(), carry + static_cast<std::size_t>(got));

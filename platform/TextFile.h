@@ -27,8 +27,10 @@ using LineSink = std::function<void(std::u16string_view line)>;
 // CR LF, CR or LF, and a final line break makes no extra line. Each line goes to `sink` in
 // file order while the file is read in pieces, so memory stays bounded whatever its size.
 // Undecodable bytes become U+FFFD; an odd trailing byte of a UTF-16 file becomes U+FFFD.
-// Returns false when the file cannot be opened or read (a folder, say): the sink is not
-// called, unless reading fails in the middle of the file, and `found` is left unchanged.
+// A file that another program holds without sharing it for reading is tried again for about
+// a second. Returns false when the file cannot be opened or read (a folder, say): the sink
+// is not called, unless reading fails in the middle of the file, and `found` is left
+// unchanged.
 bool ReadTextLines(const std::u16string& path, const LineSink& sink, TextEncoding& found);
 
 // The same reading of text already in memory (`bytes` holds what the file would): the

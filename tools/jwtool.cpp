@@ -5,9 +5,11 @@
 //   jwtool svg --over INPUT RESULT OUT.svg
 //                                    draw a tool's RESULT over the host's INPUT
 //
-// Errors give one line on stderr and exit code 1 (a file could not be read or written: OUT
-// then holds its old bytes, or is missing), 2 (the command line is wrong) or 3 (out of
-// memory: OUT not changed); no partial output file is left behind.
+// Errors give one line on stderr and exit code 1 (a file could not be read or written, or
+// OUT is not a regular file: OUT then holds its old bytes, or is missing), 2 (the command
+// line is wrong), 3 (out of memory: OUT not changed) or 4 (another jwtool is writing OUT:
+// nothing done); no partial output file is left behind.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@
 
 #include "common/MyFunc.h"
 #include "jwwgaibu/JwwGaibu.h"
+#include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "tools/CommandLine.h"
 #include "tools/SvgDrawing.h"
@@ -32,26 +35,32 @@ constexpr int kExitOk = 0;
 constexpr int kExitFileError = 1;
 constexpr int kExitUsageError = 2;
 constexpr int kExitOutOfMemory = 3;
+constexpr int kExitOutputInUse = 4;
 
-constexpr char kUsage[] =
-    "usage: jwtool echo [--regroup] IN OUT\n"
-    "       jwtool svg IN OUT.svg\n"
-    "       jwtool svg --over INPUT RESULT OUT.svg\n"
-    "       jwtool --help\n"
-    "\n"
-    "echo  reads the exchange file IN and writes every entity back into OUT as drawing\n"
-    "      commands, in IN's encoding (UTF-8 with a byte-order mark, else the ANSI code page).\n"
-    "      --regroup writes the lines of each polyline together, framed by pl and #, after\n"
-    "      all other entities.\n"
-    "svg   draws the exchange file IN (the host's input or a tool's output) as an SVG picture:\n"
-    "      host colours on white, y up, indicated points marked and numbered.\n"
-    "      With --over, draws RESULT, a tool's output, over the host's exchange file INPUT as\n"
-    "      the drawing looks once the host has added it: INPUT's layer-group scales and text\n"
-    "      types apply; what RESULT adds or changes stands out in orange, what it gives back\n"
-    "      unchanged is drawn as in INPUT, and a legend counts both.\n";
+constexpr char16_t kUsage[] =
+    u"usage: jwtool echo [--regroup] IN OUT\n"
+    u"       jwtool svg IN OUT.svg\n"
+    u"       jwtool svg --over INPUT RESULT OUT.svg\n"
+    u"       jwtool --help\n"
+    u"\n"
+    u"echo  reads the exchange file IN and writes every entity back into OUT as drawing\n"
+    u"      commands, in IN's encoding (UTF-8 with a byte-order mark, else the ANSI code page).\n"
+    u"      --regroup writes the lines of each polyline together, framed by pl and #, after\n"
+    u"      all other entities.\n"
+    u"svg   draws the exchange file IN (the host's input or a tool's output) as an SVG picture:\n"
+    u"      host colours on white, y up, indicated points marked and numbered.\n"
+    u"      With --over, draws RESULT, a tool's output, over the host's exchange file INPUT as\n"
+    u"      the drawing looks once the host has added it: INPUT's layer-group scales and text\n"
+    u"      types apply; what RESULT adds or changes stands out in orange, what it gives back\n"
+    u"      unchanged is drawn as in INPUT, and a legend counts both.\n"
+    u"\n"
+    u"Exit codes: 0 done; 1 a file could not be read or written (OUT keeps its old bytes, or\n"
+    u"is missing; a device, FIFO or folder is never written); 2 usage error; 3 out of memory;\n"
+    u"4 another jwtool is writing OUT (nothing done).\n";
 
 int Fail(int code, std::u16string_view message) {
-  WriteErrorUtf8(u"jwtool: " + std::u16string(message) + u"\n");
+  platform::WriteStandardStream(platform::StandardStream::Error,
+                                u"jwtool: " + std::u16string(message) + u"\n");
   return code;
 }
 
@@ -146,7 +155,7 @@ int Run(const std::vector<std::u16string>& args) {
   if (args.empty()) return UsageError(u"no command given");
   for (const std::u16string& arg : args) {
     if (arg == u"--help" || arg == u"-h") {
-      std::fputs(kUsage, stdout);
+      platform::WriteStandardStream(platform::StandardStream::Output, kUsage);
       return kExitOk;
     }
   }
@@ -171,6 +180,11 @@ int Run(const std::vector<std::u16string>& args) {
     return UsageError(command + u" takes two file names, " +
                       IntToText(static_cast<int32_t>(operands.size())) + u" given");
   }
+  // One run at a time writes a given OUT: a second would race the first's save.
+  const std::filesystem::path out(operands[1]);
+  const platform::RunLock lock(out.parent_path().u16string(), out.filename().u16string());
+  if (lock.state() == platform::RunLock::State::Busy)
+    return Fail(kExitOutputInUse, u"another run is writing " + operands[1]);
   return command == u"echo" ? Echo(operands[0], operands[1], regroup)
                             : Svg(operands[0], operands[1], over ? &*over : nullptr);
 }
@@ -178,6 +192,10 @@ int Run(const std::vector<std::u16string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // A file-size limit then fails the write, which is reported, instead of ending the run.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   try {
     std::vector<std::u16string> args = CommandLineArguments(argc, argv);
     if (!args.empty()) args.erase(args.begin());  // the program itself

@@ -7,10 +7,15 @@
 //   2   a validation message (on stderr): the dialog would have stayed open; no file touched
 //   3   the run refused to draw (message on stderr): JWC_TEMP.TXT untouched, q731.dat saved
 //   4   a file could not be written (message on stderr): each named file is kept as it was,
-//       or removed when a write over it failed part-way
+//       or removed when a write over it failed part-way; this wins over 3, whose message
+//       is printed as well
 //   5   out of memory (message on stderr): the run was abandoned; a file not yet saved is
 //       as it was (the memory goes to reading and building, before either file is written)
+//   6   another run (q820-batch or q820.exe) is working in DIR: nothing read or written
+//   7   DIR/JWC_TEMP.TXT exists but cannot be read (tried for about a second): nothing
+//       written
 //   64  usage error: no DIR, or DIR is not a folder
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "platform/Console.h"
 #include "tools/CommandLine.h"
 
 namespace {
@@ -28,6 +34,8 @@ constexpr int kExitValidation = 2;
 constexpr int kExitRefused = 3;
 constexpr int kExitNotSaved = 4;
 constexpr int kExitOutOfMemory = 5;
+constexpr int kExitFolderInUse = 6;
+constexpr int kExitUnreadable = 7;
 constexpr int kExitUsage = 64;
 
 // A screen without a screen: messages go to stderr, the window position is only kept, and
@@ -38,12 +46,14 @@ class BatchScreen final : public FormScreen {
 
   void ShowMessage(const std::u16string& text) override {
     validationFailed_ = true;
-    WriteErrorUtf8(text + u"\n");
+    platform::WriteStandardStream(platform::StandardStream::Error, text + u"\n");
   }
   void ShowConfirmation(const std::u16string& /*caption*/, const std::u16string& text) override {
     refused_ = true;
-    WriteErrorUtf8(text + u"\n");
+    platform::WriteStandardStream(platform::StandardStream::Error, text + u"\n");
   }
+  // The warnings say in words what the exit code says; the tool prints its own line.
+  void ShowWarning(const std::u16string& /*text*/) override {}
   void FocusControl(ControlId /*id*/) override {}
   void RepaintStatus() override {}
   void MoveWindow(WindowPosition position) override { position_ = position; }
@@ -76,12 +86,18 @@ std::u16string AsProgramFolder(std::u16string dir) {
 
 int Run(const std::vector<std::u16string>& arguments) {
   if (arguments.size() != 2 || arguments[1].empty()) {
-    WriteErrorUtf8(u"usage: q820-batch DIR\n");
+    platform::WriteStandardStream(
+        platform::StandardStream::Error,
+        u"usage: q820-batch DIR\n"
+        u"exit codes: 0 done; 2 validation message; 3 refused to draw (settings saved);\n"
+        u"4 a file could not be written (wins over 3); 5 out of memory; 6 another run is\n"
+        u"working in DIR; 7 DIR/JWC_TEMP.TXT cannot be read; 64 usage error\n");
     return kExitUsage;
   }
   std::error_code error;
   if (!std::filesystem::is_directory(std::filesystem::path(arguments[1]), error)) {
-    WriteErrorUtf8(u"q820-batch: not a folder: " + arguments[1] + u"\n");
+    platform::WriteStandardStream(platform::StandardStream::Error,
+                                  u"q820-batch: not a folder: " + arguments[1] + u"\n");
     return kExitUsage;
   }
   const std::u16string folder = AsProgramFolder(arguments[1]);
@@ -91,29 +107,49 @@ int Run(const std::vector<std::u16string>& arguments) {
   screen.OnClose([&form] { form.FormClose(); });
 
   form.FormShow();
-  form.Button1Click();
+  // Showing closes the dialog at once when another run has the folder or the exchange
+  // file cannot be read.
+  if (!screen.closed()) form.Button1Click();
   // A failed check leaves the dialog open; the user would then leave it without OK.
   if (!screen.closed()) form.Button2Click();
 
+  switch (form.Problem) {
+    case TForm1::StartProblem::FolderInUse:
+      platform::WriteStandardStream(platform::StandardStream::Error,
+                                    u"q820-batch: another run is working in " + form.Folder() + u"\n");
+      return kExitFolderInUse;
+    case TForm1::StartProblem::ExchangeUnreadable:
+      platform::WriteStandardStream(platform::StandardStream::Error,
+                                    u"q820-batch: cannot read " + form.ExchangeFile() + u"\n");
+      return kExitUnreadable;
+    case TForm1::StartProblem::None:
+      break;
+  }
   if (screen.validationFailed()) return kExitValidation;
-  if (screen.refused()) return kExitRefused;
   if (!form.UnsavedFiles.empty()) {
     std::u16string names;
     for (const std::u16string& file : form.UnsavedFiles)
       names += (names.empty() ? u"" : u", ") + file;
-    WriteErrorUtf8(u"q820-batch: cannot write " + names + u"\n");
+    platform::WriteStandardStream(platform::StandardStream::Error,
+                                  u"q820-batch: cannot write " + names + u"\n");
     return kExitNotSaved;
   }
+  if (screen.refused()) return kExitRefused;
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // A file-size limit then fails the write, which is reported, instead of ending the run.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   try {
     return Run(CommandLineArguments(argc, argv));
   } catch (const std::bad_alloc&) {
-    WriteErrorUtf8(u"q820-batch: out of memory; the run was abandoned\n");
+    platform::WriteStandardStream(platform::StandardStream::Error,
+                                  u"q820-batch: out of memory; the run was abandoned\n");
     return kExitOutOfMemory;
   }
 }

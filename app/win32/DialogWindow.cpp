@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "app/win32/Resources.h"
+#include "app/win32/WindowPlacement.h"
 #include "platform/FileSystem.h"
 
 namespace q820win {
@@ -36,18 +37,39 @@ std::u16string TextOf(HWND hwnd) {
   return {buffer.begin(), buffer.begin() + length};
 }
 
-// The per-monitor dpi functions exist from Windows 10 version 1607 on; on older systems every
-// window has the system dpi, which the screen's device context gives.
+// Functions newer than Windows Vista are looked up when the program runs, so that it starts
+// on every system from Vista on and uses them where they exist.
 template <class Function>
 Function User32Function(const char* name) {
   return reinterpret_cast<Function>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
+// GetDpiForMonitor (Windows 8.1), from shcore.dll, which older systems do not have.
+using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+GetDpiForMonitorFunction LoadGetDpiForMonitor() {
+  // Only from the system folder: a shcore.dll beside the program must never be loaded.
+  HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!shcore) return nullptr;
+  return reinterpret_cast<GetDpiForMonitorFunction>(
+      reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+}
+
+// The dpi of the monitor the window is on: GetDpiForWindow from Windows 10 version 1607 on,
+// the monitor's own dpi on Windows 8.1 and later, else the system dpi that the screen's device
+// context gives (every window has it before Windows 8.1).
 int WindowDpi(HWND hwnd) {
   static const auto getDpiForWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
   if (getDpiForWindow)
     if (const UINT dpi = getDpiForWindow(hwnd)) return static_cast<int>(dpi);
+  static const GetDpiForMonitorFunction getDpiForMonitor = LoadGetDpiForMonitor();
+  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the dpi the user's scale gives
+  UINT dpiX = 0, dpiY = 0;
+  if (getDpiForMonitor &&
+      SUCCEEDED(getDpiForMonitor(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST),
+                                 kEffectiveDpi, &dpiX, &dpiY)) &&
+      dpiY > 0)
+    return static_cast<int>(dpiY);
   HDC dc = GetDC(nullptr);
   const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
   ReleaseDC(nullptr, dc);
@@ -152,12 +174,52 @@ void UpdateChoiceTabStops(const std::vector<HWND>& choices) {
 template <class Control>
 constexpr bool kHasId = requires(Control control) { control.Id; };
 
+Rect ToRect(const RECT& rect) {
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, RECT*, LPARAM areas) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(monitor, &info))
+    reinterpret_cast<std::vector<Rect>*>(areas)->push_back(ToRect(info.rcWork));
+  return TRUE;
+}
+
+// Every monitor's work area: the screen without the task bar and docked tool bars.
+std::vector<Rect> WorkAreas() {
+  std::vector<Rect> areas;
+  EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+  return areas;
+}
+
+Rect NearestWorkArea(Rect window) {
+  const RECT rect{window.left, window.top, window.left + window.width, window.top + window.height};
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &info);
+  return ToRect(info.rcWork);
+}
+
 }  // namespace
 
-DialogWindow::DialogWindow(HINSTANCE instance)
-    : form_(*this, platform::ProgramFolder), instance_(instance) {
-  formBrush_ = CreateSolidBrush(kFormColour);
-  memoBrush_ = CreateSolidBrush(kMemoColour);
+int ShowOwnedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
+  if (owner && !IsWindow(owner)) owner = nullptr;
+  return MessageBoxW(owner, text, caption, type | (owner ? 0 : MB_TASKMODAL));
+}
+
+bool SystemHighContrastOn() {
+  HIGHCONTRASTW highContrast{};
+  highContrast.cbSize = sizeof highContrast;
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof highContrast, &highContrast, 0) &&
+         (highContrast.dwFlags & HCF_HIGHCONTRASTON);
+}
+
+DialogWindow::DialogWindow(HINSTANCE instance, HighContrastQuery highContrastOn)
+    : form_(*this, platform::ProgramFolder),
+      instance_(instance),
+      highContrastOn_(highContrastOn) {
+  ChooseColours();
 
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -171,7 +233,7 @@ DialogWindow::DialogWindow(HINSTANCE instance)
       LoadImageW(instance, MAKEINTRESOURCEW(IDI_Q820), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                  GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = formBrush_;
+  windowClass.hbrBackground = nullptr;  // WM_ERASEBKGND paints with the colours in force
   windowClass.lpszClassName = kWindowClass;
   RegisterClassExW(&windowClass);
 
@@ -200,6 +262,9 @@ DialogWindow::~DialogWindow() {
 void DialogWindow::Show(int showCommand) {
   if (!window_) return;
   form_.FormShow();  // moves the window to the saved position while it is still hidden
+  // A run that ended at the start has shown its warning and asked to close: the dialog
+  // never appears.
+  if (form_.Problem != TForm1::StartProblem::None) return;
   ShowFormValues();
   LayOutControls();  // the labels fit their captions now
   ShowWindow(window_, showCommand);
@@ -220,11 +285,17 @@ bool DialogWindow::HandleDialogKey(MSG& message) {
 }
 
 void DialogWindow::ShowMessage(const std::u16string& text) {
-  MessageBoxW(window_, ToWide(text).c_str(), WidePointer(kAppTitle), MB_OK);
+  ShowOwnedMessageBox(window_, ToWide(text).c_str(), WidePointer(kAppTitle), MB_OK);
 }
 
 void DialogWindow::ShowConfirmation(const std::u16string& caption, const std::u16string& text) {
-  MessageBoxW(window_, ToWide(text).c_str(), ToWide(caption).c_str(), MB_OK | MB_ICONQUESTION);
+  ShowOwnedMessageBox(window_, ToWide(text).c_str(), ToWide(caption).c_str(),
+                      MB_OK | MB_ICONQUESTION);
+}
+
+void DialogWindow::ShowWarning(const std::u16string& text) {
+  ShowOwnedMessageBox(window_, ToWide(text).c_str(), WidePointer(kAppTitle),
+                      MB_OK | MB_ICONWARNING);
 }
 
 void DialogWindow::FocusControl(ControlId id) {
@@ -248,7 +319,18 @@ void DialogWindow::RepaintStatus() {
 
 void DialogWindow::MoveWindow(WindowPosition position) {
   if (!window_) return;
-  SetWindowPos(window_, nullptr, position.left, position.top, 0, 0,
+  // A position saved with a monitor that is gone (or on a larger screen) would open the
+  // dialog where nobody sees it: then it goes onto the nearest monitor's work area instead.
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  POINT clientOrigin{0, 0};
+  ClientToScreen(window_, &clientOrigin);
+  Rect window{position.left, position.top, frame.right - frame.left, frame.bottom - frame.top};
+  const Rect titleBar{window.left, window.top, window.width,
+                      static_cast<int>(clientOrigin.y - frame.top)};
+  if (!TitleBarShows(titleBar, WorkAreas(), ScaleToDpi(kTitleBarGripWidth, dpi_)))
+    window = MovedInside(window, NearestWorkArea(window));
+  SetWindowPos(window_, nullptr, window.left, window.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -325,21 +407,60 @@ LRESULT DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       InvalidateRect(window_, nullptr, TRUE);
       return 0;
     }
+    case WM_SYSCOLORCHANGE:
+      ChooseColours();
+      // Common controls learn of the change only from their top-level window.
+      for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+      RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      return 0;
+    case WM_SETTINGCHANGE:  // high contrast switched on or off, among others
+      if (ChooseColours())
+        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      return DefDlgProcW(window_, message, wParam, lParam);
+    case WM_ERASEBKGND: {
+      RECT client{};
+      GetClientRect(window_, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, formBrush_);
+      return 1;
+    }
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORBTN:
       return reinterpret_cast<LRESULT>(formBrush_);
     case WM_CTLCOLORSTATIC: {  // labels, check boxes, radio buttons, the read-only memo
       HDC dc = reinterpret_cast<HDC>(wParam);
       if (reinterpret_cast<HWND>(lParam) == memo_) {
-        SetBkColor(dc, kMemoColour);
+        SetTextColor(dc, colours_.memoText);
+        SetBkColor(dc, colours_.memo);
         return reinterpret_cast<LRESULT>(memoBrush_);
       }
+      SetTextColor(dc, colours_.formText);
+      SetBkColor(dc, colours_.form);
       SetBkMode(dc, TRANSPARENT);
       return reinterpret_cast<LRESULT>(formBrush_);
     }
     default:
       return DefDlgProcW(window_, message, wParam, lParam);
   }
+}
+
+bool DialogWindow::ChooseColours() {
+  // Under high contrast the user's scheme decides every colour: the panels take the button
+  // face, the memo the window colour, each with its own text colour. Otherwise the form's own
+  // colours, with the system's window text.
+  const ColourScheme colours =
+      highContrastOn_()
+          ? ColourScheme{GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT),
+                         GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)}
+          : ColourScheme{kFormColour, GetSysColor(COLOR_WINDOWTEXT), kMemoColour,
+                         GetSysColor(COLOR_WINDOWTEXT)};
+  if (formBrush_ && colours == colours_) return false;
+  colours_ = colours;
+  for (HBRUSH brush : {formBrush_, memoBrush_})
+    if (brush) DeleteObject(brush);
+  formBrush_ = CreateSolidBrush(colours_.form);
+  memoBrush_ = CreateSolidBrush(colours_.memo);
+  return true;
 }
 
 void DialogWindow::CreateFonts() {

@@ -12,9 +12,21 @@
 
 namespace q820win {
 
+// True when the user has switched high contrast on.
+bool SystemHighContrastOn();
+
+// A message box owned by `owner`, which cannot be used while the box is open; task-modal when
+// there is no owner (null, or the window is gone). Returns MessageBoxW's answer.
+int ShowOwnedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+
 class DialogWindow final : public FormScreen {
  public:
-  explicit DialogWindow(HINSTANCE instance);
+  // Asked at creation and whenever the system's colours or settings change; tests hand in
+  // their own, since not every system (Wine) reports high contrast.
+  using HighContrastQuery = bool (*)();
+
+  explicit DialogWindow(HINSTANCE instance,
+                        HighContrastQuery highContrastOn = SystemHighContrastOn);
   ~DialogWindow() override;
   DialogWindow(const DialogWindow&) = delete;
   DialogWindow& operator=(const DialogWindow&) = delete;
@@ -31,6 +43,7 @@ class DialogWindow final : public FormScreen {
   // FormScreen
   void ShowMessage(const std::u16string& text) override;
   void ShowConfirmation(const std::u16string& caption, const std::u16string& text) override;
+  void ShowWarning(const std::u16string& text) override;
   void FocusControl(ControlId id) override;
   void RepaintStatus() override;
   void MoveWindow(WindowPosition position) override;
@@ -46,6 +59,12 @@ class DialogWindow final : public FormScreen {
     std::vector<HWND> choices;
   };
 
+  // The panels' background (labels, check boxes and radio buttons stand on it) and the memo's.
+  struct ColourScheme {
+    COLORREF form = 0, formText = 0, memo = 0, memoText = 0;
+    friend bool operator==(const ColourScheme&, const ColourScheme&) = default;
+  };
+
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -59,6 +78,8 @@ class DialogWindow final : public FormScreen {
   void TakeFormValues();  // window -> form, before every event handler
   void FinishForm();      // FormClose, exactly once
   void PaintPanels();
+  // Takes the colours for the current high-contrast state; true when they changed.
+  bool ChooseColours();
   const ControlWindow* FindControl(ControlId id) const;
 
   TForm1 form_;
@@ -69,6 +90,8 @@ class DialogWindow final : public FormScreen {
   int dpi_ = kLayoutDpi;
   HFONT formFont_ = nullptr;
   HFONT smallMonoFont_ = nullptr;
+  HighContrastQuery highContrastOn_;
+  ColourScheme colours_;
   HBRUSH formBrush_ = nullptr;
   HBRUSH memoBrush_ = nullptr;
   std::vector<ControlWindow> controls_;

@@ -11,13 +11,15 @@
 
 namespace {
 
+HWND dialogWindow = nullptr;  // owns the message boxes shown from here
+
 // Memory ran out: the user hears why, the host sees an ordinary end. Called by the
 // allocation that failed, also inside a window procedure (where an exception must not pass
 // through the system's frames). The files are written from memory already allocated, so a
 // file is either saved or as it was.
 [[noreturn]] void EndOutOfMemory() {
-  MessageBoxW(nullptr, L"メモリが不足したため、処理を中止しました。",
-              reinterpret_cast<const wchar_t*>(kAppTitle), MB_OK | MB_ICONERROR);
+  q820win::ShowOwnedMessageBox(dialogWindow, L"メモリが不足したため、処理を中止しました。",
+                               reinterpret_cast<const wchar_t*>(kAppTitle), MB_OK | MB_ICONERROR);
   ExitProcess(0);
 }
 
@@ -31,6 +33,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 
     q820win::DialogWindow dialog(instance);
     if (!dialog.Created()) return 0;  // no window would ever end the message loop
+    dialogWindow = dialog.Window();
     dialog.Show(showCommand);
 
     MSG message;

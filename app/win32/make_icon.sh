@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Draws the program icon q820.ico (16, 32 and 48 pixels) with ImageMagick: a measured line,
-# two extension lines, the dimension line with its arrows, and a leader to the underlined
-# value standing apart above it. The .ico is committed; run this only to change the picture.
+# Draws the program icon q820.ico with ImageMagick: a measured line, two extension lines, the
+# dimension line with its arrows, and a leader to the underlined value standing apart above
+# it. 16, 20, 24, 32, 40, 48, 64 and 256 pixels: the small and large icons at every display
+# scale from 100 to 200 % and the large Explorer views, so that Windows never scales one.
+# The .ico is committed; run this only to change the picture.
 set -euo pipefail
 cd "$(dirname "$0")"
 work=$(mktemp -d)
@@ -29,6 +31,11 @@ draw() {  # draw SIZE: coordinates are on a 16-unit grid, scaled to SIZE pixels
     "$work/icon-$n.png"
 }
 
-for size in 16 32 48; do draw "$size"; done
-convert "$work/icon-16.png" "$work/icon-32.png" "$work/icon-48.png" q820.ico
+sizes=(16 20 24 32 40 48 64 256)
+for size in "${sizes[@]}"; do draw "$size"; done
+pictures=()
+for size in "${sizes[@]}"; do pictures+=("$work/icon-$size.png"); done
+# 32-bit pictures with alpha; ImageMagick stores the 256-pixel one PNG-compressed, the form
+# Windows Vista and later read at that size.
+convert "${pictures[@]}" -depth 8 q820.ico
 echo "wrote $(pwd)/q820.ico"

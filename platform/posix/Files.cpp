@@ -1,14 +1,21 @@
-// POSIX files: paths are UTF-8.
+// POSIX files: paths are UTF-8. The steps of saving (OsInterface.h) on Linux: unnamed
+// temporary files (O_TMPFILE), open file description locks, and fallocate.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <limits.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/CodePage.h"
@@ -20,108 +27,49 @@ namespace {
 
 std::string NativePath(const std::u16string& path) { return Utf16ToUtf8(path); }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+int Fd(os::FileHandle file) { return static_cast<int>(file); }
+
+// Refusals that last: permissions, a read-only file system, a name too long.
+bool Refusal(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
+}
+
+// The folder part of `path`, "." for a bare name.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The permissions a newly created file gets (0666 less the umask), read without changing it.
+mode_t NewFileMode() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return 0666 & ~static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
   }
-  return true;
+  return 0644;
 }
 
-// The folder part of `target`, with its trailing separator ("" for a bare name).
-std::string FolderOf(const std::string& target) {
-  const std::size_t slash = target.rfind('/');
-  return slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+// Links the unnamed file `fd` into its folder as `name`.
+int LinkUnnamed(int fd, const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  // Without /proc, only a process allowed to read any file may link by descriptor.
+  return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
 }
 
-// Creates a new, uniquely named file in the folder of `target`; returns its descriptor or
-// -1 (errno tells why). The name stays short whatever the target's length, so a target
-// whose name is as long as names may be still gets one.
-int CreateTemporaryBeside(const std::string& target, std::string& tempName) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempName = FolderOf(target) + ".q820-" + std::to_string(::getpid()) + "-" +
-               std::to_string(counter.fetch_add(1)) + ".tmp";
-    // O_EXCL: never reuse a file someone else created; 0666 lets the umask decide, as for
-    // any newly created file.
-    const int fd = ::open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-// A folder that refuses new entries or renames while its files stay writable.
-bool FolderRefused(int error) { return error == EACCES || error == EPERM; }
-
-// Creates an unnamed file in the system's temporary folder, for contents that cannot be
-// kept beside their target; returns its descriptor or -1. The name is removed at once, so
-// the file vanishes with its descriptor, however the process ends.
-int CreateUnnamedSpool() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
-                     "/q820-XXXXXX";
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(name.c_str());
-  return fd;
-}
-
-// The file that receives the contents: the temporary file beside the target (`name` set),
-// or an unnamed spool file. Closed, and the temporary file removed, unless it was renamed.
-class StagingFile final : public FileWriter {
- public:
-  StagingFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  ~StagingFile() {
-    ::close(fd_);
-    if (!name_.empty()) ::unlink(name_.c_str());
-  }
-  StagingFile(const StagingFile&) = delete;
-  StagingFile& operator=(const StagingFile&) = delete;
-
-  bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes); }
-  int fd() const { return fd_; }
-  const std::string& name() const { return name_; }
-  void Renamed() { name_.clear(); }
-
- private:
-  int fd_;
-  std::string name_;
-};
-
-// Copies all of `source` over the existing file `target` itself (the same file, so another
-// holder keeps its descriptor). When copying fails part-way the file is removed, or left
-// empty when the folder refuses that too: it then holds neither the old bytes nor the new.
-bool OverwriteInPlace(const std::string& target, int source) {
-  if (::lseek(source, 0, SEEK_SET) != 0) return false;
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;  // nothing was written: the file is as it was
-  std::string piece(std::size_t{1} << 20, '\0');
-  off_t size = 0;
-  bool ok = true;
-  while (ok) {
-    const ssize_t n = ::read(source, piece.data(), piece.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    ok = WriteAll(fd, std::string_view(piece.data(), static_cast<std::size_t>(n)));
-    size += n;
-  }
-  ok = ok && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
-  if (!ok && ::unlink(target.c_str()) != 0) (void)::ftruncate(fd, 0);
-  ok = ::close(fd) == 0 && ok;
-  return ok;
-}
-
-// A file-size limit (ulimit -f) kills a writing process with SIGXFSZ by default; ignored,
-// the write fails with EFBIG like any other failed write.
-void IgnoreFileSizeSignal() {
-  static const bool ignored = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-  (void)ignored;
+// A lock on all of the file, of the open file description rather than of the process: the
+// process closing another descriptor of the same file does not drop it.
+int SetWholeFileLock(int fd, short type) {
+  struct flock whole {};
+  whole.l_type = type;
+  whole.l_whence = SEEK_SET;
+#ifdef F_OFD_SETLK
+  if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return 0;
+  if (errno != EINVAL) return -1;
+#endif
+  return ::fcntl(fd, F_SETLK, &whole);
 }
 
 }  // namespace
@@ -129,7 +77,9 @@ void IgnoreFileSizeSignal() {
 namespace os {
 
 InputFile::InputFile(const std::u16string& path)
-    : handle_(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC)) {}
+    : handle_(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC)) {
+  if (handle_ < 0) status_ = Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
+}
 
 InputFile::~InputFile() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
@@ -151,40 +101,217 @@ std::int64_t InputFile::ReadFull(char* buffer, std::size_t size) {
   return static_cast<std::int64_t>(total);
 }
 
-}  // namespace os
+bool IsPathSeparator(char16_t c) { return c == u'/'; }
 
-bool SaveFile(const std::u16string& path, const FileContents& contents) {
-  IgnoreFileSizeSignal();
-  const std::string target = NativePath(path);
-  struct stat old;
-  const bool existed = ::stat(target.c_str(), &old) == 0;
-  std::string tempName;
-  int fd = CreateTemporaryBeside(target, tempName);
-  if (fd < 0) {
-    if (!FolderRefused(errno)) return false;
-    tempName.clear();
-    fd = CreateUnnamedSpool();
-    if (fd < 0) return false;
-  }
-  StagingFile staging(fd, tempName);
-  // Contents that did not fit in the staging file (a full disk, a file-size limit) would not
-  // fit over the target either: it stays as it was.
-  if (!contents(staging) || ::fsync(fd) != 0) return false;
-  if (!staging.name().empty()) {
-    if (existed) {
-      // The new file takes the old one's owner and permissions (the owner only where the
-      // process may give it away; chown before chmod, which it would otherwise reset).
-      (void)::fchown(fd, old.st_uid, old.st_gid);
-      if (::fchmod(fd, old.st_mode & 07777) != 0) return false;
-    }
-    if (::rename(staging.name().c_str(), target.c_str()) == 0) {
-      staging.Renamed();
-      return true;
-    }
-    if (!FolderRefused(errno)) return false;
-  }
-  return OverwriteInPlace(target, fd);
+FileKind KindOf(const std::u16string& path) {
+  struct stat info;
+  if (::stat(NativePath(path).c_str(), &info) != 0)
+    return errno == ENOENT ? FileKind::Missing : FileKind::Regular;  // later steps tell
+  return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::NotRegular;
 }
+
+FileStatus CreateTemporary(const std::u16string& target, const std::u16string& name,
+                           FileHandle& file, bool& named) {
+  const std::string nativeName = NativePath(name);
+  struct stat old;
+  const bool existed = ::stat(NativePath(target).c_str(), &old) == 0;
+  const mode_t mode = existed ? old.st_mode & 07777 : 0600;
+  named = false;
+  int fd = ::open(FolderOf(nativeName).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode & 0777);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    // The file system cannot keep a file without a name: it gets one at once.
+    fd = ::open(nativeName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                mode & 0777);
+    named = fd >= 0;
+  }
+  if (fd < 0) {
+    if (errno == EEXIST) return FileStatus::Taken;
+    return Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
+  }
+  file = fd;
+  // The owner first (only where the process may give the file away), then the exact
+  // permissions, which chown may have reduced and the umask narrowed: all before the first
+  // byte is written.
+  if (existed) (void)::fchown(fd, old.st_uid, old.st_gid);
+  if (::fchmod(fd, mode) != 0) {
+    Discard(file, named ? name : std::u16string());
+    file = kNoFile;
+    return FileStatus::Failed;
+  }
+  return FileStatus::Done;
+}
+
+FileStatus CreateSpool(FileHandle& file) {
+  const char* folder = std::getenv("TMPDIR");
+  const std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  int fd = ::open(path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    std::string name = path + "/q820-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());  // gone with its descriptor, however the process ends
+  }
+  if (fd < 0) return FileStatus::Failed;
+  file = fd;
+  return FileStatus::Done;
+}
+
+bool WriteAll(FileHandle file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(Fd(file), bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool Flush(FileHandle file) { return ::fsync(Fd(file)) == 0; }
+
+FileStatus Replace(FileHandle file, const std::u16string& name, bool named,
+                   const std::u16string& target) {
+  const std::string nativeName = NativePath(name);
+  const std::string nativeTarget = NativePath(target);
+  struct stat old;
+  // A new file gets the permissions any new file gets, now that it is complete.
+  if (::stat(nativeTarget.c_str(), &old) != 0 && errno == ENOENT &&
+      ::fchmod(Fd(file), NewFileMode()) != 0)
+    return FileStatus::Failed;
+  if (!named && LinkUnnamed(Fd(file), nativeName) != 0) {
+    if (errno == EEXIST) return FileStatus::Taken;
+    return Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
+  }
+  if (::rename(nativeName.c_str(), nativeTarget.c_str()) == 0) return FileStatus::Done;
+  const int error = errno;
+  if (!named) ::unlink(nativeName.c_str());  // back to unnamed
+  return Refusal(error) ? FileStatus::Refused : FileStatus::Failed;
+}
+
+void Discard(FileHandle file, const std::u16string& name) {
+  ::close(Fd(file));
+  if (!name.empty()) ::unlink(NativePath(name).c_str());
+}
+
+FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {
+  // O_NONBLOCK: opening a FIFO must not wait for a reader (it is refused below).
+  const int fd = ::open(NativePath(target).c_str(),
+                        O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Refusal(errno) || errno == ELOOP ? FileStatus::Refused : FileStatus::Failed;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return FileStatus::Refused;
+  }
+  file = fd;
+  return FileStatus::Done;
+}
+
+FileStatus LockWhole(FileHandle file) {
+  if (SetWholeFileLock(Fd(file), F_WRLCK) == 0) return FileStatus::Done;
+  return errno == EACCES || errno == EAGAIN ? FileStatus::Busy : FileStatus::Failed;
+}
+
+void Unlock(FileHandle file) { SetWholeFileLock(Fd(file), F_UNLCK); }
+
+bool Reserve(FileHandle file, std::int64_t current, std::int64_t size) {
+  if (size <= current) return true;
+  // A reservation that keeps the size is not held to the file-size limit; the writes are.
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<std::uint64_t>(size) > limit.rlim_cur)
+    return false;
+  if (::fallocate(Fd(file), FALLOC_FL_KEEP_SIZE, current, size - current) == 0) return true;
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  // The portable form grows the file (with zeros after the old bytes): shrink it back when
+  // the space is not there.
+  if (::posix_fallocate(Fd(file), current, size - current) == 0) return true;
+  (void)::ftruncate(Fd(file), current);
+  return false;
+}
+
+std::int64_t Length(FileHandle file) {
+  struct stat info;
+  return ::fstat(Fd(file), &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
+}
+
+bool SetLength(FileHandle file, std::int64_t size) { return ::ftruncate(Fd(file), size) == 0; }
+
+bool Rewind(FileHandle file) { return ::lseek(Fd(file), 0, SEEK_SET) == 0; }
+
+std::int64_t Read(FileHandle file, char* buffer, std::size_t size) {
+  while (true) {
+    const ssize_t n = ::read(Fd(file), buffer, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+bool Close(FileHandle file) { return ::close(Fd(file)) == 0; }
+
+bool RemovePath(const std::u16string& path) { return ::unlink(NativePath(path).c_str()) == 0; }
+
+std::vector<std::u16string> FolderNames(const std::u16string& folder) {
+  std::vector<std::u16string> names;
+  DIR* listing = ::opendir(folder.empty() ? "." : NativePath(folder).c_str());
+  if (listing == nullptr) return names;
+  while (const dirent* entry = ::readdir(listing)) names.push_back(Utf8ToUtf16(entry->d_name));
+  ::closedir(listing);
+  return names;
+}
+
+bool OwnRegularFile(const std::u16string& path) {
+  struct stat info;
+  return ::lstat(NativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         info.st_uid == ::geteuid();
+}
+
+std::uint64_t CurrentProcessId() { return static_cast<std::uint64_t>(::getpid()); }
+
+bool ProcessExists(std::uint64_t id) {
+  if (id > static_cast<std::uint64_t>(INT_MAX)) return false;
+  return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
+}
+
+void Pause(unsigned milliseconds) {
+  timespec pause{static_cast<time_t>(milliseconds / 1000),
+                 static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
+}
+
+bool FolderIdentity(const std::u16string& folder, std::string& identity) {
+  struct stat info;
+  if (::stat(folder.empty() ? "." : NativePath(folder).c_str(), &info) != 0 ||
+      !S_ISDIR(info.st_mode))
+    return false;
+  identity = std::to_string(info.st_dev) + "-" + std::to_string(info.st_ino);
+  return true;
+}
+
+std::u16string ComparableName(std::u16string_view name) { return std::u16string(name); }
+
+// A socket bound to a name in Linux's abstract namespace: no file, shared by every process
+// of the machine (of its network namespace), and released by the kernel with the process.
+FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return FileStatus::Failed;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::size_t length = std::min(key.size(), sizeof address.sun_path - 1);
+  std::memcpy(address.sun_path + 1, key.data(), length);  // sun_path[0] == 0: abstract
+  const socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error == EADDRINUSE ? FileStatus::Busy : FileStatus::Failed;
+  }
+  lock = fd;
+  return FileStatus::Done;
+}
+
+void ReleaseNamedLock(FileHandle lock) { ::close(Fd(lock)); }
+
+}  // namespace os
 
 std::u16string ProgramFolder() {
   std::string buffer(PATH_MAX, '\0');

@@ -1,6 +1,9 @@
-// Windows files through the wide-character API (wchar_t is UTF-16 here).
+// Windows files through the wide-character API (wchar_t is UTF-16 here). The steps of saving
+// (OsInterface.h): temporary files deleted on close until the moment they replace their
+// target, whole-file locks, allocation before writing, named mutexes as run locks.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -12,95 +15,51 @@ namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows paths are UTF-16");
 
+constexpr LONG kStatusDeletePending = static_cast<LONG>(0xC0000056);
+
+// True when the last error came from a pending delete, which Windows reports as
+// ERROR_ACCESS_DENIED like a lack of rights; only the NT status behind it tells them apart.
+// Looked up at start: looking it up later would itself change the last status.
+using LastNtStatus = LONG(NTAPI*)();
+const LastNtStatus lastNtStatus = reinterpret_cast<LastNtStatus>(reinterpret_cast<void*>(
+    ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlGetLastNtStatus")));
+
+bool DeletePending() { return lastNtStatus != nullptr && lastNtStatus() == kStatusDeletePending; }
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 std::wstring NativePath(const std::u16string& path) {
   return std::wstring(path.begin(), path.end());
 }
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+std::intptr_t FromHandle(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
 
-bool WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    // WriteFile takes a 32-bit count.
-    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD done = 0;
-    if (!::WriteFile(file, bytes.data(), piece, &done, nullptr) || done == 0) return false;
-    bytes.remove_prefix(done);
+// What the last error means for retrying: another holder passes by itself, a refusal lasts.
+os::FileStatus LastErrorStatus() {
+  switch (::GetLastError()) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return os::FileStatus::Busy;
+    case ERROR_ACCESS_DENIED:
+      return DeletePending() ? os::FileStatus::Busy : os::FileStatus::Refused;
+    case ERROR_WRITE_PROTECT:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return os::FileStatus::Refused;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return os::FileStatus::Taken;
+    default:
+      return os::FileStatus::Failed;
   }
-  return true;
 }
 
-// The folder part of `target`, with its trailing separator ("" for a bare name).
-std::wstring FolderOf(const std::wstring& target) {
-  const std::size_t separator = target.find_last_of(L"\\/");
-  return separator == std::wstring::npos ? std::wstring() : target.substr(0, separator + 1);
+// Marks the open file to be deleted when its last handle closes, or clears the mark.
+bool SetDeleteOnClose(HANDLE file, bool remove) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = remove ? TRUE : FALSE;
+  return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                      sizeof disposition);
 }
-
-// Creates a new, uniquely named file for writing and reading in `folder` (ending in a
-// separator, or empty); `flags` adds to the attributes.
-HANDLE CreateUniqueFile(const std::wstring& folder, DWORD flags, std::wstring& name) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = folder + L"~q820-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-           std::to_wstring(counter.fetch_add(1)) + L".tmp";
-    const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE | GENERIC_READ, 0, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
-    if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return file;
-  }
-  return INVALID_HANDLE_VALUE;
-}
-
-// Creates a file in the system's temporary folder, for contents that cannot be kept beside
-// their target. The system deletes it when its handle closes, however the process ends.
-HANDLE CreateUnnamedSpool() {
-  std::wstring folder(MAX_PATH + 1, L'\0');
-  const DWORD n = ::GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
-  if (n == 0 || n > folder.size()) return INVALID_HANDLE_VALUE;
-  folder.resize(n);
-  std::wstring name;
-  return CreateUniqueFile(folder, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, name);
-}
-
-// Errors that another program holding the file (a virus scanner, an indexer, a sync
-// client) or a folder that refuses changes gives.
-bool HeldOrRefused(DWORD error) {
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
-         error == ERROR_LOCK_VIOLATION;
-}
-
-// The file that receives the contents: the temporary file beside the target (`name` set),
-// or a spool file. Closed, and the temporary file deleted, unless it was moved.
-class StagingFile final : public FileWriter {
- public:
-  StagingFile(HANDLE file, std::wstring name) : file_(file), name_(std::move(name)) {}
-  ~StagingFile() {
-    Close();
-    if (!name_.empty()) ::DeleteFileW(name_.c_str());
-  }
-  StagingFile(const StagingFile&) = delete;
-  StagingFile& operator=(const StagingFile&) = delete;
-
-  bool Write(std::string_view bytes) override { return WriteAll(file_, bytes); }
-  HANDLE handle() const { return file_; }
-  const std::wstring& name() const { return name_; }
-  void Moved() { name_.clear(); }
-
-  // A file is moved only while nobody has it open.
-  bool Close() {
-    const bool ok = file_ == INVALID_HANDLE_VALUE || ::CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
-    return ok;
-  }
-  // Opens the closed temporary file again, to read it.
-  bool Reopen() {
-    file_ = ::CreateFileW(name_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    return file_ != INVALID_HANDLE_VALUE;
-  }
-
- private:
-  HANDLE file_;
-  std::wstring name_;
-};
 
 // Gives the file `temp` the security of the file `target` as it stands: its access list
 // (inherited entries included, as they were) and, where the process may set them, its owner
@@ -120,64 +79,29 @@ void CopySecurity(const std::wstring& target, const std::wstring& temp) {
     ::SetFileSecurityW(temp.c_str(), part, descriptor.data());
 }
 
-// Replaces `target` with the complete, closed file `tempName` in one step, the target's
-// attributes and security carried over. MoveFileExW rather than ReplaceFileW: Wine's
-// ReplaceFileW first moves the target to a file of its own and leaves that file behind
-// whenever the move fails (a held or read-only target), one per attempt. A program that
-// holds the target usually lets go within moments, so held files are retried for about a
-// second. Returns false with `tempName` still in place when the target could not be
-// replaced.
-bool ReplaceWithRetry(const std::wstring& tempName, const std::wstring& target) {
-  const DWORD attributes = ::GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;  // a folder is never replaced
-    CopySecurity(target, tempName);
-    // Not read-only: a read-only target is not replaced, and the temporary file must stay
-    // removable.
-    ::SetFileAttributesW(tempName.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
-  }
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    if (attempt > 0) ::Sleep(50);
-    if (::MoveFileExW(tempName.c_str(), target.c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return true;
-    if (!HeldOrRefused(::GetLastError())) return false;
-  }
-  return false;
+// The access list of `target` as a descriptor to create a file with, empty when there is
+// none to copy.
+std::string AccessListOf(const std::wstring& target) {
+  DWORD size = 0;
+  ::GetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+  std::string descriptor(size, '\0');
+  if (size == 0 || !::GetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION,
+                                       descriptor.data(), size, &size))
+    return {};
+  return descriptor;
 }
 
-// Copies all of `source` over the existing file `target` itself, sharing it with every
-// kind of holder, so a program that keeps the file open keeps its handle. The whole file is
-// locked first: a holder's locked range would otherwise stop the copy part-way. When
-// copying fails part-way the file is removed, or left empty when that fails too: it then
-// holds neither the old bytes nor the new.
-bool OverwriteInPlace(const std::wstring& target, HANDLE source) {
-  const LARGE_INTEGER start{};
-  if (!::SetFilePointerEx(source, start, nullptr, FILE_BEGIN)) return false;
-  const HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;  // nothing written: the file is as it was
-  OVERLAPPED whole{};
-  if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                    MAXDWORD, &whole)) {
-    ::CloseHandle(file);
+// True when another program has `target` open without letting it be deleted or replaced,
+// or a delete of it is pending: a replace refused for that passes by itself.
+bool HeldOpen(const std::wstring& target) {
+  const HANDLE probe = ::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                     nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(probe);
     return false;
   }
-  std::string piece(std::size_t{1} << 20, '\0');
-  bool ok = true;
-  while (ok) {
-    DWORD done = 0;
-    ok = ::ReadFile(source, piece.data(), static_cast<DWORD>(piece.size()), &done, nullptr);
-    if (!ok || done == 0) break;
-    ok = WriteAll(file, std::string_view(piece.data(), done));
-  }
-  ok = ok && ::SetEndOfFile(file) && ::FlushFileBuffers(file);
-  if (!ok && ::SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) ::SetEndOfFile(file);
-  ::UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
-  ok = ::CloseHandle(file) && ok;
-  if (!ok) ::DeleteFileW(target.c_str());
-  return ok;
+  return LastErrorStatus() == os::FileStatus::Busy;
 }
 
 }  // namespace
@@ -185,10 +109,13 @@ bool OverwriteInPlace(const std::wstring& target, HANDLE source) {
 namespace os {
 
 InputFile::InputFile(const std::u16string& path)
-    : handle_(reinterpret_cast<std::intptr_t>(::CreateFileW(
-          NativePath(path).c_str(), GENERIC_READ,
-          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr))) {}
+    : handle_(FromHandle(::CreateFileW(NativePath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                       OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                                       nullptr))) {
+  if (!IsOpen()) status_ = LastErrorStatus() == FileStatus::Busy ? FileStatus::Busy
+                                                                 : FileStatus::Failed;
+}
 
 InputFile::~InputFile() {
   if (IsOpen()) ::CloseHandle(AsHandle(handle_));
@@ -208,32 +135,268 @@ std::int64_t InputFile::ReadFull(char* buffer, std::size_t size) {
   return static_cast<std::int64_t>(total);
 }
 
-}  // namespace os
+bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
-bool SaveFile(const std::u16string& path, const FileContents& contents) {
-  const std::wstring target = NativePath(path);
-  std::wstring tempName;
-  HANDLE file = CreateUniqueFile(FolderOf(target), 0, tempName);
+FileKind KindOf(const std::u16string& path) {
+  // Opened without access to its contents, links followed: a device answers as a device.
+  const HANDLE file = ::CreateFileW(NativePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    if (!HeldOrRefused(::GetLastError())) return false;
-    tempName.clear();
-    file = CreateUnnamedSpool();
-    if (file == INVALID_HANDLE_VALUE) return false;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+               ? FileKind::Missing
+               : FileKind::Regular;  // later steps tell
   }
-  StagingFile staging(file, tempName);
-  // Contents that did not fit in the staging file (a full disk, a quota) would not fit
-  // over the target either: it stays as it was.
-  if (!contents(staging) || !::FlushFileBuffers(file)) return false;
-  if (!staging.name().empty()) {
-    if (!staging.Close()) return false;
-    if (ReplaceWithRetry(staging.name(), target)) {
-      staging.Moved();
-      return true;
-    }
-    if (!staging.Reopen()) return false;
-  }
-  return OverwriteInPlace(target, staging.handle());
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool regular = ::GetFileType(file) == FILE_TYPE_DISK &&
+                       ::GetFileInformationByHandle(file, &info) &&
+                       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  ::CloseHandle(file);
+  return regular ? FileKind::Regular : FileKind::NotRegular;
 }
+
+FileStatus CreateTemporary(const std::u16string& target, const std::u16string& name,
+                           FileHandle& file, bool& named) {
+  const std::wstring nativeTarget = NativePath(target);
+  const std::wstring nativeName = NativePath(name);
+  // Created with the target's access list, so it is never more open than the target; a new
+  // target's temporary file gets the folder's inherited one, like any new file.
+  std::string accessList = AccessListOf(nativeTarget);
+  SECURITY_ATTRIBUTES security{sizeof security, accessList.empty() ? nullptr : accessList.data(),
+                               FALSE};
+  // Shared for deleting only: the move that puts it in place opens it for that.
+  const HANDLE created = ::CreateFileW(nativeName.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                       FILE_SHARE_DELETE, &security, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (created == INVALID_HANDLE_VALUE) return LastErrorStatus();
+  // Owner and group too, by name: that takes no access to the contents, so the handle's
+  // sharing allows it, and it must happen before the file is marked for deletion.
+  if (!accessList.empty()) CopySecurity(nativeTarget, nativeName);
+  named = !SetDeleteOnClose(created, true);
+  file = FromHandle(created);
+  return FileStatus::Done;
+}
+
+FileStatus CreateSpool(FileHandle& file) {
+  static std::atomic<unsigned> counter{0};
+  std::wstring folder(MAX_PATH + 1, L'\0');
+  const DWORD n = ::GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+  if (n == 0 || n > folder.size()) return FileStatus::Failed;
+  folder.resize(n);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring name = folder + L"~q820-" + std::to_wstring(::GetCurrentProcessId()) +
+                              L"-" + std::to_wstring(counter.fetch_add(1)) + L".tmp";
+    // The system deletes it when its handle closes, however the process ends.
+    const HANDLE spool = ::CreateFileW(
+        name.c_str(), GENERIC_WRITE | GENERIC_READ, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (spool != INVALID_HANDLE_VALUE) {
+      file = FromHandle(spool);
+      return FileStatus::Done;
+    }
+    if (::GetLastError() != ERROR_FILE_EXISTS) return FileStatus::Failed;
+  }
+  return FileStatus::Failed;
+}
+
+bool WriteAll(FileHandle file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    // WriteFile takes a 32-bit count.
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD done = 0;
+    if (!::WriteFile(AsHandle(file), bytes.data(), piece, &done, nullptr) || done == 0)
+      return false;
+    bytes.remove_prefix(done);
+  }
+  return true;
+}
+
+bool Flush(FileHandle file) { return ::FlushFileBuffers(AsHandle(file)); }
+
+// MoveFileExW rather than ReplaceFileW: Wine's ReplaceFileW first moves the target to a file
+// of its own and leaves that file behind whenever the move fails (a held or read-only
+// target), one per attempt.
+FileStatus Replace(FileHandle file, const std::u16string& name, bool named,
+                   const std::u16string& target) {
+  const std::wstring nativeName = NativePath(name);
+  const std::wstring nativeTarget = NativePath(target);
+  const DWORD attributes = ::GetFileAttributesW(nativeTarget.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // The target's attributes, but never read-only: a read-only target is not replaced.
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    FILE_BASIC_INFO basic{};  // zero times: left as they are
+    basic.FileAttributes = (attributes & kKept) != 0 ? attributes & kKept : FILE_ATTRIBUTE_NORMAL;
+    ::SetFileInformationByHandle(AsHandle(file), FileBasicInfo, &basic, sizeof basic);
+  }
+  // From here to the move, a killed process leaves the file: a later save removes it.
+  if (!named && !SetDeleteOnClose(AsHandle(file), false)) return FileStatus::Failed;
+  if (::MoveFileExW(nativeName.c_str(), nativeTarget.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return FileStatus::Done;
+  FileStatus status = LastErrorStatus();
+  // Replacing a file that is open elsewhere is refused like a lack of rights: ask the file.
+  if (status == FileStatus::Refused && HeldOpen(nativeTarget)) status = FileStatus::Busy;
+  if (!named) SetDeleteOnClose(AsHandle(file), true);
+  return status;
+}
+
+void Discard(FileHandle file, const std::u16string& name) {
+  ::CloseHandle(AsHandle(file));
+  if (!name.empty()) ::DeleteFileW(NativePath(name).c_str());
+}
+
+FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {
+  // Sharing every kind of access, so whoever holds the file keeps its handle; the link
+  // itself rather than what it leads to.
+  const HANDLE opened = ::CreateFileW(NativePath(target).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                                      kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) {
+    const FileStatus status = LastErrorStatus();
+    return status == FileStatus::Busy || status == FileStatus::Refused ? status : FileStatus::Failed;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileType(opened) != FILE_TYPE_DISK || !::GetFileInformationByHandle(opened, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    ::CloseHandle(opened);
+    return FileStatus::Refused;
+  }
+  file = FromHandle(opened);
+  return FileStatus::Done;
+}
+
+FileStatus LockWhole(FileHandle file) {
+  OVERLAPPED whole{};
+  if (::LockFileEx(AsHandle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                   MAXDWORD, MAXDWORD, &whole))
+    return FileStatus::Done;
+  return ::GetLastError() == ERROR_LOCK_VIOLATION || ::GetLastError() == ERROR_IO_PENDING
+             ? FileStatus::Busy
+             : FileStatus::Failed;
+}
+
+void Unlock(FileHandle file) {
+  OVERLAPPED whole{};
+  ::UnlockFileEx(AsHandle(file), 0, MAXDWORD, MAXDWORD, &whole);
+}
+
+bool Reserve(FileHandle file, std::int64_t current, std::int64_t size) {
+  if (size <= current) return true;
+  FILE_ALLOCATION_INFO allocation{};
+  allocation.AllocationSize.QuadPart = size;
+  if (::SetFileInformationByHandle(AsHandle(file), FileAllocationInfo, &allocation,
+                                   sizeof allocation))
+    return true;
+  if (::GetLastError() == ERROR_DISK_FULL) return false;
+  // Without allocation, the file grows (zeros after the old bytes); shrunk back when the
+  // space is not there.
+  if (SetLength(file, size)) return true;
+  SetLength(file, current);
+  return false;
+}
+
+std::int64_t Length(FileHandle file) {
+  LARGE_INTEGER size{};
+  return ::GetFileSizeEx(AsHandle(file), &size) ? size.QuadPart : -1;
+}
+
+bool SetLength(FileHandle file, std::int64_t size) {
+  LARGE_INTEGER position{};
+  position.QuadPart = size;
+  return ::SetFilePointerEx(AsHandle(file), position, nullptr, FILE_BEGIN) &&
+         ::SetEndOfFile(AsHandle(file));
+}
+
+bool Rewind(FileHandle file) {
+  const LARGE_INTEGER start{};
+  return ::SetFilePointerEx(AsHandle(file), start, nullptr, FILE_BEGIN);
+}
+
+std::int64_t Read(FileHandle file, char* buffer, std::size_t size) {
+  DWORD done = 0;
+  const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  return ::ReadFile(AsHandle(file), buffer, piece, &done, nullptr) ? done : -1;
+}
+
+bool Close(FileHandle file) { return ::CloseHandle(AsHandle(file)); }
+
+bool RemovePath(const std::u16string& path) { return ::DeleteFileW(NativePath(path).c_str()); }
+
+std::vector<std::u16string> FolderNames(const std::u16string& folder) {
+  std::vector<std::u16string> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW((NativePath(folder) + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    names.emplace_back(name.begin(), name.end());
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return names;
+}
+
+bool OwnRegularFile(const std::u16string& path) {
+  const DWORD attributes = ::GetFileAttributesW(NativePath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+}
+
+std::uint64_t CurrentProcessId() { return ::GetCurrentProcessId(); }
+
+bool ProcessExists(std::uint64_t id) {
+  if (id > MAXDWORD) return false;
+  const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+  if (process == nullptr) return ::GetLastError() != ERROR_INVALID_PARAMETER;
+  const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  ::CloseHandle(process);
+  return running;
+}
+
+void Pause(unsigned milliseconds) { ::Sleep(milliseconds); }
+
+bool FolderIdentity(const std::u16string& folder, std::string& identity) {
+  const HANDLE handle =
+      ::CreateFileW(folder.empty() ? L"." : NativePath(folder).c_str(), FILE_READ_ATTRIBUTES,
+                    kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = ::GetFileInformationByHandle(handle, &info) &&
+                  (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  ::CloseHandle(handle);
+  if (!ok) return false;
+  identity = std::to_string(info.dwVolumeSerialNumber) + "-" +
+             std::to_string((std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow);
+  return true;
+}
+
+std::u16string ComparableName(std::u16string_view name) {
+  std::wstring upper(name.begin(), name.end());
+  if (!upper.empty()) ::CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+  return std::u16string(upper.begin(), upper.end());
+}
+
+// A named mutex of the session: released (abandoned) by the system when its owner ends.
+FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock) {
+  const std::wstring name = L"Local\\" + std::wstring(key.begin(), key.end());
+  const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
+  if (mutex == nullptr)  // it exists and belongs to someone this process may not touch
+    return ::GetLastError() == ERROR_ACCESS_DENIED ? FileStatus::Busy : FileStatus::Failed;
+  const DWORD waited = ::WaitForSingleObject(mutex, 0);
+  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+    lock = FromHandle(mutex);
+    return FileStatus::Done;
+  }
+  ::CloseHandle(mutex);
+  return waited == WAIT_TIMEOUT ? FileStatus::Busy : FileStatus::Failed;
+}
+
+void ReleaseNamedLock(FileHandle lock) {
+  ::ReleaseMutex(AsHandle(lock));
+  ::CloseHandle(AsHandle(lock));
+}
+
+}  // namespace os
 
 std::u16string ProgramFolder() {
   std::wstring buffer(MAX_PATH, L'\0');
@@ -257,9 +420,8 @@ bool FileExists(const std::u16string& path) {
   if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
     return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
   // A link: the attributes above are the link's own, so ask the file it leads to.
-  const HANDLE file = ::CreateFileW(native.c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file = ::CreateFileW(native.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
   const bool ok = ::GetFileInformationByHandle(file, &info);

@@ -29,6 +29,7 @@ class FakeScreen : public FormScreen {
   void ShowConfirmation(const std::u16string& caption, const std::u16string& text) override {
     confirmations.push_back({caption, text});
   }
+  void ShowWarning(const std::u16string& text) override { warnings.push_back(text); }
   void FocusControl(ControlId id) override { focused.push_back(id); }
   void RepaintStatus() override {
     if (status) statusShown.push_back(status());
@@ -45,6 +46,7 @@ class FakeScreen : public FormScreen {
 
   std::vector<std::u16string> messages;
   std::vector<Confirmation> confirmations;
+  std::vector<std::u16string> warnings;
   std::vector<ControlId> focused;
   std::vector<std::u16string> statusShown;  // LabelM's caption at each repaint
   std::vector<WindowPosition> moves;

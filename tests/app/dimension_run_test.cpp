@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -235,29 +236,37 @@ TEST_F(DimensionRunTest, RefusalsBeforeAnythingIsQueued) {
 }
 
 // Numbers that overflow only while the dimension is built (a huge underline distance or
-// group scale): QueueDimension reports them, whatever command they would have reached.
-TEST_F(DimensionRunTest, NonFiniteNumbersAreReportedAfterQueueing) {
+// group scale, a text type of infinite size): QueueDimension reports them, whatever command
+// they would have reached, and queues nothing.
+TEST_F(DimensionRunTest, NonFiniteNumbersQueueNothing) {
+  const double huge = std::numeric_limits<double>::infinity();
   const struct {
     const char* name;
     double scale;
     double underline;
+    double textWidth;
   } cases[] = {
-      {"underline distance 1e308", 100, 1e308},  // the underline's end would be NAN
-      {"group scale 1e308", 1e308, 0.5},         // the leader and marks would be -INF
+      {"underline distance 1e308", 100, 1e308, 2.5},  // the underline's end would be NAN
+      {"group scale 1e308", 1e308, 0.5, 2.5},         // the leader and marks would be -INF
+      {"text type of infinite width", 1, 0.5, huge},  // the text type command itself
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TJGdata jg;
     jg.LGrpScale[0] = c.scale;
+    jg.Mojisyu[1].W = c.textWidth;
     AddLine(jg, 0, 0, 3000, 4000);
     SetPoint(jg, 2, -800, 600);
     SetPoint(jg, 3, -1500, 2500);
     jg.S_Init();
+    const int32_t queuedBefore = jg.t_MemN;
     DimensionSettings settings = DefaultSettings();
+    settings.textTypeChoice = 1;
     settings.underlineDistance = c.underline;
     DimensionGeometry g;
     ASSERT_EQ(MeasureDimension(jg, g), DimensionRefusal::None);
     EXPECT_EQ(QueueDimension(jg, settings, g), DimensionRefusal::NotFinite);
+    EXPECT_EQ(jg.t_MemN, queuedBefore);
   }
   // A text command's own text is no number: "INF" typed as the prefix is drawn.
   TJGdata jg;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppTestSupport.h"
 #include "app/Unit1.h"
+#include "platform/FileSystem.h"
 #include "platform/Locale.h"
 
 namespace {
@@ -352,6 +356,74 @@ TEST(FormCloseTest, RefusalLeavesTheExchangeFileButSavesTheSettings) {
     EXPECT_EQ(h.folder.Read("JWC_TEMP.TXT"), c.exchange);
     EXPECT_TRUE(h.folder.Exists("q731.dat"));
   }
+}
+
+// A file that cannot be written (here: a folder stands where it should be) is told in one
+// warning that names it and says what was lost, after any refusal; the other file is saved.
+TEST(FormCloseTest, AFailedSaveGivesOneWarningAfterAnyRefusal) {
+  const struct {
+    const char* name;
+    std::string exchange;
+    const char* blocked;  // the file a folder stands in for
+    size_t refusals;
+    const char* says;
+  } cases[] = {
+      {"exchange file", kExchange, "JWC_TEMP.TXT", 0, "に書き込めませんでしたので作図されていません"},
+      {"settings file", kExchange, "q731.dat", 0, "に書き込めませんでしたので設定は保存されていません"},
+      {"settings file after a refusal", CrLfFile({"hp2 0 10", "ci 0 0 5"}), "q731.dat", 1,
+       "に書き込めませんでしたので設定は保存されていません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormHarness h;
+    h.Show(c.exchange);
+    std::filesystem::remove(h.folder.Path(c.blocked));
+    std::filesystem::create_directory(h.folder.Path(c.blocked));
+    h.form.ComboBox3.ItemIndex = 3;
+    h.form.Button1Click();
+    EXPECT_EQ(h.screen.confirmations.size(), c.refusals);
+    ASSERT_EQ(h.screen.warnings.size(), 1u);
+    const std::string warning = Utf8(h.screen.warnings[0]);
+    EXPECT_NE(warning.find(Utf8(h.form.Folder()) + c.blocked + "」" + c.says), std::string::npos)
+        << warning;
+    EXPECT_EQ(h.form.UnsavedFiles.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(h.folder.Path(c.blocked)));
+  }
+}
+
+// While another run holds the program folder, showing the dialog warns once and closes it
+// before anything is read or written. The lock is held by another thread: a lock belongs to
+// its thread on Windows and to its process on Linux, and another thread is refused either way.
+TEST(FormShowTest, AnotherRunInTheFolderEndsTheRunAtOnce) {
+  FormHarness h;
+  const std::string settings = apptest::Utf8BomFile({"120", "80"});
+  h.folder.Write("JWC_TEMP.TXT", kExchange);
+  h.folder.Write("q731.dat", settings);
+  std::promise<bool> held;
+  std::promise<void> done;
+  std::thread other([&] {
+    const platform::RunLock lock(h.folder.ProgramFolder());
+    held.set_value(lock.state() == platform::RunLock::State::Held);
+    done.get_future().wait();
+  });
+  const bool otherHolds = held.get_future().get();
+  h.form.FormShow();
+  done.set_value();
+  other.join();
+  ASSERT_TRUE(otherHolds);
+  EXPECT_EQ(h.form.Problem, TForm1::StartProblem::FolderInUse);
+  ASSERT_EQ(h.screen.warnings.size(), 1u);
+  EXPECT_NE(Utf8(h.screen.warnings[0]).find("では別の処理が実行中ですので作図出来ません"),
+            std::string::npos);
+  EXPECT_EQ(h.screen.closeCount, 1);
+  EXPECT_EQ(h.form.JG, nullptr);
+  EXPECT_EQ(h.folder.Read("JWC_TEMP.TXT"), kExchange);
+  EXPECT_EQ(h.folder.Read("q731.dat"), settings);
+  // Once the other run has ended, the folder is free again.
+  FormHarness next;
+  next.Show(kExchange);
+  EXPECT_EQ(next.form.Problem, TForm1::StartProblem::None);
+  EXPECT_NE(next.form.JG, nullptr);
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST(TerminalMarksTest, QueuesBothEndsStartFirst) {
     EXPECT_EQ(MarksFlipped(c.d1, c.d2, c.marks, c.scale), c.flipped);
     TJGdata jg;
     jg.S_Init();
-    QueueTerminalMarks(jg, c.d1, c.d2, c.marks, c.scale);
+    CommandSink commands(jg);
+    DrawTerminalMarks(commands, c.d1, c.d2, c.marks, c.scale);
     EXPECT_TRUE(CommandsNear(Commands(jg), c.commands));
   }
 }

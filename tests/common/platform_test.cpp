@@ -1,6 +1,8 @@
-// The platform layer: text files, the ANSI code page, files, locale and the Escape key.
+// The platform layer: text files, the ANSI code page, files, locale, the Escape key and the
+// console.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,13 +14,23 @@
 #include "common/MyFunc.h"
 #include "platform/CodePage.h"
 #include "platform/CodePage932.h"
+#include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "platform/Keyboard.h"
 #include "platform/Locale.h"
 #include "platform/TextFile.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
+#include <limits.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -333,6 +345,80 @@ TEST_F(TextFiles, AbandonedSaveKeepsTheOldFile) {
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"q731.dat"});
 }
 
+// Only regular files are written: a folder (and, where the system has them, a device, a
+// FIFO, a socket, or a link to one of these) is refused and left as it was, and nothing is
+// added beside it.
+TEST_F(TextFiles, SaveRefusesWhatIsNotARegularFile) {
+  fs::create_directory(PathOf(u"folder"));
+  std::vector<std::u16string> targets{Name(u"folder")};
+#ifdef _WIN32
+  targets.push_back(u"NUL");
+#else
+  ASSERT_EQ(::mkfifo(PathOf(u"fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", PathOf(u"device-link"));
+  fs::create_directory_symlink("folder", PathOf(u"folder-link"));
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = PathOf(u"socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  for (const char16_t* name : {u"fifo", u"device-link", u"folder-link", u"socket"})
+    targets.push_back(Name(name));
+  // A device of its own rather than the system's /dev/null, which a faulty save would replace.
+  if (::mknod(PathOf(u"null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+    targets.push_back(Name(u"null"));
+#endif
+  auto before = FolderEntries();
+  std::sort(before.begin(), before.end());
+  for (const std::u16string& target : targets) {
+    EXPECT_FALSE(platform::SaveTextLines(target, Lines{u"hq"}, TextEncoding::Ansi))
+        << fs::path(target).string();
+  }
+  auto after = FolderEntries();
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(fs::is_directory(PathOf(u"folder")));
+#ifndef _WIN32
+  ::close(listener);
+  EXPECT_TRUE(fs::is_fifo(PathOf(u"fifo")));
+  EXPECT_TRUE(fs::is_symlink(PathOf(u"device-link")));
+  EXPECT_TRUE(fs::is_socket(PathOf(u"socket")));
+  if (fs::exists(PathOf(u"null"))) {
+    EXPECT_TRUE(fs::is_character_file(PathOf(u"null")));
+  }
+#endif
+}
+
+// A run killed while its temporary file had a name leaves that file behind: the next save
+// in the folder removes it, and nothing that belongs to a running process or merely looks
+// alike.
+TEST_F(TextFiles, SaveRemovesTheTemporaryFilesOfEndedRuns) {
+  std::u16string self;
+#ifdef _WIN32
+  const unsigned long long process = static_cast<unsigned long long>(_getpid());
+#else
+  const unsigned long long process = static_cast<unsigned long long>(::getpid());
+#endif
+  for (unsigned long long id = process; id != 0; id /= 36) {
+    const auto digit = static_cast<char16_t>(id % 36);
+    self.insert(self.begin(), digit < 10 ? u'0' + digit : u'a' + digit - 10);
+  }
+  // zzzzz is process 60466175, which no system here gives out.
+  for (const char16_t* stale : {u"~qzzzzz", u"~qzzzzz.1"}) Write(stale, "stale");
+  const std::vector<std::u16string> kept = {u"~q" + self, u"~qnot-ours", u"~q", u"~qzzzzz.-",
+                                            u"q~zzzzz"};
+  for (const std::u16string& name : kept) Write(name, "kept");
+  ASSERT_TRUE(platform::SaveTextLines(Name(u"out.txt"), Lines{u"hq"}, TextEncoding::Ansi));
+  std::vector<std::string> expected{"out.txt"};
+  for (const std::u16string& name : kept) expected.push_back(fs::path(name).string());
+  std::sort(expected.begin(), expected.end());
+  auto entries = FolderEntries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, expected);
+}
+
 #ifndef _WIN32
 // The temporary name does not grow with the target's: a name as long as names may be (255
 // bytes) is saved like any other.
@@ -343,10 +429,10 @@ TEST_F(TextFiles, SaveUnderTheLongestName) {
   EXPECT_EQ(FolderEntries().size(), 1u);
 }
 
-// Runs `save` in a child process that, like an ordinary user, is refused what its folder's
-// permissions refuse (a test run as root drops to the unprivileged user "nobody", who then
-// owns the folder's files); returns the save's result.
-bool SaveAsOrdinaryUser(const fs::path& folder, const std::function<bool()>& save) {
+// Starts `save` in a child process that, like an ordinary user, is refused what its
+// folder's permissions refuse (a test run as root drops to the unprivileged user "nobody",
+// who then owns the folder's files). The child ignores SIGXFSZ, as the programs do.
+pid_t StartAsOrdinaryUser(const fs::path& folder, const std::function<bool()>& save) {
   if (::geteuid() == 0) {
     for (const auto& entry : fs::directory_iterator(folder))
       EXPECT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
@@ -354,12 +440,39 @@ bool SaveAsOrdinaryUser(const fs::path& folder, const std::function<bool()>& sav
   const pid_t child = ::fork();
   if (child == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    ::signal(SIGXFSZ, SIG_IGN);
     ::_exit(save() ? 0 : 1);
   }
+  return child;
+}
+
+// Waits for a child of StartAsOrdinaryUser; returns the save's result.
+bool SavedInChild(pid_t child) {
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs `save` as an ordinary user (StartAsOrdinaryUser); returns the save's result.
+bool SaveAsOrdinaryUser(const fs::path& folder, const std::function<bool()>& save) {
+  return SavedInChild(StartAsOrdinaryUser(folder, save));
+}
+
+// Lets the folder be listed and entered but not changed.
+void MakeReadOnly(const fs::path& folder) {
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+}
+
+// Saves `bytes` in pieces, as the tools save large files.
+bool SaveBytes(const std::u16string& path, const std::string& bytes) {
+  return platform::SaveFile(path, [&bytes](platform::FileWriter& out) {
+    for (std::size_t at = 0; at < bytes.size(); at += 1 << 16)
+      if (!out.Write(std::string_view(bytes).substr(at, 1 << 16))) return false;
+    return true;
+  });
 }
 
 // A folder that refuses new entries while its file stays writable: the new bytes are written
@@ -428,6 +541,124 @@ TEST_F(TextFiles, SaveKeepsPermissionsAndOwner) {
   EXPECT_EQ(after.st_mode & 07777, 0600u);
   EXPECT_EQ(after.st_uid, owner);
   EXPECT_EQ(Bytes(path), "\xEF\xBB\xBFhq\r\n");
+}
+
+// Two processes writing over one file in place at once (the folder refuses new entries): the
+// whole-file lock lets one copy finish before the other starts, so both succeed and the
+// file holds one of the two contents whole.
+TEST_F(TextFiles, ConcurrentInPlaceSavesNeverTear) {
+  const std::u16string path = Write(u"OUT.TXT", "old\r\n");
+  const std::string first(3 << 20, 'a');
+  const std::string second(3 << 20, 'b');
+  MakeReadOnly(folder_);
+  for (int round = 0; round < 4; ++round) {
+    const pid_t one = StartAsOrdinaryUser(folder_, [&] { return SaveBytes(path, first); });
+    const pid_t two = StartAsOrdinaryUser(folder_, [&] { return SaveBytes(path, second); });
+    EXPECT_TRUE(SavedInChild(one));
+    EXPECT_TRUE(SavedInChild(two));
+    const std::string now = Bytes(path);
+    EXPECT_TRUE(now == first || now == second) << "round " << round << ": a torn file";
+  }
+  fs::permissions(folder_, fs::perms::owner_all);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"OUT.TXT"});
+}
+
+// Contents that do not fit (here: beyond the file-size limit) on the in-place path fail
+// before the first old byte is touched: the old file stays complete.
+TEST_F(TextFiles, InPlaceSaveThatDoesNotFitKeepsTheOldFile) {
+  const std::u16string path = Write(u"q731.dat", "old complete file\r\n");
+  MakeReadOnly(folder_);
+  const bool saved = SaveAsOrdinaryUser(folder_, [&] {
+    rlimit limit{1 << 20, 1 << 20};
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && SaveBytes(path, std::string(3 << 20, 'x'));
+  });
+  fs::permissions(folder_, fs::perms::owner_all);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Bytes(path), "old complete file\r\n");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"q731.dat"});
+}
+
+// The in-place path never writes through a link, even to a writable file.
+TEST_F(TextFiles, InPlaceSaveNeverFollowsALink) {
+  const fs::path outside = folder_.parent_path() / (folder_.filename().string() + "-outside");
+  std::ofstream(outside, std::ios::binary) << "outside\r\n";
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(outside.c_str(), 65534, 65534), 0);
+  }
+  fs::create_symlink(outside, PathOf(u"link.txt"));
+  MakeReadOnly(folder_);
+  const bool saved = SaveAsOrdinaryUser(folder_, [&] {
+    return platform::SaveTextLines(Name(u"link.txt"), Lines{u"hq"}, TextEncoding::Ansi);
+  });
+  fs::permissions(folder_, fs::perms::owner_all);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Bytes(outside.u16string()), "outside\r\n");
+  EXPECT_TRUE(fs::is_symlink(PathOf(u"link.txt")));
+  fs::remove(outside);
+}
+
+// The mode of the file open in this process under `folder` other than `except`, or -1.
+int ModeOfOpenFileIn(const fs::path& folder, const fs::path& except) {
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = fs::read_symlink(entry.path(), error).string();
+    if (error || target.rfind(folder.string() + "/", 0) != 0 || target == except.string()) continue;
+    struct stat info;
+    if (::stat(entry.path().c_str(), &info) == 0) return static_cast<int>(info.st_mode & 07777);
+  }
+  return -1;
+}
+
+// The temporary file is private from its creation: it has the target's permissions (owner
+// only for a new file) before its first byte. A new file ends with the permissions any new
+// file gets.
+TEST_F(TextFiles, TemporaryFileIsPrivateBeforeItsFirstByte) {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  const struct {
+    const char* name;
+    int target;  // -1: no target yet
+    int whileWriting;
+    int after;
+  } cases[] = {
+      {"owner only", 0600, 0600, 0600},
+      {"group readable", 0640, 0640, 0640},
+      {"new file", -1, 0600, static_cast<int>(0666 & ~mask)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = PathOf(u"t.txt");
+    fs::remove(file);
+    if (c.target >= 0) {
+      Write(u"t.txt", "old");
+      ASSERT_EQ(::chmod(file.c_str(), static_cast<mode_t>(c.target)), 0);
+    }
+    int seen = -2;
+    ASSERT_TRUE(platform::SaveFile(file.u16string(), [&](platform::FileWriter& out) {
+      seen = ModeOfOpenFileIn(folder_, file);
+      return out.Write("new");
+    }));
+    EXPECT_EQ(seen, c.whileWriting);
+    struct stat info;
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(static_cast<int>(info.st_mode & 07777), c.after);
+  }
+}
+
+// The temporary file's name is never longer than the target's: a target whose path is as
+// long as paths may be is saved like any other.
+TEST_F(TextFiles, SaveFitsWhereverTheTargetFits) {
+  const std::size_t tail = std::string("/JWC_TEMP.TXT").size();
+  fs::path deep = folder_;
+  while (PATH_MAX - 1 - deep.string().size() - 1 - tail > 255) deep /= std::string(200, 'd');
+  deep /= std::string(PATH_MAX - 1 - deep.string().size() - 1 - tail, 'e');
+  const fs::path target = deep / "JWC_TEMP.TXT";
+  ASSERT_EQ(target.string().size(), static_cast<std::size_t>(PATH_MAX - 1));
+  fs::create_directories(deep);
+  std::ofstream(target, std::ios::binary) << "old\r\n";
+  ASSERT_TRUE(platform::SaveTextLines(target.u16string(), Lines{u"hq"}, TextEncoding::Ansi));
+  EXPECT_EQ(Bytes(target.u16string()), "hq\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(deep), fs::directory_iterator()), 1);
 }
 #endif
 
@@ -568,5 +799,40 @@ TEST(EscapeKey, StandIn) {
   platform::SetEscapeKeyStandIn(nullptr);
   EXPECT_FALSE(EscPressed());  // nobody holds the key during the tests
 }
+
+#ifdef _WIN32
+// A console showing code page 932 (or any other) gets the characters themselves: Japanese
+// text and a character outside the code page come back from the screen buffer unchanged.
+TEST(Console, WritesCharactersToAWindowsConsole) {
+  const HANDLE savedError = GetStdHandle(STD_ERROR_HANDLE);
+  FreeConsole();
+  ASSERT_TRUE(AllocConsole());
+  SetConsoleOutputCP(932);
+  const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     0, nullptr);
+  ASSERT_NE(console, INVALID_HANDLE_VALUE);
+  SetStdHandle(STD_ERROR_HANDLE, console);
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  GetConsoleScreenBufferInfo(console, &before);
+
+  const std::u16string text = u"寸法値の文字種類を指定して下さい ①\n";
+  platform::WriteStandardStream(platform::StandardStream::Error, text);
+
+  wchar_t shown[64] = {};
+  DWORD read = 0;
+  ReadConsoleOutputCharacterW(console, shown, static_cast<DWORD>(text.size() - 1),
+                              {0, before.dwCursorPosition.Y}, &read);
+  CONSOLE_SCREEN_BUFFER_INFO after{};
+  GetConsoleScreenBufferInfo(console, &after);
+  SetStdHandle(STD_ERROR_HANDLE, savedError);
+  CloseHandle(console);
+  FreeConsole();
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(shown), read),
+            text.substr(0, text.size() - 1));
+  EXPECT_EQ(after.dwCursorPosition.Y, before.dwCursorPosition.Y + 1);  // LF ends the line
+  EXPECT_EQ(after.dwCursorPosition.X, 0);
+}
+#endif
 
 }  // namespace

@@ -1,21 +1,28 @@
 // Sine, cosine and arc tangent against an arbitrary-precision reference (MPFR): every result
 // must be the exact function of its argument rounded once to the step's format. Built only
-// natively, where MPFR is installed; the Windows build runs the same code (the byte
-// comparison of the batch runs checks the bits agree).
+// natively, where MPFR is installed; every build checks the known values, which are checked
+// against MPFR here (and the byte comparison of the batch runs checks the bits agree).
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "common/MyFunc.h"
 #include "common/Trigonometry.h"
+#include "common/TrigonometryTables.h"
+#include "tests/common/TrigonometryKnownValues.h"
 
 namespace {
 
-// Enough bits that rounding the reference to 53 or 64 bits is the correct rounding for every
-// argument tested (the hardest known cases need about 120).
+using trig_known::Same;
+
+// The arguments' precision (exact for any long double).
 constexpr mpfr_prec_t kReferenceBits = 300;
 
 enum class Function { Sin, Cos };
@@ -27,23 +34,31 @@ class Reference {
 
   long double Of(Function f, long double x, mpfr_prec_t bits) {
     mpfr_set_ld(x_, x, MPFR_RNDN);
-    if (f == Function::Sin)
-      mpfr_sin(r_, x_, MPFR_RNDN);
-    else
-      mpfr_cos(r_, x_, MPFR_RNDN);
-    return Rounded(bits);
+    return RoundedOnce(bits, [this, f] {
+      return f == Function::Sin ? mpfr_sin(r_, x_, MPFR_RNDN) : mpfr_cos(r_, x_, MPFR_RNDN);
+    });
   }
   long double Atan2(long double y, long double x) {
     mpfr_set_ld(y_, y, MPFR_RNDN);
     mpfr_set_ld(x_, x, MPFR_RNDN);
-    mpfr_atan2(r_, y_, x_, MPFR_RNDN);
-    return Rounded(64);
+    return RoundedOnce(64, [this] { return mpfr_atan2(r_, y_, x_, MPFR_RNDN); });
   }
 
  private:
-  long double Rounded(mpfr_prec_t bits) {
-    mpfr_prec_round(r_, bits, MPFR_RNDN);
+  // The function evaluated straight into the target's precision and exponent range, so that
+  // subnormal results are rounded once too.
+  template <class Evaluate>
+  long double RoundedOnce(mpfr_prec_t bits, Evaluate evaluate) {
+    const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
+    mpfr_set_prec(r_, bits);
+    mpfr_set_emin(bits == 53 ? -1073 : -16444);
+    mpfr_set_emax(bits == 53 ? 1024 : 16384);
+    int inexact = evaluate();
+    inexact = mpfr_check_range(r_, inexact, MPFR_RNDN);
+    mpfr_subnormalize(r_, inexact, MPFR_RNDN);
     const long double v = mpfr_get_ld(r_, MPFR_RNDN);
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
     mpfr_set_prec(r_, kReferenceBits);
     return v;
   }
@@ -155,6 +170,206 @@ TEST(Trigonometry, SlowEvaluationIsCorrectlyRounded) {
     if (std::fabs(x) > 1e6) continue;
     ASSERT_EQ(trig::detail::SinExtendedSlow(x), reference.Of(Function::Sin, x, 64)) << static_cast<double>(x);
   }
+}
+
+// Arguments q 2^e nearest a multiple of pi/2 for their exponent, the hardest for a reduction:
+// q the largest continued-fraction denominator below 2^bits of the fraction of 2^e 2/pi (the
+// integer part adds whole right angles). With the negated ones.
+std::vector<long double> NearMultiplesOfHalfPi(int bits, const std::vector<int>& exponents) {
+  std::vector<long double> arguments;
+  for (const int e : exponents) {
+    mpfr_t v, a;
+    mpfr_inits2(e + 600, v, a, static_cast<mpfr_ptr>(nullptr));
+    mpfr_const_pi(v, MPFR_RNDN);
+    mpfr_ui_div(v, 2, v, MPFR_RNDN);
+    mpfr_mul_2si(v, v, e, MPFR_RNDN);
+    mpfr_frac(v, v, MPFR_RNDN);
+    const long double limit = std::ldexp(1.0L, bits);
+    long double previous = 0, denominator = 1;  // exact below 2^64
+    for (int step = 0; step < 200; ++step) {
+      mpfr_ui_div(v, 1, v, MPFR_RNDN);
+      mpfr_floor(a, v);
+      mpfr_sub(v, v, a, MPFR_RNDN);
+      const long double next = mpfr_get_ld(a, MPFR_RNDN) * denominator + previous;
+      if (next >= limit) break;
+      previous = denominator;
+      denominator = next;
+    }
+    mpfr_clears(v, a, static_cast<mpfr_ptr>(nullptr));
+    arguments.push_back(std::ldexp(denominator, e));
+    arguments.push_back(-std::ldexp(denominator, e));
+  }
+  return arguments;
+}
+
+// Any finite value of the format: random bits for double, a random 64-bit significand and
+// exponent for long double.
+std::vector<double> RandomDoubles(int count) {
+  std::mt19937_64 random(1023);
+  std::vector<double> values;
+  while (static_cast<int>(values.size()) < count) {
+    const double v = std::bit_cast<double>(random());
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  return values;
+}
+
+std::vector<long double> RandomLongDoubles(int count) {
+  std::mt19937_64 random(16383);
+  std::uniform_int_distribution<int> exponent(-16445 - 63, 16320);
+  std::vector<long double> values;
+  for (int i = 0; i < count; ++i) {
+    const long double significand = static_cast<long double>(random() | std::uint64_t{1} << 63);
+    const long double v = std::ldexp(significand, exponent(random));  // subnormals rounded
+    values.push_back(i % 2 ? v : -v);
+  }
+  return values;
+}
+
+TEST(TrigonometryTables, MatchTheReference) {
+  constexpr int kWords = static_cast<int>(std::size(trig::tables::kTwoOverPi));
+  mpfr_t v, sum, part;
+  mpfr_inits2(kWords * 32 + 64, v, sum, part, static_cast<mpfr_ptr>(nullptr));
+  mpfr_const_pi(v, MPFR_RNDN);
+  mpfr_ui_div(v, 2, v, MPFR_RNDN);
+  for (int i = 0; i < kWords; ++i) {
+    mpfr_mul_2ui(v, v, 32, MPFR_RNDN);
+    const unsigned long word = mpfr_get_ui(v, MPFR_RNDZ);
+    mpfr_sub_ui(v, v, word, MPFR_RNDN);
+    ASSERT_EQ(trig::tables::kTwoOverPi[i], word) << "word " << i;
+  }
+  // The four parts of each constant add up to it within 2^-224 of its value.
+  const auto expectClose = [&](const long double (&parts)[4], const char* what) {
+    mpfr_set_ui(sum, 0, MPFR_RNDN);
+    for (const long double p : parts) {
+      mpfr_set_ld(part, p, MPFR_RNDN);
+      mpfr_add(sum, sum, part, MPFR_RNDN);  // exact at this precision
+    }
+    mpfr_sub(sum, sum, v, MPFR_RNDN);
+    mpfr_mul_2si(sum, sum, 224, MPFR_RNDN);
+    EXPECT_LE(mpfr_cmpabs(sum, v), 0) << what;
+  };
+  mpfr_const_pi(v, MPFR_RNDN);
+  mpfr_div_2ui(v, v, 1, MPFR_RNDN);
+  expectClose(trig::tables::kHalfPi, "pi/2");
+  for (int j = 0; j <= 64; ++j) {
+    mpfr_set_ui(v, j, MPFR_RNDN);
+    mpfr_div_ui(v, v, 64, MPFR_RNDN);
+    mpfr_atan(v, v, MPFR_RNDN);
+    expectClose(trig::tables::kAtanOfSixtyFourths[j], "atan(j/64)");
+  }
+  mpfr_clears(v, sum, part, static_cast<mpfr_ptr>(nullptr));
+}
+
+// Every finite argument is reduced exactly: huge ones, the nearest to multiples of pi/2 for
+// many exponents, subnormals and signed zeros.
+TEST(Trigonometry, ArgumentsOfEverySizeAreCorrectlyRounded) {
+  Reference reference;
+  std::vector<double> doubles = {
+      0.0, -0.0, std::numeric_limits<double>::denorm_min(), -0x1.8p-1070,
+      std::numeric_limits<double>::min(), 1e-300, 1e-8, -1e-8, 0.75, std::nextafter(0.75, 0.0),
+      1e22, -1e22, 1e300, std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+      0x1p1023, 0x1.0000000000001p1023, 6381956970095103 * 0x1p797, -6381956970095103 * 0x1p797,
+      0x1p53, 0x1p64, 0x1.921fb54442d18p0, 0x1.921fb54442d18p1, 1e15 * 1.5707963267948966};
+  for (const long double x : NearMultiplesOfHalfPi(53, {0, 1, 10, 30, 60, 100, 300, 797, 900, 971}))
+    doubles.push_back(static_cast<double>(x));
+  for (const double x : RandomDoubles(2000)) doubles.push_back(x);
+  for (const double x : doubles) {
+    ASSERT_PRED2(Same, trig::Sin(x), reference.Of(Function::Sin, x, 53)) << x;
+    ASSERT_PRED2(Same, trig::Cos(x), reference.Of(Function::Cos, x, 53)) << x;
+    ASSERT_PRED2(Same, trig::SinExtended(x), reference.Of(Function::Sin, x, 64)) << x;
+    ASSERT_PRED2(Same, trig::CosExtended(x), reference.Of(Function::Cos, x, 64)) << x;
+  }
+
+  std::vector<long double> longDoubles = {
+      0.0L, -0.0L, std::numeric_limits<long double>::denorm_min(), -0x3p-16445L,
+      std::numeric_limits<long double>::min(), 1e4932L, -1e4932L,
+      std::numeric_limits<long double>::max(), -std::numeric_limits<long double>::max(),
+      0x1p16383L, 0x8.000000000000001p16380L, 1e22L, 0xc.90fdaa22168c235p-3L,
+      0xc.90fdaa22168c234p-2L};
+  for (const long double x :
+       NearMultiplesOfHalfPi(64, {0, 1, 20, 64, 100, 1000, 5000, 10000, 16000, 16256, 16319}))
+    longDoubles.push_back(x);
+  for (const long double x : RandomLongDoubles(2000)) longDoubles.push_back(x);
+  for (const long double x : longDoubles) {
+    const long double s = reference.Of(Function::Sin, x, 64);
+    const long double c = reference.Of(Function::Cos, x, 64);
+    ASSERT_PRED2(Same, trig::SinExtended(x), s) << static_cast<double>(x);
+    ASSERT_PRED2(Same, trig::CosExtended(x), c) << static_cast<double>(x);
+    ASSERT_PRED2(Same, trig::detail::SinExtendedSlow(x), s) << static_cast<double>(x);
+    ASSERT_PRED2(Same, trig::detail::CosExtendedSlow(x), c) << static_cast<double>(x);
+  }
+}
+
+TEST(Trigonometry, NonFiniteArgumentsGiveNaN) {
+  for (const long double x : {std::numeric_limits<long double>::infinity(),
+                              -std::numeric_limits<long double>::infinity(),
+                              std::numeric_limits<long double>::quiet_NaN()}) {
+    EXPECT_TRUE(std::isnan(trig::Sin(static_cast<double>(x))));
+    EXPECT_TRUE(std::isnan(trig::Cos(static_cast<double>(x))));
+    EXPECT_TRUE(std::isnan(trig::SinExtended(x)));
+    EXPECT_TRUE(std::isnan(trig::CosExtended(x)));
+    EXPECT_TRUE(std::isnan(trig::detail::SinExtendedSlow(x)));
+  }
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  EXPECT_TRUE(std::isnan(trig::Atan2Extended(nan, 1)));
+  EXPECT_TRUE(std::isnan(trig::Atan2Extended(1, nan)));
+  EXPECT_TRUE(std::isnan(trig::detail::Atan2ExtendedSlow(nan, nan)));
+}
+
+// Zero and infinite coordinates (the signed-zero rules), ratios from the largest to the
+// smallest long double, subnormal results (3 and 7 times the smallest over 2 lie on midpoints:
+// the arc tangent, just below, goes to the neighbour nearer zero), each in all four quadrants.
+TEST(Trigonometry, Atan2OfExtremeVectorsIsCorrectlyRounded) {
+  Reference reference;
+  constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+  constexpr long double kMax = std::numeric_limits<long double>::max();
+  constexpr long double kMin = std::numeric_limits<long double>::min();
+  constexpr long double kTiny = std::numeric_limits<long double>::denorm_min();
+  struct Vector {
+    long double y, x;
+  };
+  std::vector<Vector> vectors = {
+      {0, 0}, {0, 1}, {1, 0}, {0, kInfinity}, {kInfinity, 0}, {kInfinity, kInfinity},
+      {kInfinity, 1}, {1, kInfinity}, {kMax, kInfinity}, {1, 1}, {kMax, kMax}, {kTiny, kTiny},
+      {1, kMax}, {kMax, 1}, {kTiny, 1}, {kTiny, kMax}, {kMax, kTiny}, {kMin, kMax}, {kMin, 3},
+      {3 * kTiny, 2}, {7 * kTiny, 2}, {5 * kTiny, 3}, {kTiny, 3 * kTiny}, {1e-4000L, 1e500L},
+      {1e-4900L, 1e30L}, {0x1p-16000L, 1}, {0x1.8p-16001L, 1}, {1e-20L, 1}, {1, 1e-20L},
+      {1e-30L, 7}, {3, 4}, {0x1p-70L, 1}, {1, 0x1.0000000000000002p0L}};
+  std::mt19937_64 random(2);
+  const std::vector<long double> coordinates = RandomLongDoubles(2000);
+  for (std::size_t i = 0; i + 1 < coordinates.size(); i += 2)
+    vectors.push_back({coordinates[i], coordinates[i + 1]});
+  for (const Vector& v : vectors) {
+    for (const long double ySign : {1.0L, -1.0L}) {
+      for (const long double xSign : {1.0L, -1.0L}) {
+        const long double y = ySign * v.y, x = xSign * v.x;
+        const long double expected = reference.Atan2(y, x);
+        ASSERT_PRED2(Same, trig::Atan2Extended(y, x), expected)
+            << static_cast<double>(y) << "," << static_cast<double>(x);
+        ASSERT_PRED2(Same, trig::detail::Atan2ExtendedSlow(y, x), expected)
+            << static_cast<double>(y) << "," << static_cast<double>(x);
+      }
+    }
+  }
+}
+
+// The values every build checks (the program's own tests, also under Wine) are the reference's.
+TEST(TrigonometryKnownValues, MatchTheReference) {
+  Reference reference;
+  for (const auto& c : trig_known::kDoubleCases) {
+    EXPECT_PRED2(Same, c.sin, reference.Of(Function::Sin, c.x, 53)) << c.x;
+    EXPECT_PRED2(Same, c.cos, reference.Of(Function::Cos, c.x, 53)) << c.x;
+    EXPECT_PRED2(Same, c.sinExtended, reference.Of(Function::Sin, c.x, 64)) << c.x;
+    EXPECT_PRED2(Same, c.cosExtended, reference.Of(Function::Cos, c.x, 64)) << c.x;
+  }
+  for (const auto& c : trig_known::kExtendedCases) {
+    EXPECT_PRED2(Same, c.sin, reference.Of(Function::Sin, c.x, 64)) << static_cast<double>(c.x);
+    EXPECT_PRED2(Same, c.cos, reference.Of(Function::Cos, c.x, 64)) << static_cast<double>(c.x);
+  }
+  for (const auto& c : trig_known::kAtan2Cases)
+    EXPECT_PRED2(Same, c.angle, reference.Atan2(c.y, c.x))
+        << static_cast<double>(c.y) << "," << static_cast<double>(c.x);
 }
 
 }  // namespace

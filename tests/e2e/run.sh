@@ -15,7 +15,8 @@
 # Japanese locale (ANSI code page 932), IPA fonts standing in for the Japanese Windows fonts,
 # and one 1280x1024 virtual desktop, so that Wine draws the title bar. Every wait is bounded.
 # The window inspector (dialog_inspector.exe, from the Windows build's tests) reads the
-# running dialog's controls and focus.
+# running dialog's controls and focus; the file holder (file_holder.exe, from the same
+# tests) holds a file open the way scanners and indexers do.
 #
 # Files the program cannot replace: Wine shows a file without write permission as read-only
 # but, for root, still replaces it; the immutable flag (chattr +i) stops root too, so the
@@ -33,9 +34,10 @@ native_build=$(cd "$2" && pwd) || exit 64
 exe=$win_build/app/win32/q820.exe
 batch=$native_build/tools/q820-batch
 inspector=$win_build/tests/win32/dialog_inspector.exe
+holder=$win_build/tests/win32/file_holder.exe
 artifacts=$win_build/e2e-artifacts
 
-for file in "$exe" "$batch" "$inspector"; do
+for file in "$exe" "$batch" "$inspector" "$holder"; do
   [[ -f $file ]] || { echo "run.sh: $file is missing; build both trees first" >&2; exit 2; }
 done
 for tool in wine wineserver xdotool import iconv cmp; do
@@ -43,6 +45,7 @@ for tool in wine wineserver xdotool import iconv cmp; do
 done
 
 readonly client_width=494 client_height=406
+readonly desktop_width=1280 desktop_height=1024  # the virtual desktop (wine-prefix.reg.in)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/q820-e2e.XXXXXX")
 xvfb_pid=''
@@ -307,6 +310,57 @@ arrow_case() {  # NAME TABS KEYS EXPECTED-FOCUS
   else pass "$name"; fi
 }
 
+# A saved position that would hide the title bar (a monitor unplugged, a smaller screen): the
+# dialog opens inside the desktop, takes keys, and OK saves where it really was; every other
+# line as q820-batch writes it.
+hidden_position_case() {  # NAME LEFT TOP
+  local name=$1 folder expected dialog rc WIDTH HEIGHT border top left top_edge
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder" "$2" "$3"
+  expected=$(expect_with_batch "$folder") || { fail "$name" "q820-batch refused the fixture"; return; }
+  launch "$folder"
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog on the desktop"; return; }
+  frame "$dialog"
+  HEIGHT=$((top + client_height + border))
+  [[ $name == hidden_far_right_below ]] && screenshot "$(desktop)" moved-onto-desktop.png
+  press "$dialog" Return
+  finish; rc=$?
+  mapfile -t saved < <(tail -c +4 "$folder/q731.dat" | tr -d '\r')
+  left=${saved[0]:-x} top_edge=${saved[1]:-x}
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif ! cmp -s "$folder/JWC_TEMP.TXT" "$expected/JWC_TEMP.TXT"; then fail "$name" "JWC_TEMP.TXT differs from q820-batch"
+  elif [[ ! $left =~ ^-?[0-9]+$ || ! $top_edge =~ ^-?[0-9]+$ ]]; then fail "$name" "no position saved"
+  elif ((left < 0 || top_edge < 0 || left + WIDTH > desktop_width || top_edge + HEIGHT > desktop_height)); then
+    fail "$name" "saved at $left, $top_edge: the ${WIDTH}x$HEIGHT window is not inside the desktop"
+  elif ! cmp -s <(tail -n +3 "$folder/q731.dat") <(tail -n +3 "$expected/q731.dat"); then fail "$name" "q731.dat differs from q820-batch after the position"
+  else pass "$name"; fi
+}
+
+# The host's launcher batch file, started from another folder (as cmd.exe does when it cannot
+# make a network folder current): it still finds q820.exe beside itself.
+launcher_case() {
+  local name=launcher folder expected elsewhere dialog rc
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder"
+  bash "$here/../../dist/make-dist-files.sh" "$work/dist" && cp "$work/dist/q820.bat" "$folder/"
+  expected=$(expect_with_batch "$folder")
+  rm -f "$expected/q820.bat"
+  elsewhere=$work/$name/elsewhere
+  mkdir -p "$elsewhere"
+  (cd "$elsewhere" && exec timeout -k 5 120 wine cmd /c "$(winepath -w "$folder/q820.bat")" >/dev/null 2>&1) &
+  app_pid=$!
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog: the batch file did not start q820.exe"; return; }
+  press "$dialog" Return
+  finish; rc=$?
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif ! cmp -s "$folder/JWC_TEMP.TXT" "$expected/JWC_TEMP.TXT"; then fail "$name" "JWC_TEMP.TXT differs from q820-batch"
+  elif ! cmp -s "$folder/q731.dat" "$expected/q731.dat"; then fail "$name" "q731.dat differs from q820-batch"
+  elif [[ -n $(ls -A "$elsewhere") ]]; then fail "$name" "files written into the current folder"
+  else pass "$name"; fi
+}
+
 # set_dpi DPI: the display scale Wine gives the next program started in the prefix.
 set_dpi() {
   timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
@@ -341,8 +395,18 @@ dpi_case() {  # DPI
 # make_immutable PATH: the immutable flag, which even root cannot write through.
 make_immutable() { chattr +i "$1" 2>/dev/null && immutable+=("$1"); }
 
-# The exchange file cannot be replaced: the run ends normally, the file keeps the host's
-# bytes, no temporary file is left, and the settings are saved.
+# warning_box DIALOG NAME SHOT: waits for the one warning box (captioned with the program's
+# title, like the dialog it belongs to), keeps a screenshot and dismisses it; fails NAME
+# when there is none.
+warning_box() {
+  local box
+  if ! box=$(find_window "$Q820_TITLE" "$1"); then fail "$2" "no warning box"; return 1; fi
+  screenshot "$(desktop)" "$3"
+  press "$box" Return
+}
+
+# The exchange file cannot be replaced: the run ends normally after one warning box, the
+# file keeps the host's bytes, no temporary file is left, and the settings are saved.
 locked_exchange_case() {
   local name=locked_exchange folder expected before dialog rc
   folder=$(new_case "$name")
@@ -355,7 +419,41 @@ locked_exchange_case() {
   launch "$folder"
   dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
   press "$dialog" Return
+  warning_box "$dialog" "$name" warning-locked.png || { finish; return; }
   finish; rc=$?
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif [[ $(md5sum <"$folder/JWC_TEMP.TXT") != "$before" ]]; then fail "$name" "JWC_TEMP.TXT changed"
+  elif ! cmp -s "$folder/q731.dat" "$expected/q731.dat"; then fail "$name" "q731.dat differs from q820-batch"
+  elif [[ $(data_files "$folder" | wc -l) != 2 ]]; then fail "$name" "files left behind: $(data_files "$folder" | awk '{print $2}' | xargs)"
+  else pass "$name"; fi
+}
+
+# The exchange file is held open by another program that shares it for reading only: it is
+# read, but can be neither replaced nor written over. After OK one warning box says so; the
+# run ends with exit code 0, the file keeps the host's bytes, the settings are saved and
+# nothing is left behind.
+held_exchange_case() {
+  local name=held_exchange folder expected before dialog rc holder_pid
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder"
+  before=$(md5sum <"$folder/JWC_TEMP.TXT")
+  expected=$(expect_with_batch "$folder")
+  mkfifo "$work/holder-in"
+  (cd "$folder" && exec timeout -k 5 120 wine "$holder" JWC_TEMP.TXT r - - <"$work/holder-in" >"$work/holder-out" 2>/dev/null) &
+  holder_pid=$!
+  exec {holder_in}>"$work/holder-in"
+  for _ in $(seq 300); do grep -q held "$work/holder-out" 2>/dev/null && break; sleep 0.1; done
+  if ! grep -q held "$work/holder-out" 2>/dev/null; then
+    exec {holder_in}>&-; wait "$holder_pid"; fail "$name" "the holder could not hold the file"; return
+  fi
+  launch "$folder"
+  dialog=$(find_window "$Q820_TITLE") || { finish; exec {holder_in}>&-; fail "$name" "no dialog"; return; }
+  press "$dialog" Return
+  warning_box "$dialog" "$name" warning-held.png || { finish; exec {holder_in}>&-; return; }
+  finish; rc=$?
+  exec {holder_in}>&-
+  wait "$holder_pid"
   if ((rc != 0)); then fail "$name" "exit code $rc"
   elif [[ $(md5sum <"$folder/JWC_TEMP.TXT") != "$before" ]]; then fail "$name" "JWC_TEMP.TXT changed"
   elif ! cmp -s "$folder/q731.dat" "$expected/q731.dat"; then fail "$name" "q731.dat differs from q820-batch"
@@ -428,9 +526,13 @@ ok_case ok_enter_cp932 cp932 enter
 ok_case ok_alt_y_utf8 utf8 alt_y
 ok_case ok_click_utf8 utf8 click
 ok_case ok_tab_enter_cp932 cp932 tab_enter
-# The saved position is applied unclamped, here above and left of the screen. (Partly: Wine
-# does not map a window that lies wholly outside its desktop, and keys could not reach it.)
-ok_case ok_off_screen cp932 enter -200 -100
+# A saved position whose title bar shows is applied as it is, also partly off the screen.
+ok_case ok_ordinary_position cp932 enter 300 200
+ok_case ok_partly_off_screen cp932 enter -200 100
+hidden_position_case hidden_far_right_below 30000 30000
+hidden_position_case hidden_far_left_above -30000 -30000
+hidden_position_case hidden_title_bar_above -200 -100
+launcher_case
 cancel_case escape escape
 cancel_case cancel_click click
 cancel_case cancel_alt_n alt_n
@@ -440,6 +542,7 @@ cancel_case cancel_tab_enter tab_enter
 no_settings_case
 zero_length_case
 locked_exchange_case
+held_exchange_case
 locked_folder_case
 # Tab stops 12 (CheckBox2), 17 (CheckBox4), 22 (Cancel) and 14 (RadioGroup1's first choice);
 # rows 26, 32, 45 and 29 of the layout table.

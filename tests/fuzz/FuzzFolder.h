@@ -27,6 +27,7 @@ class SilentScreen final : public FormScreen {
 
   void ShowMessage(const std::u16string&) override {}
   void ShowConfirmation(const std::u16string&, const std::u16string&) override {}
+  void ShowWarning(const std::u16string&) override {}
   void FocusControl(ControlId) override {}
   void RepaintStatus() override {}
   void MoveWindow(WindowPosition p) override { position_ = p; }

@@ -489,9 +489,10 @@ TEST_F(SaveTest, commands_set_by_position_are_saved_as_set) {
 #ifndef _WIN32
 // When the new commands cannot be written, a complete exchange file is kept as it was (the
 // host then reads its own input back, as after Cancel) and the failure is known. The file
-// size limit makes every write fail; the save must not end the process (SIGXFSZ) nor leave
-// the temporary file behind.
+// size limit makes every write fail; with SIGXFSZ ignored, as the programs choose at start,
+// the save must not end the process nor leave the temporary file behind.
 TEST_F(SaveTest, a_failed_write_keeps_the_complete_file) {
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
   std::ofstream(Target(), std::ios::binary) << "hk 0\r\n";
   TJGdata jg;
   jg.SendMem(u"lg1");
@@ -502,6 +503,7 @@ TEST_F(SaveTest, a_failed_write_keeps_the_complete_file) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
   jg.SaveTempFile(Target().u16string());
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  std::signal(SIGXFSZ, previous);
   EXPECT_TRUE(jg.SaveFailed());
   EXPECT_EQ(Bytes(), "hk 0\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);

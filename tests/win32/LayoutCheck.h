@@ -64,6 +64,21 @@ inline HWND RowWindow(HWND dialog, std::size_t row) {
   return GetDlgItem(dialog, q820win::ChildId(row));
 }
 
+// The layout row of the child window with number `id`, and through `choice` which of a radio
+// group's choices it is (-1: the row's own window); false for a number no row has.
+inline bool RowOfChild(int id, std::size_t& row, int& choice) {
+  choice = -1;
+  if (id == IDOK || id == IDCANCEL) {
+    row = kLayout.size() - (id == IDOK ? 2 : 1);
+    return true;
+  }
+  const int offset = id - q820win::kFirstChildId;
+  if (offset < 0 || offset / 10 >= static_cast<int>(kLayout.size())) return false;
+  row = static_cast<std::size_t>(offset / 10);
+  if (offset % 10) choice = offset % 10 - 1;
+  return true;
+}
+
 // The child's window rectangle in the dialog's client coordinates. For a drop-down list this
 // is the closed field; the open list is a window of its own.
 inline Rect ClientRectOf(HWND dialog, HWND child) {

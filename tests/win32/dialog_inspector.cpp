@@ -32,20 +32,15 @@ int PrintFocus(HWND dialog) {
     std::printf("none\n");
     return 0;
   }
+  std::size_t row = 0;
+  int choice = -1;
   const int id = GetDlgCtrlID(info.hwndFocus);
-  if (id == IDOK || id == IDCANCEL) {
-    const std::size_t row = kLayout.size() - (id == IDOK ? 2 : 1);
-    std::printf("row %zu %s\n", row, layout_check::KindOf(kLayout[row]));
-    return 0;
-  }
-  const int offset = id - q820win::kFirstChildId;
-  if (offset < 0 || offset / 10 >= static_cast<int>(kLayout.size())) {
+  if (!layout_check::RowOfChild(id, row, choice)) {
     std::printf("unknown %d\n", id);
     return 0;
   }
-  const std::size_t row = offset / 10;
   std::printf("row %zu %s", row, layout_check::KindOf(kLayout[row]));
-  if (offset % 10) std::printf(" choice %d", offset % 10 - 1);
+  if (choice >= 0) std::printf(" choice %d", choice);
   std::printf("\n");
   return 0;
 }

@@ -1,27 +1,67 @@
 // The settings dialog's window inside this process: its layout at every display scale (the
-// monitor change arrives as WM_DPICHANGED), keyboard groups and closing.
+// monitor change arrives as WM_DPICHANGED), keyboard groups, tab order, the names screen
+// readers give its fields, where a saved position puts it, its colours under high contrast,
+// and closing. Also the program's icon sizes.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/win32/DialogWindow.h"
+#include "app/win32/Resources.h"
+#include "app/win32/WindowPlacement.h"
 #include "tests/win32/LayoutCheck.h"
 
 namespace {
 
+using q820win::ControlField;
+using q820win::Rect;
+
+void PrepareProcess() {
+  layout_check::BecomeDpiAware();
+  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&classes);
+}
+
 class DialogWindowTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    layout_check::BecomeDpiAware();
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&classes);
+  static void SetUpTestSuite() { PrepareProcess(); }
+  // The dialog of the test before ended the message loop when it was destroyed: its quit
+  // would end this test's message boxes at once.
+  void SetUp() override {
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
   }
   q820win::DialogWindow dialog_{GetModuleHandleW(nullptr)};
   HWND window() const { return dialog_.Window(); }
 };
+
+std::size_t RowOf(ControlField field) {
+  const auto& layout = layout_check::kLayout;
+  const auto found = std::find_if(layout.begin(), layout.end(),
+                                  [&](const q820win::LayoutRow& row) { return row.field == field; });
+  return static_cast<std::size_t>(found - layout_check::kLayout.begin());
+}
+
+HWND ControlWindow(HWND dialog, ControlField field) {
+  return layout_check::RowWindow(dialog, RowOf(field));
+}
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t text[256] = L"";
+  GetWindowTextW(hwnd, text, 256);
+  return text;
+}
 
 std::string Joined(const layout_check::Report& report) {
   std::string text;
@@ -86,6 +126,427 @@ TEST_F(DialogWindowTest, closing_is_posted_and_runs_from_the_message_loop) {
   DispatchMessageW(&message);
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_FALSE(dialog_.Created());
+  EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));  // loop ends
+}
+
+// The tab order of the form: Tab walks through the input controls in exactly this order (a
+// radio group is entered at its checked choice) and comes back to the first.
+TEST_F(DialogWindowTest, tab_order_is_the_forms) {
+  ASSERT_TRUE(dialog_.Created());
+  const ControlField tabOrder[] = {
+      &TForm1::ComboBox1, &TForm1::ComboBox2, &TForm1::ComboBox3,   &TForm1::Edit1,
+      &TForm1::Edit2,     &TForm1::Edit3,     &TForm1::Edit4,       &TForm1::ComboBox4,
+      &TForm1::Edit7,     &TForm1::Edit8,     &TForm1::CheckBox1,   &TForm1::CheckBox2,
+      &TForm1::ComboBox5, &TForm1::RadioGroup1, &TForm1::RadioGroup2, &TForm1::CheckBox3,
+      &TForm1::CheckBox4, &TForm1::Edit5,     &TForm1::Edit6,       &TForm1::Edit9,
+      &TForm1::Button1,   &TForm1::Button2};
+  const HWND first = ControlWindow(window(), &TForm1::ComboBox1);
+  HWND stop = first;
+  for (std::size_t i = 0; i < std::size(tabOrder); ++i) {
+    std::size_t row = 0;
+    int choice = -1;
+    ASSERT_TRUE(layout_check::RowOfChild(GetDlgCtrlID(stop), row, choice)) << "tab stop " << i;
+    EXPECT_TRUE(layout_check::kLayout[row].field == tabOrder[i])
+        << "tab stop " << i + 1 << " is row " << row;
+    stop = GetNextDlgTabItem(window(), stop, FALSE);
+  }
+  EXPECT_EQ(stop, first);
+}
+
+// The name a screen reader gives a text field or a drop-down list, derived as the system's
+// accessibility layer does: the text of the nearest visible sibling before it in z-order when
+// that is a label; no name when it is any other control.
+std::wstring AccessibleName(HWND control) {
+  for (HWND before = GetWindow(control, GW_HWNDPREV); before;
+       before = GetWindow(before, GW_HWNDPREV)) {
+    if (!(GetWindowLongPtrW(before, GWL_STYLE) & WS_VISIBLE)) continue;
+    wchar_t windowClass[32] = L"";
+    GetClassNameW(before, windowClass, 32);
+    return lstrcmpiW(windowClass, L"Static") == 0 ? TextOf(before) : L"";
+  }
+  return L"";
+}
+
+TEST_F(DialogWindowTest, every_field_is_named_by_its_caption) {
+  ASSERT_TRUE(dialog_.Created());
+  dialog_.Show(SW_HIDE);  // the labels get their captions
+  const struct {
+    ControlField field;
+    const wchar_t* name;
+  } names[] = {
+      {&TForm1::ComboBox1, L"始点"},
+      {&TForm1::ComboBox2, L"終点"},
+      {&TForm1::ComboBox3, L"寸法値の文字種"},
+      {&TForm1::Edit1, L"端点倍率"},
+      {&TForm1::Edit2, L"接頭文字"},
+      {&TForm1::Edit3, L"接尾文字"},
+      {&TForm1::Edit4, L"寸法値と水平線との距離"},
+      {&TForm1::ComboBox4, L"寸法値の精度"},
+      {&TForm1::Edit7, L"長さ"},
+      {&TForm1::Edit8, L"角度"},
+      {&TForm1::ComboBox5, L"寸法値の丸め"},
+      {&TForm1::Edit5, L"計測点と寸法補助線の距離"},
+      {&TForm1::Edit6, L"寸法補助線のはみ出し距離"},
+      {&TForm1::Edit9, L"逆矢印の寸法はみだし距離"},
+      {&TForm1::Memo1, L""},  // the notes have no caption; their text speaks for them
+  };
+  int fields = 0;
+  for (HWND child = GetWindow(window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t windowClass[32] = L"";
+    GetClassNameW(child, windowClass, 32);
+    if (lstrcmpiW(windowClass, L"Edit") == 0 || lstrcmpiW(windowClass, L"ComboBox") == 0) ++fields;
+  }
+  EXPECT_EQ(fields, static_cast<int>(std::size(names)));  // every field has a row below
+  for (const auto& expected : names) {
+    const std::size_t row = RowOf(expected.field);
+    EXPECT_TRUE(AccessibleName(ControlWindow(window(), expected.field)) == expected.name)
+        << "row " << row;
+  }
+}
+
+TEST(WindowPlacement, title_bar_shows_on_a_work_area) {
+  const std::vector<Rect> screens = {{0, 0, 1920, 1040}, {-1280, -200, 1280, 984}};
+  const struct {
+    Rect titleBar;
+    bool shows;
+  } cases[] = {
+      {{50, 50, 500, 30}, true},
+      {{-700, -150, 500, 30}, true},      // on the monitor left of the primary one
+      {{1900, 500, 500, 30}, false},      // 20 pixels on the screen: too little to take hold of
+      {{1872, 500, 500, 30}, true},       // 48 pixels
+      {{300, -15, 500, 30}, true},        // half the bar
+      {{300, -16, 500, 30}, false},
+      {{300, 1030, 500, 30}, false},      // behind the task bar
+      {{30000, 30000, 500, 30}, false},
+      {{-30000, -30000, 500, 30}, false},
+      {{300, -100, 500, 30}, false},      // above the primary screen, right of the second one
+      {{1000, -100, 20, 30}, false},
+      {{100, 100, 20, 30}, true},         // a bar narrower than the grip shows whole
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(q820win::TitleBarShows(c.titleBar, screens, 48), c.shows)
+        << c.titleBar.left << ", " << c.titleBar.top;
+  EXPECT_FALSE(q820win::TitleBarShows({50, 50, 500, 30}, {}, 48));
+}
+
+TEST(WindowPlacement, moved_the_shortest_way_into_the_work_area) {
+  const Rect area{0, 0, 1920, 1040};
+  EXPECT_EQ(q820win::MovedInside({30000, 30000, 500, 440}, area), (Rect{1420, 600, 500, 440}));
+  EXPECT_EQ(q820win::MovedInside({-30000, -30000, 500, 440}, area), (Rect{0, 0, 500, 440}));
+  EXPECT_EQ(q820win::MovedInside({300, 2000, 500, 440}, area), (Rect{300, 600, 500, 440}));
+  EXPECT_EQ(q820win::MovedInside({-200, 100, 500, 440}, area), (Rect{0, 100, 500, 440}));
+  // Larger than the work area: the top left corner stays on it.
+  EXPECT_EQ(q820win::MovedInside({300, 300, 2500, 1500}, {-1280, -200, 1280, 984}),
+            (Rect{-1280, -200, 2500, 1500}));
+}
+
+// The saved position as the form applies it: a hidden title bar brings the window onto the
+// nearest work area; a visible position stays.
+TEST_F(DialogWindowTest, saved_position_keeps_the_title_bar_on_a_screen) {
+  ASSERT_TRUE(dialog_.Created());
+  MONITORINFO primary{};
+  primary.cbSize = sizeof primary;
+  GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
+  const RECT work = primary.rcWork;
+  RECT frame{};
+  for (const WindowPosition position :
+       {WindowPosition{30000, 30000}, WindowPosition{-30000, -30000}}) {
+    dialog_.MoveWindow(position);
+    GetWindowRect(window(), &frame);
+    EXPECT_GE(frame.left, work.left) << position.left;
+    EXPECT_GE(frame.top, work.top) << position.left;
+    EXPECT_LE(frame.right, work.right) << position.left;
+    EXPECT_LE(frame.bottom, work.bottom) << position.left;
+    const WindowPosition saved = dialog_.CurrentWindowPosition();  // what OK would save
+    EXPECT_EQ(saved.left, frame.left);
+    EXPECT_EQ(saved.top, frame.top);
+  }
+  for (const WindowPosition position : {WindowPosition{120, 90}, WindowPosition{-20, 100}}) {
+    dialog_.MoveWindow(position);
+    GetWindowRect(window(), &frame);
+    EXPECT_EQ(frame.left, position.left);
+    EXPECT_EQ(frame.top, position.top);
+  }
+}
+
+// --- message boxes -----------------------------------------------------------------------
+
+// What the thread's message loop sees of the message box that opens while `show` runs: its
+// owner and whether the dialog could still be used. A timer looks from inside the box's own
+// modal loop, then presses OK (after 5 s it presses OK all the same, and `seen` stays false).
+struct BoxWatch {
+  HWND dialog;
+  HWND owner = nullptr;
+  bool seen = false;
+  bool dialogEnabled = true;
+  int ticks = 0;
+};
+BoxWatch* currentWatch = nullptr;
+
+BOOL CALLBACK CloseBox(HWND hwnd, LPARAM /*unused*/) {
+  wchar_t windowClass[16] = L"";
+  GetClassNameW(hwnd, windowClass, 16);
+  if (lstrcmpW(windowClass, L"#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
+  BoxWatch& watch = *currentWatch;
+  if (watch.ticks < 100) {
+    watch.seen = true;
+    watch.owner = GetWindow(hwnd, GW_OWNER);
+    watch.dialogEnabled = IsWindowEnabled(watch.dialog);
+  }
+  PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+  return FALSE;
+}
+
+void CALLBACK LookForBox(HWND, UINT, UINT_PTR, DWORD) {
+  ++currentWatch->ticks;
+  EnumThreadWindows(GetCurrentThreadId(), CloseBox, 0);
+}
+
+BoxWatch WatchWhile(HWND dialog, const std::function<void()>& show) {
+  BoxWatch watch{dialog};
+  currentWatch = &watch;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookForBox);
+  show();
+  KillTimer(nullptr, timer);
+  currentWatch = nullptr;
+  return watch;
+}
+
+// Every box belongs to the dialog, which cannot be used under it; with no window to own it
+// (none yet, or already gone) the box is task-modal and still blocks every window.
+TEST_F(DialogWindowTest, message_boxes_block_the_dialog) {
+  ASSERT_TRUE(dialog_.Created());
+  BoxWatch watch =
+      WatchWhile(window(), [&] { dialog_.ShowMessage(u"寸法値の精度を指定して下さい"); });
+  EXPECT_TRUE(watch.seen);
+  EXPECT_EQ(watch.owner, window());
+  EXPECT_FALSE(watch.dialogEnabled);
+
+  watch = WatchWhile(window(), [&] { dialog_.ShowConfirmation(u"確認", u"text"); });
+  EXPECT_TRUE(watch.seen);
+  EXPECT_EQ(watch.owner, window());
+  EXPECT_FALSE(watch.dialogEnabled);
+
+  watch = WatchWhile(window(), [&] {
+    q820win::ShowOwnedMessageBox(nullptr, L"text", L"no owner", MB_OK);
+  });
+  EXPECT_TRUE(watch.seen);
+  EXPECT_EQ(watch.owner, nullptr);
+  EXPECT_FALSE(watch.dialogEnabled);  // task-modal
+  EXPECT_TRUE(IsWindowEnabled(window()));
+}
+
+// --- colours -----------------------------------------------------------------------------
+
+bool highContrastForTest = false;
+bool TestHighContrastOn() { return highContrastForTest; }
+
+// A top-down 32-bit picture of that size.
+BITMAPINFOHEADER PictureHeader(int width, int height) {
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = -height;
+  header.biPlanes = 1;
+  header.biBitCount = 32;
+  header.biCompression = BI_RGB;
+  return header;
+}
+
+// The dialog's client area as it is on screen: one 0x00RRGGBB value per pixel, row by row.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  COLORREF At(int x, int y) const {
+    const uint32_t rgb = pixels[static_cast<std::size_t>(y) * width + x];
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
+};
+
+Picture TakePicture(HWND window) {
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  Picture picture;
+  RECT client{};
+  GetClientRect(window, &client);
+  picture.width = client.right;
+  picture.height = client.bottom;
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  HDC windowDc = GetDC(window);
+  HDC memoryDc = CreateCompatibleDC(windowDc);
+  BITMAPINFO info{};
+  info.bmiHeader = PictureHeader(picture.width, picture.height);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memoryDc, bitmap);
+  BitBlt(memoryDc, 0, 0, picture.width, picture.height, windowDc, 0, 0, SRCCOPY);
+  GdiFlush();
+  std::copy_n(static_cast<const uint32_t*>(bits), picture.pixels.size(), picture.pixels.begin());
+  SelectObject(memoryDc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memoryDc);
+  ReleaseDC(window, windowDc);
+  return picture;
+}
+
+// Kept beside the test program, for a person to look at.
+void SavePicture(const Picture& picture, const char* path) {
+  const uint32_t imageBytes = static_cast<uint32_t>(picture.pixels.size() * 4);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  file.bfSize = file.bfOffBits + imageBytes;
+  const BITMAPINFOHEADER header = PictureHeader(picture.width, picture.height);
+  std::vector<uint32_t> opaque(picture.pixels);  // image viewers read the fourth byte as alpha
+  for (uint32_t& pixel : opaque) pixel |= 0xFF000000u;
+  if (FILE* out = std::fopen(path, "wb")) {
+    std::fwrite(&file, sizeof file, 1, out);
+    std::fwrite(&header, sizeof header, 1, out);
+    std::fwrite(opaque.data(), 4, opaque.size(), out);
+    std::fclose(out);
+  }
+}
+
+int Distance(COLORREF a, COLORREF b) {
+  return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+         std::abs(GetBValue(a) - GetBValue(b));
+}
+
+// What a text-bearing window shows in the picture: the colour most of it has (its background)
+// and how many pixels stand out from that by at least half the distance to `text`.
+struct TextArea {
+  COLORREF background = 0;
+  int textPixels = 0;
+};
+
+TextArea Look(const Picture& picture, HWND dialog, HWND child, COLORREF text) {
+  const Rect place = layout_check::ClientRectOf(dialog, child);
+  std::map<COLORREF, int> counts;
+  const int right = std::min(place.left + place.width, picture.width);
+  const int bottom = std::min(place.top + place.height, picture.height);
+  for (int y = std::max(place.top, 0); y < bottom; ++y)
+    for (int x = std::max(place.left, 0); x < right; ++x) ++counts[picture.At(x, y)];
+  TextArea area;
+  int most = 0;
+  for (const auto& [colour, count] : counts)
+    if (count > most) most = count, area.background = colour;
+  const int threshold = std::max(Distance(text, area.background) / 2, 1);
+  for (const auto& [colour, count] : counts)
+    if (Distance(colour, area.background) >= threshold) area.textPixels += count;
+  return area;
+}
+
+// The windows that draw text on the panels (labels with text, check boxes, radio choices).
+std::vector<HWND> TextOnPanels(HWND dialog, HWND memo) {
+  std::vector<HWND> windows;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t windowClass[32] = L"";
+    GetClassNameW(child, windowClass, 32);
+    const LONG_PTR type = GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK;
+    const bool label = lstrcmpiW(windowClass, L"Static") == 0;
+    const bool choice = lstrcmpiW(windowClass, L"Button") == 0 &&
+                        (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON);
+    if ((label || choice) && child != memo && !TextOf(child).empty()) windows.push_back(child);
+  }
+  return windows;
+}
+
+class HighContrastTest : public testing::Test {
+ protected:
+  static constexpr int kElements[] = {COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOW, COLOR_WINDOWTEXT};
+
+  static void SetUpTestSuite() { PrepareProcess(); }
+  void SetUp() override {
+    for (int element : kElements) saved_.push_back(GetSysColor(element));
+  }
+  void TearDown() override {
+    highContrastForTest = false;
+    SetSysColors(static_cast<int>(std::size(kElements)), kElements, saved_.data());
+  }
+  // A high-contrast scheme: white text on black, as the system's "High Contrast Black".
+  void SwitchHighContrast(bool on) {
+    highContrastForTest = on;
+    if (on) {
+      const COLORREF black[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255)};
+      SetSysColors(static_cast<int>(std::size(kElements)), kElements, black);
+    } else {
+      SetSysColors(static_cast<int>(std::size(kElements)), kElements, saved_.data());
+    }
+    SendMessageW(dialog_.Window(), WM_SYSCOLORCHANGE, 0, 0);
+    SendMessageW(dialog_.Window(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+  }
+  // Every text on the panels and in the memo is drawn on `panel` (or `memo`) and stands out
+  // from it; the picture is kept as `name`.
+  void ExpectColours(COLORREF panel, COLORREF panelText, COLORREF memo, COLORREF memoText,
+                     const char* name) {
+    const HWND dialog = dialog_.Window();
+    const Picture picture = TakePicture(dialog);
+    SavePicture(picture, name);
+    const HWND memoWindow = ControlWindow(dialog, &TForm1::Memo1);
+    const std::vector<HWND> texts = TextOnPanels(dialog, memoWindow);
+    EXPECT_GT(texts.size(), 20u);
+    for (HWND text : texts) {
+      const TextArea area = Look(picture, dialog, text, panelText);
+      EXPECT_EQ(area.background, panel) << name << ": " << GetDlgCtrlID(text);
+      EXPECT_GT(area.textPixels, 0) << name << ": no text seen in " << GetDlgCtrlID(text);
+    }
+    const TextArea notes = Look(picture, dialog, memoWindow, memoText);
+    EXPECT_EQ(notes.background, memo) << name;
+    EXPECT_GT(notes.textPixels, 0) << name;
+  }
+
+  std::vector<COLORREF> saved_;
+  q820win::DialogWindow dialog_{GetModuleHandleW(nullptr), TestHighContrastOn};
+};
+
+// Opened with the form's colours, the dialog follows high contrast on and off while open.
+TEST_F(HighContrastTest, text_stands_out_from_its_background_in_every_scheme) {
+  ASSERT_TRUE(dialog_.Created());
+  dialog_.Show(SW_SHOWNOACTIVATE);
+  ExpectColours(q820win::kFormColour, GetSysColor(COLOR_WINDOWTEXT), q820win::kMemoColour,
+                GetSysColor(COLOR_WINDOWTEXT), "dialog-form-colours.bmp");
+  SwitchHighContrast(true);
+  ExpectColours(RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255),
+                "dialog-high-contrast.bmp");
+  SwitchHighContrast(false);
+  ExpectColours(q820win::kFormColour, GetSysColor(COLOR_WINDOWTEXT), q820win::kMemoColour,
+                GetSysColor(COLOR_WINDOWTEXT), "dialog-form-colours-again.bmp");
+}
+
+// --- icon --------------------------------------------------------------------------------
+
+#pragma pack(push, 2)
+struct IconGroupEntry {  // GRPICONDIRENTRY: one picture of an icon resource
+  BYTE width, height, colours, reserved;
+  WORD planes, bitCount;
+  DWORD bytes;
+  WORD id;
+};
+#pragma pack(pop)
+
+// The picture sizes Windows picks from at every scale: small icons at 100-250 %, the window
+// and task bar icons, and the large Explorer views.
+TEST(ProgramIcon, holds_every_size_windows_asks_for) {
+  HMODULE program = LoadLibraryExW(L"" Q820_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(program, nullptr);
+  HRSRC resource = FindResourceW(program, MAKEINTRESOURCEW(IDI_Q820), RT_GROUP_ICON);
+  ASSERT_NE(resource, nullptr);
+  const auto* group = static_cast<const BYTE*>(LockResource(LoadResource(program, resource)));
+  ASSERT_NE(group, nullptr);
+  const WORD count = *reinterpret_cast<const WORD*>(group + 4);
+  std::vector<int> sizes;
+  for (WORD i = 0; i < count; ++i) {
+    IconGroupEntry entry;
+    std::memcpy(&entry, group + 6 + i * sizeof entry, sizeof entry);
+    sizes.push_back(entry.width == 0 ? 256 : entry.width);  // 0 stands for 256
+    EXPECT_EQ(entry.width, entry.height);
+    EXPECT_EQ(entry.bitCount, 32) << sizes.back();
+  }
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
+  FreeLibrary(program);
 }
 
 }  // namespace

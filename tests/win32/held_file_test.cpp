@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@ ULONGLONG FileId(const fs::path& path) {
 struct Outcome {
   bool saved = false;
   std::string errors;
+  DWORD code = 1;
 };
 
 // Runs `commandLine`, its stderr going to `errorsFile`.
@@ -87,7 +89,7 @@ Outcome RunProgram(std::wstring commandLine, const fs::path& errorsFile) {
   ::GetExitCodeProcess(process.hProcess, &code);
   ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
-  Outcome outcome{code == 0, Bytes(errorsFile)};
+  Outcome outcome{code == 0, Bytes(errorsFile), code};
   fs::remove(errorsFile);
   return outcome;
 }
@@ -238,6 +240,116 @@ TEST_F(HeldFile, TargetHoldsTheNewBytesOrTheOldWithTheFailureReported) {
       EXPECT_EQ(Entries(folder), before);
     }
   }
+}
+
+// An exchange file held without read sharing is tried again for about a second: a holder
+// that lets go in that time does no harm; one that keeps it gives q820-batch's own exit code
+// and one line naming the file, and nothing is written.
+TEST_F(HeldFile, ExchangeFileHeldWithoutReadSharing) {
+  const Saver& batch = kSavers[1];
+  const fs::path free = Folder(L"unheld", batch);
+  ASSERT_TRUE(batch.save(free, root_ / L"errors.txt").saved);
+  const struct {
+    const wchar_t* letsGoAfterMs;
+    DWORD exitCode;
+  } cases[] = {{L"300", 0}, {nullptr, 7}};
+  int folders = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letsGoAfterMs != nullptr ? "let go during the retries" : "kept");
+    const fs::path folder = Folder(L"unreadable-" + std::to_wstring(++folders), batch);
+    const std::string exchange = Bytes(folder / L"JWC_TEMP.TXT");
+    const std::string settings = Bytes(folder / L"q731.dat");
+    const HANDLE holder = Hold(folder / L"JWC_TEMP.TXT", {L"none", c.letsGoAfterMs, false});
+    ASSERT_NE(holder, nullptr) << "the holder could not hold the file";
+    const Outcome outcome = RunProgram(Quoted(kBatch) + L" " + Quoted(folder), root_ / L"errors.txt");
+    LetGo(holder);
+    EXPECT_EQ(outcome.code, c.exitCode) << outcome.errors;
+    if (c.exitCode == 0) {
+      EXPECT_TRUE(Bytes(folder / L"JWC_TEMP.TXT") == Bytes(free / L"JWC_TEMP.TXT"));
+    } else {
+      EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << outcome.errors;
+      EXPECT_NE(outcome.errors.find("cannot read"), std::string::npos) << outcome.errors;
+      EXPECT_TRUE(Bytes(folder / L"JWC_TEMP.TXT") == exchange);
+      EXPECT_TRUE(Bytes(folder / L"q731.dat") == settings);
+    }
+  }
+}
+
+// Four q820-batch runs started together on one folder: one draws the host's input, the
+// others stop at once with their own exit code; never a second success that drew the first
+// run's output.
+TEST_F(HeldFile, FourBatchRunsOnOneFolder) {
+  const Saver& batch = kSavers[1];
+  std::string input = Bytes(kInput / L"JWC_TEMP.TXT");
+  for (int i = 0; i < 300000; ++i) input += std::to_string(i) + " 1 2 3\r\n";
+  const fs::path solo = Folder(L"solo", batch);
+  WriteBytes(solo / L"JWC_TEMP.TXT", input);
+  ASSERT_TRUE(batch.save(solo, root_ / L"errors.txt").saved);
+  const fs::path folder = Folder(L"four", batch);
+  WriteBytes(folder / L"JWC_TEMP.TXT", input);
+  // Held unreadable for a moment: the run that reads first is still reading when the last
+  // one starts, however slowly processes start.
+  const HANDLE holder = Hold(folder / L"JWC_TEMP.TXT", {L"none", L"800", false});
+  ASSERT_NE(holder, nullptr) << "the holder could not hold the file";
+  std::vector<HANDLE> runs;
+  for (int run = 0; run < 4; ++run) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring commandLine = Quoted(kBatch) + L" " + Quoted(folder);
+    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &process));
+    ::CloseHandle(process.hThread);
+    runs.push_back(process.hProcess);
+  }
+  int successes = 0;
+  for (const HANDLE run : runs) {
+    ::WaitForSingleObject(run, INFINITE);
+    DWORD code = 1;
+    ::GetExitCodeProcess(run, &code);
+    ::CloseHandle(run);
+    EXPECT_TRUE(code == 0 || code == 6) << code;
+    successes += code == 0;
+  }
+  LetGo(holder);
+  EXPECT_EQ(successes, 1);
+  EXPECT_TRUE(Bytes(folder / L"JWC_TEMP.TXT") == Bytes(solo / L"JWC_TEMP.TXT"));
+  EXPECT_TRUE(Bytes(folder / L"q731.dat") == Bytes(solo / L"q731.dat"));
+}
+
+// jwtool ended at random moments while it saves: the target holds the old bytes or the new,
+// whole, and no temporary file is left in the folder.
+TEST_F(HeldFile, KilledSavesLeaveNoTornFileAndNoLeftover) {
+  std::string input = Bytes(kInput / L"JWC_TEMP.TXT");
+  for (int i = 0; i < 300000; ++i) input += std::to_string(i) + " 1 2 3\r\n";
+  const fs::path folder = root_ / L"killed";
+  fs::create_directories(folder);
+  WriteBytes(folder / L"in.txt", input);
+  const std::wstring echo = Quoted(kJwtool) + L" echo " + Quoted(folder / L"in.txt") + L" ";
+  ASSERT_TRUE(RunProgram(echo + Quoted(folder / L"new.txt"), root_ / L"errors.txt").saved);
+  const std::string newBytes = Bytes(folder / L"new.txt");
+  const std::string oldBytes = "old bytes\r\n";
+  WriteBytes(folder / L"out.txt", oldBytes);
+  const std::set<std::wstring> entries = Entries(folder);
+  std::minstd_rand random(20);
+  int torn = 0;
+  for (int run = 0; run < 20; ++run) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring commandLine = echo + Quoted(folder / L"out.txt");
+    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &process));
+    ::WaitForSingleObject(process.hProcess, random() % 1500);
+    ::TerminateProcess(process.hProcess, 9);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    const std::string now = Bytes(folder / L"out.txt");
+    torn += now != oldBytes && now != newBytes;
+    EXPECT_EQ(Entries(folder), entries) << "after run " << run;
+  }
+  EXPECT_EQ(torn, 0);
 }
 
 // The security descriptor in SDDL form: owner, group and access list.

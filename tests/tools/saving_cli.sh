@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# Saving from the tools: targets that are not regular files, a link on the in-place path, a
+# full disk on the in-place path, two writers of one file at once, four q820-batch runs on
+# one folder at once, an unreadable exchange file, a refusal whose settings cannot be kept,
+# and runs killed at random moments (no torn file, no leftover). The in-place cases run as
+# an ordinary user in a folder that refuses new entries (as root: the user nobody).
+#   saving_cli.sh BATCH JWTOOL FIXTURES_DIR WORK_DIR [KILL_RUNS] [BATCH_ROUNDS]
+set -u
+batch=$1 jwtool=$2 fixtures=$3 work=$4 kill_runs=${5:-40} rounds=${6:-8}
+rm -rf "$work" && mkdir -p "$work" && chmod 755 "$work"
+failures=0
+check() {  # check DESCRIPTION COMMAND...: the command must succeed
+  local what=$1; shift
+  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
+}
+same() { cmp -s "$1" "$2"; }
+lines() { wc -l <"$1"; }
+
+# Runs a command as an ordinary user; `own PATH...` hands files to that user.
+if [ "$(id -u)" -eq 0 ]; then
+  as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+  own() { chown 65534:65534 "$@"; }
+else
+  as_user() { "$@"; }
+  own() { :; }
+fi
+
+# Two large exchange files (the echo takes a while) and their echoes.
+worked=$fixtures/app/batch/worked_example/input
+make_input() {  # make_input FILE OFFSET
+  { cat "$worked/JWC_TEMP.TXT"
+    awk -v k="$2" 'BEGIN { for (i = 0; i < 300000; i++) printf "%d %d %d %d\r\n", i, i + k, i + 2, i + 3 }'
+  } >"$1"
+}
+make_input "$work/a.in" 1
+make_input "$work/b.in" 7
+"$jwtool" echo "$work/a.in" "$work/a.out" && "$jwtool" echo "$work/b.in" "$work/b.out"
+check "the echoes to compare with are made" test -s "$work/a.out" -a -s "$work/b.out"
+own "$work/a.in" "$work/b.in"
+
+# --- Targets that are not regular files: refused with one line, never replaced ---------
+dv=$work/dv
+mkdir -p "$dv/folder"
+ln -s /dev/null "$dv/null-link"
+mkfifo "$dv/fifo"
+ln -s folder "$dv/folder-link"
+python3 -c "import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])" "$dv/socket"
+targets=("$dv/null-link" "$dv/fifo" "$dv/folder" "$dv/folder-link" "$dv/socket")
+# A device of its own rather than the system's /dev/null, which a faulty build would replace.
+[ "$(id -u)" -eq 0 ] && mknod -m 666 "$dv/null" c 1 3 2>/dev/null && targets+=("$dv/null")
+for target in "${targets[@]}"; do
+  kind=$(stat -L -c %F "$target")
+  before=$(ls -A "$dv" | sort | tr '\n' ' ')
+  timeout 20 "$jwtool" echo "$work/a.in" "$target" 2>"$work/stderr"
+  code=$?
+  check "$target ($kind): exit 1 (got $code)" test "$code" -eq 1
+  check "$target: one line on stderr" test "$(lines "$work/stderr")" -eq 1
+  check "$target: still a $kind" test "$(stat -L -c %F "$target")" = "$kind"
+  check "$target: nothing added to the folder" test "$(ls -A "$dv" | sort | tr '\n' ' ')" = "$before"
+done
+
+# --- The in-place path never follows a link ---------------------------------------------
+mkdir -p "$work/ro-link"
+echo "outside bytes" >"$work/outside.txt"
+own "$work/outside.txt"
+ln -s ../outside.txt "$work/ro-link/link.txt"
+chmod 555 "$work/ro-link"
+as_user "$jwtool" echo "$work/a.in" "$work/ro-link/link.txt" 2>"$work/stderr"
+code=$?
+check "link to an outside file on the in-place path: exit 1 (got $code)" test "$code" -eq 1
+check "the outside file is untouched" test "$(cat "$work/outside.txt")" = "outside bytes"
+check "the link is still a link" test -L "$work/ro-link/link.txt"
+
+# --- A full disk on the in-place path keeps the old file --------------------------------
+mkdir -p "$work/full"
+if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=1m tmpfs "$work/full" 2>/dev/null; then
+  echo "old complete file" >"$work/full/OUT.TXT"
+  own "$work/full/OUT.TXT"
+  chmod 555 "$work/full"
+  as_user "$jwtool" echo "$work/a.in" "$work/full/OUT.TXT" 2>"$work/stderr"
+  code=$?
+  check "full disk, in place: exit 1 (got $code)" test "$code" -eq 1
+  check "full disk, in place: the old file is complete" test "$(cat "$work/full/OUT.TXT")" = "old complete file"
+  check "full disk, in place: nothing else in the folder" test "$(ls -A "$work/full")" = "OUT.TXT"
+  umount "$work/full"
+else
+  echo "skip full disk on the in-place path (needs root to mount a small tmpfs)"
+fi
+
+# --- Two writers of one file in place at once -------------------------------------------
+mkdir -p "$work/pair"
+cp "$work/a.out" "$work/pair/OUT.TXT"
+own "$work/pair/OUT.TXT"
+chmod 555 "$work/pair"
+torn=0 saved=0
+for round in $(seq 1 "$rounds"); do
+  as_user "$jwtool" echo "$work/a.in" "$work/pair/OUT.TXT" 2>/dev/null & first=$!
+  as_user "$jwtool" echo "$work/b.in" "$work/pair/OUT.TXT" 2>/dev/null & second=$!
+  wait $first; c1=$?
+  wait $second; c2=$?
+  for c in $c1 $c2; do
+    check "concurrent in-place writer: exit 0 or 4 (got $c)" test "$c" -eq 0 -o "$c" -eq 4
+    [ "$c" -eq 0 ] && saved=$((saved + 1))
+  done
+  same "$work/pair/OUT.TXT" "$work/a.out" || same "$work/pair/OUT.TXT" "$work/b.out" || torn=$((torn + 1))
+done
+echo "concurrent in-place pairs: $rounds rounds, $saved saves reported, $torn torn"
+check "no concurrent in-place pair tears the file" test "$torn" -eq 0
+check "the in-place folder holds only its file" test "$(ls -A "$work/pair")" = "OUT.TXT"
+
+# --- An exchange file that exists but cannot be read ------------------------------------
+mkdir -p "$work/unreadable"
+cp "$worked"/* "$work/unreadable/"
+chmod 000 "$work/unreadable/JWC_TEMP.TXT"
+own -R "$work/unreadable"
+cp "$worked/q731.dat" "$work/settings.before"
+as_user "$batch" "$work/unreadable" 2>"$work/stderr"
+code=$?
+check "unreadable exchange file: exit 7 (got $code)" test "$code" -eq 7
+check "unreadable exchange file: one line naming it" \
+  bash -c "test \$(wc -l <'$work/stderr') -eq 1 && grep -q 'cannot read .*JWC_TEMP.TXT' '$work/stderr'"
+check "unreadable exchange file: the settings are untouched" same "$work/unreadable/q731.dat" "$work/settings.before"
+
+# --- A refusal whose settings cannot be kept: the failed write wins, both lines printed -
+refused=$fixtures/app/batch/refused_no_line/input
+mkdir -p "$work/refused-unsaved"
+cp "$refused"/* "$work/refused-unsaved/"
+chmod 644 "$work/refused-unsaved"/*
+chmod 755 "$work/refused-unsaved"   # the ordinary user may neither replace nor write q731.dat
+as_user "$batch" "$work/refused-unsaved" 2>"$work/stderr"
+code=$?
+check "refused run, settings not saved: exit 4 (got $code)" test "$code" -eq 4
+check "refused run, settings not saved: the refusal and the failed write" \
+  bash -c "test \$(wc -l <'$work/stderr') -eq 2 && grep -q 'cannot write .*q731.dat' '$work/stderr'"
+check "refused run, settings not saved: the exchange file is as the host wrote it" \
+  same "$work/refused-unsaved/JWC_TEMP.TXT" "$refused/JWC_TEMP.TXT"
+
+# --- Four q820-batch runs on one folder at once -----------------------------------------
+mkdir -p "$work/solo" "$work/four"
+cp "$worked/q731.dat" "$work/solo/" && cp "$work/a.in" "$work/solo/JWC_TEMP.TXT"
+"$batch" "$work/solo"
+check "the solo run succeeds" test $? -eq 0
+successes=0 busy=0 wrong=0
+for round in $(seq 1 "$rounds"); do
+  cp "$worked/q731.dat" "$work/four/" && cp "$work/a.in" "$work/four/JWC_TEMP.TXT"
+  pids=()
+  for run in 1 2 3 4; do "$batch" "$work/four" 2>/dev/null & pids+=($!); done
+  for pid in "${pids[@]}"; do
+    wait "$pid"; code=$?
+    check "concurrent batch run: exit 0 or 6 (got $code)" test "$code" -eq 0 -o "$code" -eq 6
+    [ "$code" -eq 0 ] && successes=$((successes + 1))
+    [ "$code" -eq 6 ] && busy=$((busy + 1))
+  done
+  same "$work/four/JWC_TEMP.TXT" "$work/solo/JWC_TEMP.TXT" && same "$work/four/q731.dat" "$work/solo/q731.dat" \
+    || wrong=$((wrong + 1))
+done
+echo "four concurrent batch runs: $rounds rounds, $successes successes, $busy refused (6), $wrong wrong"
+check "every round ends with the drawing of the host's input" test "$wrong" -eq 0
+check "one success per round" test "$successes" -eq "$rounds"
+
+# --- Runs killed at random moments: never torn, nothing left behind ---------------------
+mkdir -p "$work/killed"
+cp "$work/a.out" "$work/killed/OUT.TXT"
+torn=0 leftovers=0
+signals=(KILL TERM HUP)
+for run in $(seq 1 "$kill_runs"); do
+  input=$work/a.in
+  [ $((run % 2)) -eq 0 ] && input=$work/b.in
+  "$jwtool" echo "$input" "$work/killed/OUT.TXT" 2>/dev/null & pid=$!
+  sleep "0.$(printf '%03d' $((RANDOM % 700)))"
+  kill -"${signals[$((run % 3))]}" "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  same "$work/killed/OUT.TXT" "$work/a.out" || same "$work/killed/OUT.TXT" "$work/b.out" || torn=$((torn + 1))
+  leftovers=$(($(ls -A "$work/killed" | wc -l) - 1))
+  [ "$leftovers" -eq 0 ] || break
+done
+echo "killed runs: $kill_runs runs, $torn torn, $leftovers files left behind"
+check "no killed run tears the file" test "$torn" -eq 0
+check "no killed run leaves a file behind" test "$leftovers" -eq 0
+
+exit $((failures > 0))
