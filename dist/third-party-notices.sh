@@ -51,11 +51,11 @@ component() {
 
 describe() {
   case $1 in
-    libstdc++) echo "GNU C++ standard library (libstdc++, GCC): GPL-3.0 with the GCC Runtime Library Exception 3.1" ;;
-    libgcc) echo "GCC low-level runtime (libgcc, libgcc_eh, crtbegin/crtend): GPL-3.0 with the GCC Runtime Library Exception 3.1" ;;
+    libstdc++) echo "GNU C++ standard library (GCC): GPL-3.0 with the GCC Runtime Library Exception 3.1" ;;
+    libgcc) echo "GCC low-level runtime: GPL-3.0 with the GCC Runtime Library Exception 3.1" ;;
     winpthreads) echo "winpthreads (mingw-w64): MIT (expat)" ;;
-    mingw-w64-runtime) echo "mingw-w64 C runtime start-up and support (libmingw32, libmingwex, libmoldname, libmsvcrt, crt2.o): ZPL-2.1, with the per-file notices of the mingw-w64 copyright file" ;;
-    windows-import) echo "mingw-w64 import libraries of Windows system DLLs (call thunks only): ZPL-2.1" ;;
+    mingw-w64-runtime) echo "mingw-w64 C runtime start-up and support: ZPL-2.1, with the per-file notices of the mingw-w64 copyright file" ;;
+    windows-import) echo "mingw-w64 import libraries of Windows system DLLs, call thunks only: ZPL-2.1" ;;
   esac
 }
 
@@ -71,12 +71,12 @@ for pair in "$@"; do
       "") ;;
       copyleft) echo "third-party-notices: $program links copyleft code: $input" >&2; exit 1 ;;
       unknown:*) echo "third-party-notices: $program links $input, which has no notice here" >&2; exit 1 ;;
-      *) parts[$c]=1; used[$c]=1 ;;
+      *) parts[$c]+=" ${input##*/}"; used[$c]=1 ;;
     esac
   done < <(linked_inputs "$map")
   report+=$'\n'"$program"$'\n'
   for c in libstdc++ libgcc winpthreads mingw-w64-runtime windows-import; do
-    [[ -n ${parts[$c]:-} ]] && report+="  - $(describe "$c")"$'\n'
+    [[ -n ${parts[$c]:-} ]] && report+="  - $(describe "$c")"$'\n'"      (${parts[$c]# })"$'\n'
   done
   unset parts
 done

@@ -13,16 +13,4 @@ namespace platform {
 void* AllocateLargeMemory(std::size_t bytes);
 void ReleaseLargeMemory(void* memory, std::size_t bytes);
 
-// A standard allocator over AllocateLargeMemory, for a container that grows large.
-template <class T>
-struct LargeMemoryAllocator {
-  using value_type = T;
-  LargeMemoryAllocator() = default;
-  template <class U>
-  LargeMemoryAllocator(const LargeMemoryAllocator<U>&) noexcept {}
-  T* allocate(std::size_t n) { return static_cast<T*>(AllocateLargeMemory(n * sizeof(T))); }
-  void deallocate(T* memory, std::size_t n) noexcept { ReleaseLargeMemory(memory, n * sizeof(T)); }
-  friend bool operator==(const LargeMemoryAllocator&, const LargeMemoryAllocator&) { return true; }
-};
-
 }  // namespace platform

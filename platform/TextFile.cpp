@@ -259,15 +259,6 @@ bool EncodeLines(std::size_t count, const SavedLineSource& line, TextEncoding en
   return piece.empty() || sink(piece);
 }
 
-EncodedText EncodeLines(std::size_t count, const SavedLineSource& line, TextEncoding encoding) {
-  EncodedText bytes;
-  EncodeLines(count, line, encoding, [&bytes](std::string_view piece) {
-    bytes.append(piece);
-    return true;
-  });
-  return bytes;
-}
-
 namespace {
 
 SavedLineSource AsSavedLines(const LineSource& line) {
@@ -275,10 +266,6 @@ SavedLineSource AsSavedLines(const LineSource& line) {
 }
 
 }  // namespace
-
-EncodedText EncodeTextLines(std::size_t count, const LineSource& line, TextEncoding encoding) {
-  return EncodeLines(count, AsSavedLines(line), encoding);
-}
 
 bool SaveLines(const std::u16string& path, std::size_t count, const SavedLineSource& line,
                TextEncoding encoding) {

@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Memory.h"
-
 namespace platform {
 
 // The encoding a text file was read in, or is to be written in.
@@ -45,10 +43,6 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
 // Supplies the line at a position from 0 to the count given to SaveTextLines minus one.
 using LineSource = std::function<std::u16string_view(std::size_t index)>;
 
-// A file's bytes, kept in large-allocation memory: a 100 MB file fills with far fewer page
-// faults.
-using EncodedText = std::basic_string<char, std::char_traits<char>, LargeMemoryAllocator<char>>;
-
 // A line to save, given either as ASCII bytes (every byte below 0x80), which are its bytes in
 // the ANSI code page and in UTF-8 alike and so are copied as they are, or as UTF-16 text.
 struct SavedLine {
@@ -68,12 +62,6 @@ using EncodedPieceSink = std::function<bool(std::string_view piece)>;
 // (CodePage.h). False when the sink stopped.
 bool EncodeLines(std::size_t count, const SavedLineSource& line, TextEncoding encoding,
                  const EncodedPieceSink& sink);
-
-// All the bytes SaveLines writes for these lines (below), in memory.
-EncodedText EncodeLines(std::size_t count, const SavedLineSource& line, TextEncoding encoding);
-
-// All the bytes SaveTextLines writes for these lines (below), in memory.
-EncodedText EncodeTextLines(std::size_t count, const LineSource& line, TextEncoding encoding);
 
 // Writes the bytes EncodeLines gives for these lines through SaveFile (FileSystem.h), piece
 // by piece as they are encoded: true exactly when `path` then holds them; on failure `path`

@@ -317,10 +317,14 @@ TEST_F(TextFiles, SaveInPiecesEqualsTheWholeEncoding) {
   const std::u16string path = Write(u"JWC_TEMP.TXT", "old\r\n");
   for (const TextEncoding encoding :
        {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE, TextEncoding::Ansi}) {
-    const platform::LineSource line = [&lines](std::size_t i) {
-      return std::u16string_view(lines[i]);
-    };
-    const platform::EncodedText whole = platform::EncodeTextLines(lines.size(), line, encoding);
+    std::string whole;
+    platform::EncodeLines(
+        lines.size(),
+        [&lines](std::size_t i) { return platform::SavedLine{false, {}, lines[i]}; }, encoding,
+        [&whole](std::string_view piece) {
+          whole += piece;
+          return true;
+        });
     ASSERT_GT(whole.size(), 2 * kPiece);
     ASSERT_TRUE(platform::SaveTextLines(path, lines, encoding));
     EXPECT_TRUE(Bytes(path) == std::string_view(whole)) << static_cast<int>(encoding);

@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto encoding = jg.MojiCode ? platform::TextEncoding::Utf8 : platform::TextEncoding::Ansi;
   platform::EncodeLines(
       static_cast<std::size_t>(jg.t_MemN),
-      [&jg](std::size_t i) { return jg.t_Mem.HeldAt(static_cast<int32_t>(i)); }, encoding);
+      [&jg](std::size_t i) { return jg.t_Mem.HeldAt(static_cast<int32_t>(i)); }, encoding,
+      [](std::string_view) { return true; });
   return 0;
 }
