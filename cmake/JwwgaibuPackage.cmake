@@ -19,7 +19,6 @@ endforeach()
 # Installed names that say whose they are: jwwgaibu::common, libjwwgaibu_common.a.
 set_target_properties(q820_common PROPERTIES EXPORT_NAME common OUTPUT_NAME jwwgaibu_common)
 set_target_properties(q820_platform PROPERTIES EXPORT_NAME platform OUTPUT_NAME jwwgaibu_platform)
-target_compile_features(jwwgaibu INTERFACE cxx_std_20)
 
 install(TARGETS jwwgaibu q820_common q820_platform EXPORT jwwgaibuTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT jwwgaibu)

@@ -37,11 +37,6 @@ inline constexpr std::size_t kFloatTextRoom = 48;
 char* WriteFloatText(char* out, double x);
 // FloatToText with the locale's decimal separator, for numbers shown to a person.
 std::u16string FloatToLocaleText(double x);
-namespace detail {
-// FloatToText computed through the exact decimal expansion alone, without the shortcut
-// FloatToText takes for most numbers; the same text for every x (tests compare the two).
-std::u16string FloatToTextExact(double x);
-}  // namespace detail
 std::u16string BoolToStr01(bool b);
 // Exactly `digits` decimals (clamped to 0..18), half away from zero on the exact decimal
 // expansion, the locale's decimal separator: text shown to a person (the dimension value).

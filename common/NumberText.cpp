@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FloatToTextExact.h"
 #include "common/MyFunc.h"
 #include "platform/Locale.h"
 

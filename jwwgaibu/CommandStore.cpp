@@ -52,7 +52,7 @@ void CommandStore::Set(int32_t i, std::u16string_view text) {
   // so breaks are left out, as the reader drops every control character within a line.
   const bool ascii =
       std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
-  Slot slot;
+  Entry slot;
   slot.ascii = ascii;
   if (ascii) {
     Reserve(text.size(), false);
@@ -87,18 +87,19 @@ void CommandStore::SetAscii(int32_t i, std::string_view bytes) {
   }));
   Reserve(bytes.size(), false);
   std::memcpy(next_, bytes.data(), bytes.size());
-  slots_[i] = Slot{next_, static_cast<uint32_t>(bytes.size()), true};
+  slots_[i] = Entry{next_, static_cast<uint32_t>(bytes.size()), true};
   next_ += bytes.size();
   free_ -= bytes.size();
 }
 
 CommandStore::Held CommandStore::HeldAt(int32_t i) const {
-  const Slot& slot = slots_[i];
+  const Entry& slot = slots_[i];
   if (slot.ascii) return Held{true, {slot.start, slot.units}, {}};
   return Held{false, {}, {reinterpret_cast<const char16_t*>(slot.start), slot.units}};
 }
 
-std::u16string CommandStore::operator[](int32_t i) const {
+std::u16string CommandStore::TextAt(int32_t i) const {
+  if (i < 0 || i >= Length()) return {};
   const Held held = HeldAt(i);
   if (!held.ascii) return std::u16string(held.text);
   return std::u16string(held.bytes.begin(), held.bytes.end());

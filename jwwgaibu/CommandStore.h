@@ -44,8 +44,17 @@ class CommandStore {
   // Releases every slot and text; the length becomes 0.
   void Clear();
 
-  // The text of slot i (below the length), as a new string owned by the caller.
-  std::u16string operator[](int32_t i) const;
+  class Text;
+  class Slot;
+
+  // Slot i, to read or to set: `t_Mem[i] = u"lc3"` stores the command, `std::u16string s =
+  // t_Mem[i]` or `t_Mem[i] == u"lc3"` reads it. A position at or past the length reads as an
+  // empty command, and setting it stores nothing (raise the length first, as SendMem does).
+  Slot operator[](int32_t i);
+  Text operator[](int32_t i) const;
+
+  // The text of slot i, as a new string owned by the caller; empty outside the length.
+  std::u16string TextAt(int32_t i) const;
 
   // Slot i as it is held, valid until the slot is set again or the store is cleared; what
   // saving writes from.
@@ -59,7 +68,7 @@ class CommandStore {
   void SetAscii(int32_t i, std::string_view bytes);
 
  private:
-  struct Slot {
+  struct Entry {
     const char* start = nullptr;
     uint32_t units = 0;  // characters (ASCII) or UTF-16 code units
     bool ascii = true;
@@ -73,10 +82,91 @@ class CommandStore {
   // when the current one is full.
   void Reserve(std::size_t bytes, bool wide);
 
-  BlockList<Slot> slots_;
+  BlockList<Entry> slots_;
   std::vector<Chunk> chunks_;
   char* next_ = nullptr;  // the first free byte of the last chunk
   std::size_t free_ = 0;  // free bytes from next_ on
 };
+
+// One stored command, read where it is held: nothing is copied until a string is asked for.
+// Valid until the slot is set again or the store is cleared.
+class CommandStore::Text {
+ public:
+  Text(const CommandStore& store, int32_t i) : i_(i), store_(&store) {}
+
+  // The command as a string of its own.
+  std::u16string str() const { return store_->TextAt(i_); }
+  operator std::u16string() const { return str(); }
+  // The command as a view, for calls that take one: made in this object, so it is valid as
+  // long as this object (to the end of the statement for t_Mem[i]).
+  operator std::u16string_view() const {
+    text_ = str();
+    return text_;
+  }
+
+  std::size_t size() const {
+    const CommandStore::Held held = Stored();
+    return held.ascii ? held.bytes.size() : held.text.size();
+  }
+  bool empty() const { return size() == 0; }
+  // Code unit k (below size()).
+  char16_t operator[](std::size_t k) const { return UnitOf(Stored(), k); }
+
+  friend bool operator==(const Text& a, std::u16string_view b) {
+    const CommandStore::Held held = a.Stored();
+    if ((held.ascii ? held.bytes.size() : held.text.size()) != b.size()) return false;
+    for (std::size_t k = 0; k < b.size(); ++k) {
+      if (UnitOf(held, k) != b[k]) return false;
+    }
+    return true;
+  }
+  friend bool operator==(const Text& a, const char16_t* b) { return a == std::u16string_view(b); }
+  friend bool operator==(const Text& a, const std::u16string& b) {
+    return a == std::u16string_view(b);
+  }
+  friend bool operator==(const Text& a, const Text& b) { return a == b.str(); }
+
+ protected:
+  bool Inside() const { return i_ >= 0 && i_ < store_->Length(); }
+
+  int32_t i_;
+
+ private:
+  // The slot as it is held; an empty command outside the length.
+  CommandStore::Held Stored() const {
+    return Inside() ? store_->HeldAt(i_) : CommandStore::Held{true, {}, {}};
+  }
+  static char16_t UnitOf(const CommandStore::Held& held, std::size_t k) {
+    return held.ascii ? static_cast<char16_t>(static_cast<unsigned char>(held.bytes[k]))
+                      : held.text[k];
+  }
+
+  const CommandStore* store_;
+  mutable std::u16string text_;  // what the view conversion shows
+};
+
+// One slot to set or to read (CommandStore::operator[]).
+class CommandStore::Slot : public CommandStore::Text {
+ public:
+  Slot(CommandStore& store, int32_t i) : Text(store, i), store_(&store) {}
+  Slot(const Slot&) = default;
+
+  // Stores `text` in this slot, every CR and LF left out (as Set does).
+  Slot& operator=(std::u16string_view text) {
+    if (Inside()) store_->Set(i_, text);
+    return *this;
+  }
+  Slot& operator=(const std::u16string& text) { return *this = std::u16string_view(text); }
+  Slot& operator=(const char16_t* text) { return *this = std::u16string_view(text); }
+  // Copies another slot's command (not the reference): t_Mem[0] = t_Mem[1].
+  Slot& operator=(const Slot& other) { return *this = other.str(); }
+  Slot& operator=(const Text& other) { return *this = other.str(); }
+
+ private:
+  CommandStore* store_;
+};
+
+inline CommandStore::Slot CommandStore::operator[](int32_t i) { return Slot(*this, i); }
+inline CommandStore::Text CommandStore::operator[](int32_t i) const { return Text(*this, i); }
 
 }  // namespace jww

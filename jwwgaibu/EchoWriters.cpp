@@ -89,14 +89,11 @@ struct Overrides {
   int32_t solidCol = kKeepStored;
 };
 
-// Every echo writer but the polyline-aware line one: the stored entity at position i of its
-// kind's list (nothing when i is outside it) with the attribute commands its kind carries,
-// its stored flags, and then its entity command.
+// The record `e` of kind Code with the attribute commands its kind carries, its flags, and
+// then its entity command.
 template <TJwwKind Code>
-void EchoStored(TJGdata& jg, int32_t i, const Overrides& o) {
+void EchoRecord(TJGdata& jg, const typename jww::EntityKind<Code>::Record& e, const Overrides& o) {
   using Kind = jww::EntityKind<Code>;
-  if (!Stored(i, jww::CountOf<Kind>(jg), jww::ListOf<Kind>(jg))) return;
-  const auto& e = jww::ListOf<Kind>(jg)[i];
   constexpr uint32_t attributes = Kind::kAttributes;
   EchoLayer(jg, e.att, o.lgrp, o.lay);
   if constexpr (Code == kJwwDim) {
@@ -119,6 +116,15 @@ void EchoStored(TJGdata& jg, int32_t i, const Overrides& o) {
   } else {
     jww::WriteEntity<Kind>(jg, e);
   }
+}
+
+// Every echo writer but the polyline-aware line one: the stored entity at position i of its
+// kind's list (nothing when i is outside it).
+template <TJwwKind Code>
+void EchoStored(TJGdata& jg, int32_t i, const Overrides& o) {
+  using Kind = jww::EntityKind<Code>;
+  if (!Stored(i, jww::CountOf<Kind>(jg), jww::ListOf<Kind>(jg))) return;
+  EchoRecord<Code>(jg, jww::ListOf<Kind>(jg)[i], o);
 }
 
 // Echoes every kind except lines (each walk treats those its own way) and blocks, which are
@@ -216,6 +222,23 @@ void TJGdata::S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 void TJGdata::S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   EchoStored<kJwwSolidG>(*this, i, {.lgrp = a1, .lay = a2, .col = a3, .solidCol = a4});
 }
+
+// ---- Records ---------------------------------------------------------------------------
+
+void TJGdata::S_EntLine(const TJwwEntLine& e) { EchoRecord<kJwwLine>(*this, e, {}); }
+void TJGdata::S_EntCircle(const TJwwEntCircle& e) { EchoRecord<kJwwCircle>(*this, e, {}); }
+void TJGdata::S_EntArc(const TJwwEntArc& e) { EchoRecord<kJwwArc>(*this, e, {}); }
+void TJGdata::S_EntTen(const TJwwEntPnt& e) { EchoRecord<kJwwPoint>(*this, e, {}); }
+void TJGdata::S_EntMark(const TJwwEntMark& e) { EchoRecord<kJwwMark>(*this, e, {}); }
+void TJGdata::S_EntText(const TJwwEntText& e) { EchoRecord<kJwwText>(*this, e, {}); }
+void TJGdata::S_EntDim(const TJwwEntDim& e) { EchoRecord<kJwwDim>(*this, e, {}); }
+void TJGdata::S_EntSolid2(const TJwwEntSld2& e) { EchoRecord<kJwwSolid2>(*this, e, {}); }
+void TJGdata::S_EntSolid3(const TJwwEntSld3& e) { EchoRecord<kJwwSolid3>(*this, e, {}); }
+void TJGdata::S_EntSolid4(const TJwwEntSld4& e) { EchoRecord<kJwwSolid4>(*this, e, {}); }
+void TJGdata::S_EntSolidC(const TJwwEntSldC& e) { EchoRecord<kJwwSolidC>(*this, e, {}); }
+void TJGdata::S_EntSolidD(const TJwwEntSldC& e) { EchoRecord<kJwwSolidE>(*this, e, {}); }
+void TJGdata::S_EntSolidO(const TJwwEntSldD& e) { EchoRecord<kJwwSolidO>(*this, e, {}); }
+void TJGdata::S_EntSolidG(const TJwwEntSldD& e) { EchoRecord<kJwwSolidG>(*this, e, {}); }
 
 // ---- Whole drawing ---------------------------------------------------------------------
 

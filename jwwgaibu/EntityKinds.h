@@ -285,6 +285,22 @@ int32_t CountOf(const TJGdata& jg) {
   return jg.*Kind::kCount;
 }
 
+// The entities of a kind that `jg` holds, EntLine[0 .. EntLineN - 1] and so on, for range-for:
+//   for (const TJwwEntCircle& circle : jww::Entities<kJwwCircle>(jg)) ...
+// The entry order of the whole selection is EntityOrder(jg), EntNo[0 .. EntN - 1].
+template <TJwwKind Code>
+auto Entities(TJGdata& jg) {
+  using Kind = EntityKind<Code>;
+  return CountedView(ListOf<Kind>(jg), CountOf<Kind>(jg));
+}
+template <TJwwKind Code>
+auto Entities(const TJGdata& jg) {
+  using Kind = EntityKind<Code>;
+  return CountedView(ListOf<Kind>(jg), CountOf<Kind>(jg));
+}
+inline auto EntityOrder(TJGdata& jg) { return CountedView(jg.EntNo, jg.EntN); }
+inline auto EntityOrder(const TJGdata& jg) { return CountedView(jg.EntNo, jg.EntN); }
+
 // The number of operands after the command word.
 template <class Kind>
 inline constexpr int32_t kOperandCount =

@@ -6,12 +6,15 @@
 //
 // Typical use:  TJGdata jg;  jg.OpenTempFile(path);  jg.S_Init();  jg.S_Line(...);
 //               jg.SaveTempFile(path);
+// (jwwgaibu/README.md is the guide: units, the command words, what fails and how it shows.)
 //
 // Text is UTF-16 (std::u16string); positions and lengths count code units. Integers are
 // 32-bit, reals are doubles. No operation throws; readers and writers are forgiving
-// (malformed numbers read as 0, unknown lines are ignored, degenerate entities are dropped).
+// (malformed numbers read as 0, unknown lines are ignored, degenerate entities are dropped;
+// ReadReport lists what reading forgave).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -171,6 +174,38 @@ enum TJwwKind : int32_t {
 };
 
 namespace jww {
+
+// What the last OpenTempFile (or OpenTempData) found; TJGdata::ReadReport gives it.
+enum class ReadResult : int32_t {
+  NotRead,     // nothing was read yet
+  Read,        // the file was read and held at least one line with something on it
+  Missing,     // no file of that name (or an empty name)
+  Unreadable,  // the file exists but could not be read (a folder, no rights, an error part-way)
+  Empty,       // the file was read and held nothing but blanks and line breaks
+};
+
+// What the reader forgave on one line; the values it stored are those the forgiving rules give.
+enum class Forgiven : int32_t {
+  IgnoredLine,       // no rule took the line (an unknown word, too few values), or its rule
+                     // refused it (an indicated point numbered outside 1-99): nothing stored
+  NumberReadAsZero,  // a malformed or out-of-range number, or one missing after its word, read as 0
+};
+
+struct ForgivenOnLine {
+  int32_t line = 0;   // 1 for the first line of the file
+  Forgiven what = Forgiven::IgnoredLine;
+  int32_t token = -1;  // the token holding the number (0 for the word itself); -1 for a line
+};
+
+struct ReadingReport {
+  static constexpr std::size_t kMostListed = 1000;
+
+  ReadResult result = ReadResult::NotRead;
+  int32_t lines = 0;                    // lines read, blank ones included
+  std::vector<ForgivenOnLine> forgiven;  // the first kMostListed, in file order
+  int64_t forgivenCount = 0;             // all of them, also those past the list
+};
+
 // The facts of each entity kind (its list, count, command word, attributes and operands);
 // defined in jwwgaibu/EntityKinds.h.
 template <TJwwKind Code>
@@ -209,7 +244,7 @@ class TJGdata {
   // become U+FFFD, malformed and out-of-range numbers read as 0. An empty name or a missing
   // or unreadable file reads nothing; should reading fail part-way, the lines before stay
   // read. A file another program holds without read sharing is tried again for about a
-  // second. Returns false on every path.
+  // second. Returns false on every path; ReadReport tells what was found.
   bool OpenTempFile(const std::u16string& fn);
   // True when the last OpenTempFile found its file but could not read it (no permission,
   // held by another program): the object then holds nothing of it.
@@ -227,6 +262,10 @@ class TJGdata {
   bool SaveTempFile(const std::u16string& fn);
   // True when the last SaveTempFile did not leave its file holding the queued commands.
   bool SaveFailed() const { return saveFailed_; }
+  // What the last OpenTempFile or OpenTempData found: whether the file was read, missing,
+  // unreadable or empty, and what the forgiving rules passed over (line and reason). Reading
+  // stores exactly the same values whatever this says.
+  const jww::ReadingReport& ReadReport() const { return readReport_; }
   // Colour-list item to colour number: <= 0 CurCol, 1-9 unchanged, >= 10 plus 91 (wrapping
   // like 32-bit arithmetic).
   int32_t GetColorItems(int32_t col);
@@ -315,6 +354,27 @@ class TJGdata {
   void S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
   void S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
   void S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  // Record writers: the entity `e` (any record of its kind: a stored one, a copy with new
+  // coordinates, one built by hand) at its own coordinates, with its own attribute record,
+  // exactly as the echo writers above write a stored entity with every override -1: the
+  // layer group, layer and the attributes its kind carries through the change-only attribute
+  // commands, its entity flags, then its entity command. A line is written as a plain line
+  // (CrvNo is not read); a refused entity (see the primitive writers) queues its attribute
+  // commands only. S_Init must have run.
+  void S_EntLine(const TJwwEntLine& e);
+  void S_EntCircle(const TJwwEntCircle& e);
+  void S_EntArc(const TJwwEntArc& e);
+  void S_EntTen(const TJwwEntPnt& e);
+  void S_EntMark(const TJwwEntMark& e);
+  void S_EntText(const TJwwEntText& e);
+  void S_EntDim(const TJwwEntDim& e);
+  void S_EntSolid2(const TJwwEntSld2& e);
+  void S_EntSolid3(const TJwwEntSld3& e);
+  void S_EntSolid4(const TJwwEntSld4& e);
+  void S_EntSolidC(const TJwwEntSldC& e);  // an "sc" solid
+  void S_EntSolidD(const TJwwEntSldC& e);  // an "se" solid
+  void S_EntSolidO(const TJwwEntSldD& e);
+  void S_EntSolidG(const TJwwEntSldD& e);
   // Every entity in index order ("bz" first when Zusun; blocks are skipped), then the current
   // layer group and layer. Escape, polled at every 100th index position, empties the buffer
   // and ends the walk.
@@ -447,7 +507,9 @@ class TJGdata {
   int32_t EntSldGN = 0;
   jww::BlockList<TJwwEntSldD> EntSldG;
   int32_t t_MemN = 0;
-  jww::CommandStore t_Mem;  // queued output command lines; t_Mem[i] is a copy of one
+  // Queued output command lines: t_Mem[i] reads command i and t_Mem[i] = s sets it (line
+  // breaks left out); positions from t_MemN on are spare and never saved.
+  jww::CommandStore t_Mem;
   int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;  // grows by exactly one per S_PLineSet
   int32_t aCol = 0;   // display colour of the colour last set by an appender
@@ -456,7 +518,6 @@ class TJGdata {
   int32_t aSCol = 0;
 
  private:
-  friend struct TJGdataTestAccess;  // lets the tests inspect the reading and writing state
   struct TempLineRules;             // the reader's line rules (Reader.cpp)
 
   // SendMem for any text: the writers build their commands in `line_` and queue them from there.
@@ -501,6 +562,7 @@ class TJGdata {
   // created on first use and released when OpenTempFile ends.
   std::unique_ptr<jww::LineTokenizer> tokenizer_;
   bool saveFailed_ = false;
+  jww::ReadingReport readReport_;
   bool readFailed_ = false;
 
   // Reading and writing state.
@@ -524,3 +586,14 @@ class TJGdata {
   int32_t w_PtCol = 1;
   int32_t w_SlCol = 0;
 };
+
+namespace jww {
+
+// The exchange file a tool is to read and write: argument 1 when the command line gives one
+// (a test, or a tool run by hand), else "JWC_TEMP.TXT" in the program's folder, where the
+// host puts it (the host starts its tools without arguments). The arguments are read as
+// platform::CommandLineArguments reads them: on Windows from the wide command line, so any
+// file name survives; elsewhere `argv` as UTF-8.
+std::u16string ExchangeFilePath(int argc, char** argv);
+
+}  // namespace jww

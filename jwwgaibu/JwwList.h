@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -182,5 +183,52 @@ template <class List>
 int32_t ReadableCount(int32_t count, const List& list) {
   return std::clamp(count, 0, list.Length());
 }
+
+// The entries a count says a list holds, for range-for: `for (TJwwEntLine& line :
+// jww::Entities<kJwwLine>(jg))` visits EntLine[0] to EntLine[EntLineN - 1] and nothing else
+// (never the spare slots past the count, never past the list whatever the count says).
+// `List` is a BlockList<T> or a const one; the view holds a reference to it and the count
+// it had when the view was made.
+template <class List>
+class CountedView {
+ public:
+  CountedView(List& list, int32_t count) : list_(&list), size_(ReadableCount(count, list)) {}
+
+  class iterator {
+   public:
+    using value_type = std::remove_reference_t<decltype(std::declval<List&>()[0])>;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    iterator(List* list, int32_t i) : list_(list), i_(i) {}
+    value_type& operator*() const { return (*list_)[i_]; }
+    value_type* operator->() const { return &(*list_)[i_]; }
+    iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++i_;
+      return before;
+    }
+    bool operator==(const iterator& other) const { return i_ == other.i_; }
+    // The entry's position in its list (what the echo writers and EntNo call its index).
+    int32_t Index() const { return i_; }
+
+   private:
+    List* list_ = nullptr;
+    int32_t i_ = 0;
+  };
+
+  iterator begin() const { return iterator(list_, 0); }
+  iterator end() const { return iterator(list_, size_); }
+  int32_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  decltype(auto) operator[](int32_t i) const { return (*list_)[i]; }
+
+ private:
+  List* list_;
+  int32_t size_;
+};
 
 }  // namespace jww

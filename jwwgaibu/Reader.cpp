@@ -50,21 +50,71 @@ struct TJGdata::TempLineRules {
 
   // ---- Token values ----
 
-  static double Num(const Tokens& t, int32_t i) { return StrToFloatZ(t.Token(i)); }
-  static int32_t Int(const Tokens& t, int32_t i) { return StrToIntZ(t.Token(i)); }
+  // ---- The reading report ----
+
+  // Notes what the forgiving rules passed over on the line being read (ReadReport).
+  static void Forgive(TJGdata& jg, jww::Forgiven what, int32_t token = -1) {
+    jww::ReadingReport& report = jg.readReport_;
+    ++report.forgivenCount;
+    if (report.forgiven.size() < jww::ReadingReport::kMostListed) {
+      report.forgiven.push_back({report.lines, what, token});
+    }
+  }
+
+  // Whether `text` is a zero written out (blanks, a sign, zeros with an optional point, an
+  // optional exponent), so that a 0 read from any other text was forgiven. Only a value of 0
+  // is tested, which keeps the test off the reader's way.
+  static bool IsWrittenZero(std::u16string_view text, bool integer) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == u' ') ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    if (integer && i < text.size() && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
+      ++i;
+    } else if (integer && text.substr(i, 2) == u"0x") {
+      i += 2;
+    }
+    bool zero = false;
+    for (; i < text.size() && (text[i] == u'0' || (!integer && text[i] == u'.')); ++i) {
+      zero = zero || text[i] == u'0';
+    }
+    if (!integer && zero && i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+      ++i;
+      if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+      const std::size_t digits = i;
+      while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
+      if (i == digits) return false;
+    }
+    return zero && i == text.size();
+  }
+
+  // ---- Token values ----
+
+  static double Num(TJGdata& jg, const Tokens& t, int32_t i) {
+    const double v = StrToFloatZ(t.Token(i));
+    if (v == 0 && !IsWrittenZero(t.Token(i), false)) Forgive(jg, jww::Forgiven::NumberReadAsZero, i);
+    return v;
+  }
+  static int32_t Int(TJGdata& jg, const Tokens& t, int32_t i) {
+    const int32_t v = StrToIntZ(t.Token(i));
+    if (v == 0 && !IsWrittenZero(t.Token(i), true)) Forgive(jg, jww::Forgiven::NumberReadAsZero, i);
+    return v;
+  }
 
   // The integer of the rest of token 0 after a command word of `wordLength` characters.
-  static int32_t IntAfterWord(const Tokens& t, std::size_t wordLength) {
-    return StrToIntZ(t.Token(0).substr(wordLength));
+  static int32_t IntAfterWord(TJGdata& jg, const Tokens& t, std::size_t wordLength) {
+    const std::u16string_view text = t.Token(0).substr(wordLength);
+    const int32_t v = StrToIntZ(text);
+    if (v == 0 && !IsWrittenZero(text, true)) Forgive(jg, jww::Forgiven::NumberReadAsZero, 0);
+    return v;
   }
 
   // Layer group and layer numbers are one hexadecimal digit after the word: the integer of "$"
   // followed by that character, 0 when it is missing or no hexadecimal digit.
-  static int32_t HexDigitAfterWord(const Tokens& t) {
+  static int32_t HexDigitAfterWord(TJGdata& jg, const Tokens& t) {
     const std::u16string_view token = t.Token(0);
-    if (token.size() <= 2) return 0;
-    const char16_t text[] = {u'$', token[2]};
+    const char16_t text[] = {u'$', token.size() > 2 ? token[2] : u'?'};
     const int32_t v = StrToIntZ(std::u16string_view(text, 2));
+    if (v == 0 && text[1] != u'0') Forgive(jg, jww::Forgiven::NumberReadAsZero, 0);
     return v >= 0 && v <= 15 ? v : 0;
   }
 
@@ -86,15 +136,15 @@ struct TJGdata::TempLineRules {
 
   static void ReadZumenFile(TJGdata& jg, const Tokens& t) { jg.ZumenFile = t.Token(0).substr(5); }
 
-  static void ReadJikukaku(TJGdata& jg, const Tokens& t, int32_t) { jg.Jikukaku = Num(t, 1); }
+  static void ReadJikukaku(TJGdata& jg, const Tokens& t, int32_t) { jg.Jikukaku = Num(jg, t, 1); }
 
   static void ReadScales(TJGdata& jg, const Tokens& t, int32_t) {
-    for (int32_t g = 0; g < 16; ++g) jg.LGrpScale[g] = Num(t, g + 1);
+    for (int32_t g = 0; g < 16; ++g) jg.LGrpScale[g] = Num(jg, t, g + 1);
   }
 
   static void ReadPaperSize(TJGdata& jg, const Tokens& t, int32_t) {
-    jg.ZumenXsize = Num(t, 1);
-    jg.ZumenYsize = Num(t, 2);
+    jg.ZumenXsize = Num(jg, t, 1);
+    jg.ZumenYsize = Num(jg, t, 2);
   }
 
   enum TextTypeField { kWidth, kHeight, kSpacing, kColour };
@@ -102,10 +152,10 @@ struct TJGdata::TempLineRules {
     for (int32_t k = 1; k <= 10; ++k) {
       TJwwMojisyu& type = jg.Mojisyu[k];
       switch (field) {
-        case kWidth: type.W = Num(t, k); break;
-        case kHeight: type.H = Num(t, k); break;
-        case kSpacing: type.D = Num(t, k); break;
-        default: type.C = Int(t, k); break;
+        case kWidth: type.W = Num(jg, t, k); break;
+        case kHeight: type.H = Num(jg, t, k); break;
+        case kSpacing: type.D = Num(jg, t, k); break;
+        default: type.C = Int(jg, t, k); break;
       }
     }
   }
@@ -113,16 +163,16 @@ struct TJGdata::TempLineRules {
   static void ReadZusun(TJGdata& jg, const Tokens&, int32_t) { jg.Zusun = true; }
 
   static void ReadArea(TJGdata& jg, const Tokens& t, int32_t) {
-    jg.AreaX1 = Num(t, 1);
-    jg.AreaY1 = Num(t, 2);
-    jg.AreaX2 = Num(t, 3);
-    jg.AreaY2 = Num(t, 4);
+    jg.AreaX1 = Num(jg, t, 1);
+    jg.AreaY1 = Num(jg, t, 2);
+    jg.AreaX2 = Num(jg, t, 3);
+    jg.AreaY2 = Num(jg, t, 4);
   }
 
   // RGB has entries 1-356; values after the 356th are ignored.
   static void ReadRGB(TJGdata& jg, const Tokens& t, int32_t) {
     const int32_t last = std::min(t.Count() - 1, 356);
-    for (int32_t k = 1; k <= last; ++k) jg.RGB[k] = Int(t, k);
+    for (int32_t k = 1; k <= last; ++k) jg.RGB[k] = Int(jg, t, k);
   }
 
   // Token 0 after the three-letter word, then each further token after one blank.
@@ -146,38 +196,38 @@ struct TJGdata::TempLineRules {
   // ---- Attribute rules: the first line of each kind also sets the host's current value ----
 
   static void ReadGroup(TJGdata& jg, const Tokens& t, int32_t) {
-    const int32_t g = HexDigitAfterWord(t);
+    const int32_t g = HexDigitAfterWord(jg, t);
     if (jg.w_FlgLGrp) {
       jg.CurLGrp = g;
       jg.w_FlgLGrp = false;
     }
     jg.w_LGrp = g;
-    if (t.Count() >= 2) StoreAt(jg.LGrpStat, g, Int(t, 1));
+    if (t.Count() >= 2) StoreAt(jg.LGrpStat, g, Int(jg, t, 1));
   }
 
   static void ReadLayer(TJGdata& jg, const Tokens& t, int32_t) {
-    const int32_t l = HexDigitAfterWord(t);
+    const int32_t l = HexDigitAfterWord(jg, t);
     if (jg.w_FlgLay) {
       jg.CurLay = l;
       jg.w_FlgLay = false;
     }
     jg.w_Lay = l;
-    if (t.Count() >= 2) StoreAt(jg.LayStat, LayerIndex(jg.w_LGrp, l), Int(t, 1));
+    if (t.Count() >= 2) StoreAt(jg.LayStat, LayerIndex(jg.w_LGrp, l), Int(jg, t, 1));
   }
 
   static void ReadColour(TJGdata& jg, const Tokens& t, int32_t) {
-    const int32_t v = IntAfterWord(t, 2);
+    const int32_t v = IntAfterWord(jg, t, 2);
     if (jg.w_FlgCol) {
       jg.CurCol = v;
       jg.w_FlgCol = false;
     }
     jg.w_Col = v;
     // Colour 10 is the solid colour; its operand is the 24-bit colour value.
-    if (v == 10 && t.Count() >= 2) jg.w_SlCol = Int(t, 1);
+    if (v == 10 && t.Count() >= 2) jg.w_SlCol = Int(jg, t, 1);
   }
 
   static void ReadLineType(TJGdata& jg, const Tokens& t, int32_t) {
-    const int32_t v = IntAfterWord(t, 2);
+    const int32_t v = IntAfterWord(jg, t, 2);
     if (jg.w_FlgLtp) {
       jg.CurLtp = v;
       jg.w_FlgLtp = false;
@@ -186,7 +236,7 @@ struct TJGdata::TempLineRules {
   }
 
   static void ReadWidth(TJGdata& jg, const Tokens& t, int32_t) {
-    const int32_t v = IntAfterWord(t, 2);
+    const int32_t v = IntAfterWord(jg, t, 2);
     if (jg.w_FlgWid) {
       jg.CurWid = v;
       jg.w_FlgWid = false;
@@ -203,24 +253,24 @@ struct TJGdata::TempLineRules {
 
   // Text type 0 is the free type; its width, height, spacing and colour follow as operands.
   static void ReadTextType(TJGdata& jg, const Tokens& t, int32_t) {
-    const int32_t v = IntAfterWord(t, 2);
+    const int32_t v = IntAfterWord(jg, t, 2);
     const bool freeSizes = v == 0 && t.Count() >= 5;
     if (jg.w_FlgMjs) {
       jg.CurMjs = v;
       if (freeSizes) {
-        jg.CurMjsW = Num(t, 1);
-        jg.CurMjsH = Num(t, 2);
-        jg.CurMjsD = Num(t, 3);
-        jg.CurMjsC = Int(t, 4);
+        jg.CurMjsW = Num(jg, t, 1);
+        jg.CurMjsH = Num(jg, t, 2);
+        jg.CurMjsD = Num(jg, t, 3);
+        jg.CurMjsC = Int(jg, t, 4);
       }
       jg.w_FlgMjs = false;
     }
     jg.w_Mjs = v;
     if (freeSizes) {
-      jg.w_MjsW = Num(t, 1);
-      jg.w_MjsH = Num(t, 2);
-      jg.w_MjsD = Num(t, 3);
-      jg.w_MjsC = Int(t, 4);
+      jg.w_MjsW = Num(jg, t, 1);
+      jg.w_MjsH = Num(jg, t, 2);
+      jg.w_MjsD = Num(jg, t, 3);
+      jg.w_MjsC = Int(jg, t, 4);
     }
   }
 
@@ -232,7 +282,7 @@ struct TJGdata::TempLineRules {
   static void ReadAttrBit(TJGdata& jg, const Tokens&, int32_t bit) { jg.w_Attr |= bit; }
 
   static void ReadPointColour(TJGdata& jg, const Tokens& t, int32_t) {
-    jg.w_PtCol = IntAfterWord(t, 2);
+    jg.w_PtCol = IntAfterWord(jg, t, 2);
   }
 
   static void OpenPolyline(TJGdata& jg, const Tokens&, int32_t) {
@@ -265,8 +315,10 @@ struct TJGdata::TempLineRules {
       sta = m + 1;
     }
     const int32_t k = StrToIntZ(number);
-    if (k < 1 || k > 99 || static_cast<std::size_t>(k) >= jg.IPoints.size()) return;
-    jg.IPoints[static_cast<std::size_t>(k)] = TJwwIndPoint{true, Num(t, 1), Num(t, 2), sta};
+    if (k < 1 || k > 99 || static_cast<std::size_t>(k) >= jg.IPoints.size()) {
+      return Forgive(jg, jww::Forgiven::IgnoredLine);
+    }
+    jg.IPoints[static_cast<std::size_t>(k)] = TJwwIndPoint{true, Num(jg, t, 1), Num(jg, t, 2), sta};
     jg.IPointN = jww::WrapAdd(jg.IPointN, 1);
   }
 
@@ -294,9 +346,9 @@ struct TJGdata::TempLineRules {
     jww::ForEachOperand<jww::EntityKind<Code>>(e, [&](auto& field) {
       using Field = std::remove_reference_t<decltype(field)>;
       if constexpr (std::is_same_v<Field, double>) {
-        field = Num(t, i);
+        field = Num(jg, t, i);
       } else if constexpr (std::is_same_v<Field, int32_t>) {
-        field = Int(t, i);
+        field = Int(jg, t, i);
       } else {
         field = t.Token(i);
       }
@@ -312,18 +364,20 @@ struct TJGdata::TempLineRules {
       d.lin = jg.EntSunLine;
       d.lin.CrvNo = 0;
       jg.SetEntAttr(d.txt.att);
-      jg.SetTextFields(d.txt, no, Num(t, 1), Num(t, 2), Num(t, 3), Num(t, 4), t.Token(5));
+      jg.SetTextFields(d.txt, no, Num(jg, t, 1), Num(jg, t, 2), Num(jg, t, 3), Num(jg, t, 4), t.Token(5));
       return;
     }
     TJwwEntText& e = jg.StoreEntity<kJwwText>();
-    jg.SetTextFields(e, no, Num(t, 1), Num(t, 2), Num(t, 3), Num(t, 4), t.Token(5));
+    jg.SetTextFields(e, no, Num(jg, t, 1), Num(jg, t, 2), Num(jg, t, 3), Num(jg, t, 4), t.Token(5));
   }
 
   // Solid corners as the host writes them: t1 t2 is the first point, t3 t4 the second, ...
   struct Point {
     double x, y;
   };
-  static Point Corner(const Tokens& t, int32_t k) { return {Num(t, 2 * k - 1), Num(t, 2 * k)}; }
+  static Point Corner(TJGdata& jg, const Tokens& t, int32_t k) {
+    return {Num(jg, t, 2 * k - 1), Num(jg, t, 2 * k)};
+  }
 
   // The host's solids carry corners that may coincide; within 1e-12 they count as one.
   static bool SameCorner(Point p, Point q) {
@@ -347,18 +401,18 @@ struct TJGdata::TempLineRules {
   }
 
   static void ReadSolidOf2(TJGdata& jg, const Tokens& t, int32_t) {
-    StoreSolid2(jg, Corner(t, 1), Corner(t, 2));
+    StoreSolid2(jg, Corner(jg, t, 1), Corner(jg, t, 2));
   }
 
   static void ReadSolidOf3(TJGdata& jg, const Tokens& t, int32_t) {
-    const Point p1 = Corner(t, 1), p2 = Corner(t, 2), p3 = Corner(t, 3);
+    const Point p1 = Corner(jg, t, 1), p2 = Corner(jg, t, 2), p3 = Corner(jg, t, 3);
     if (SameCorner(p1, p2)) return StoreSolid2(jg, p1, p3);
     if (SameCorner(p2, p3)) return StoreSolid2(jg, p1, p2);
     StoreSolid3(jg, p1, p2, p3);
   }
 
   static void ReadSolidOf4(TJGdata& jg, const Tokens& t, int32_t) {
-    const Point p1 = Corner(t, 1), p2 = Corner(t, 2), p3 = Corner(t, 3), p4 = Corner(t, 4);
+    const Point p1 = Corner(jg, t, 1), p2 = Corner(jg, t, 2), p3 = Corner(jg, t, 3), p4 = Corner(jg, t, 4);
     if (SameCorner(p1, p2) && SameCorner(p1, p3)) return StoreSolid2(jg, p1, p4);
     if (SameCorner(p2, p3) && SameCorner(p2, p4)) return StoreSolid2(jg, p1, p2);
     if (SameCorner(p1, p2) && SameCorner(p3, p4)) return StoreSolid2(jg, p1, p3);
@@ -381,10 +435,10 @@ struct TJGdata::TempLineRules {
       line = &jg.StoreEntity<kJwwLine>();
       line->CrvNo = jg.w_CrvFl ? jg.w_CrvNo : 0;
     }
-    line->x1 = Num(t, 0);
-    line->y1 = Num(t, 1);
-    line->x2 = Num(t, 2);
-    line->y2 = Num(t, 3);
+    line->x1 = Num(jg, t, 0);
+    line->y1 = Num(jg, t, 1);
+    line->x2 = Num(jg, t, 2);
+    line->y2 = Num(jg, t, 3);
     jg.w_Attr = 0;
     jg.w_IPNo = 0;
   }
@@ -456,7 +510,9 @@ struct TJGdata::TempLineRules {
         return;
       }
     }
-    if (n == 4) ReadFourNumbers(jg, t);
+    if (n == 4) return ReadFourNumbers(jg, t);
+    // "h#" starts a comment (the host writes one first, S_Comment writes them): nothing forgiven.
+    if (!token0.starts_with(u"h#")) Forgive(jg, jww::Forgiven::IgnoredLine);
   }
 
   static void FinishRule(TJGdata& jg, After after) {
@@ -543,23 +599,36 @@ const int32_t TJGdata::TempLineRules::kRuleCount = static_cast<int32_t>(std::siz
 void TJGdata::ParseTempLine(std::u16string_view line) {
   if (!tokenizer_) tokenizer_ = std::make_unique<jww::LineTokenizer>();
   tokenizer_->Split(line);
+  ++readReport_.lines;
+  // Anything on any line makes the file more than empty.
+  if (!tokenizer_->Token(0).empty() && readReport_.result == jww::ReadResult::Empty) {
+    readReport_.result = jww::ReadResult::Read;
+  }
   TempLineRules::Interpret(*this, *tokenizer_);
 }
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   readFailed_ = false;
-  if (fn.empty() || !FileExistsZ(fn)) return false;
+  readReport_ = jww::ReadingReport{};
+  if (fn.empty() || !FileExistsZ(fn)) {
+    readReport_.result = jww::ReadResult::Missing;
+    return false;
+  }
+  readReport_.result = jww::ReadResult::Empty;  // until a line with something on it
   platform::TextEncoding found = platform::TextEncoding::Ansi;
   const bool loaded = platform::ReadTextLines(
       fn, [this](std::u16string_view line) { ParseTempLine(line); }, found);
   readFailed_ = !loaded;
   tokenizer_.reset();  // its buffer is as long as the longest line; not needed after reading
+  if (!loaded) readReport_.result = jww::ReadResult::Unreadable;
   if (loaded && found == platform::TextEncoding::Utf8) MojiCode = true;
   return false;
 }
 
 void TJGdata::OpenTempData(std::string_view bytes) {
+  readReport_ = jww::ReadingReport{};
+  readReport_.result = jww::ReadResult::Empty;
   platform::TextEncoding found = platform::TextEncoding::Ansi;
   platform::ReadTextLines(bytes, [this](std::u16string_view line) { ParseTempLine(line); }, found);
   tokenizer_.reset();

@@ -101,10 +101,12 @@ reproducible_release() {
   done
 }
 
-# The exchange library installed as a package, and the example tool built against it with
-# both toolchains (the Windows build tested under Wine).
+# The exchange library installed as a package, and the example tools built against it with
+# both toolchains (the Windows build tested under Wine) and with clang++; then the library
+# taken into another project as a folder (add_subdirectory and FetchContent).
 installed_package() {
   bash "$root/tests/package/consume.sh" "$build/native" "$build/package-native" &&
+    bash "$root/tests/package/as_folder.sh" "$build/package-folder" &&
     bash "$root/tests/package/consume.sh" "$build/mingw" "$build/package-mingw" \
       "$root/cmake/mingw-w64-x86_64.cmake" &&
     bash "$root/tests/release/no_copyleft.sh" --package "$build/package-native/prefix" \
@@ -131,7 +133,7 @@ stage "sanitized tests (ASan+UBSan)" sanitized_tests
 stage "Windows tests under Wine" windows_tests
 stage "Windows x86 (32-bit) tests and batch runs under 32-bit Wine" windows_x86_tests
 stage "release archives reproducible (x64 and x86)" reproducible_release
-stage "jwwgaibu package: example tool built against the installed library" installed_package
+stage "jwwgaibu package: example tools built against the installed library and as a folder" installed_package
 stage "Linux and Windows batch runs and pictures byte-identical" batch_compare
 stage "fuzzing (reader ${fuzz_seconds} s, other targets ${fuzz_other_seconds} s each)" fuzz_targets
 stage "end-to-end q820.exe under Wine" end_to_end

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,6 +38,8 @@ constexpr double kLabelPixels = 12;
 constexpr std::string_view kOutputColour = "#ff5a00";
 constexpr std::string_view kIndicatedPointColour = "#e0007f";
 constexpr std::string_view kBlockColour = "#808080";
+// The legend's sample of an unchanged entity: the host's usual black.
+constexpr std::string_view kLegendUnchangedColour = "#000000";
 
 constexpr double kDegree = kPi / 180;
 
@@ -209,11 +214,11 @@ double ArcSweep(double sa, double ea) {
   return sweep;
 }
 
-// Calls visit(kind, record) for every entity of `jg` in index order, the order in which the
-// host draws them; `kind` is the kind's description (jww::EntityKind). An index entry that
-// names no stored record is skipped.
+// Calls visit(position, kind, record) for every entity of `jg` in index order, the order in
+// which the host draws them; `position` is the entry's position in EntNo, `kind` the kind's
+// description (jww::EntityKind). An index entry that names no stored record is skipped.
 template <class Visit>
-void ForEachEntity(const TJGdata& jg, Visit&& visit) {
+void ForEachEntityAt(const TJGdata& jg, Visit&& visit) {
   const int32_t entries = jww::ReadableCount(jg.EntN, jg.EntNo);
   for (int32_t p = 0; p < entries; ++p) {
     const TJwwEntNo entry = jg.EntNo[p];
@@ -221,10 +226,89 @@ void ForEachEntity(const TJGdata& jg, Visit&& visit) {
       using Kind = decltype(kind);
       const auto& list = jww::ListOf<Kind>(jg);
       if (entry.no >= 0 && entry.no < jww::ReadableCount(jww::CountOf<Kind>(jg), list)) {
-        visit(kind, list[entry.no]);
+        visit(p, kind, list[entry.no]);
       }
     });
   }
+}
+
+// The same without the position.
+template <class Visit>
+void ForEachEntity(const TJGdata& jg, Visit&& visit) {
+  ForEachEntityAt(jg, [&](int32_t, auto kind, const auto& e) { visit(kind, e); });
+}
+
+// ---- Entities a tool gave back unchanged ---------------------------------------------------
+
+// Two entities of one kind are the same when their operands and the attributes the kind
+// carries are equal (the polyline a line belongs to and its indicated point are not compared:
+// a tool's output numbers its polylines afresh).
+bool SameLayerAndFlags(const TJwwEntAttr& a, const TJwwEntAttr& b) {
+  return a.LGrp == b.LGrp && a.Lay == b.Lay && a.Attr == b.Attr;
+}
+
+template <class Kind>
+bool SameEntity(const typename Kind::Record& a, const typename Kind::Record& b) {
+  if constexpr (Kind::kCode == kJwwDim) {
+    return SameLayerAndFlags(a.att, b.att) &&
+           SameEntity<jww::EntityKind<kJwwLine>>(a.lin, b.lin) &&
+           SameEntity<jww::EntityKind<kJwwText>>(a.txt, b.txt);
+  } else {
+    constexpr uint32_t carried = Kind::kAttributes;
+    bool same = SameLayerAndFlags(a.att, b.att) &&
+                std::apply([&](auto... field) { return ((a.*field == b.*field) && ...); },
+                           Kind::kOperands);
+    if constexpr (carried != 0) same = same && a.att.Col == b.att.Col;
+    if constexpr ((carried & jww::kLineType) != 0) same = same && a.att.Ltp == b.att.Ltp;
+    if constexpr ((carried & jww::kWidth) != 0) same = same && a.att.Wid == b.att.Wid;
+    if constexpr ((carried & jww::kSolidColour) != 0) same = same && a.Color == b.Color;
+    if constexpr ((carried & jww::kTextType) != 0) {
+      same = same && a.cc == b.cc && a.cn == b.cn && a.mw == b.mw && a.mh == b.mh &&
+             a.md == b.md && a.fo == b.fo;
+    }
+    return same;
+  }
+}
+
+// A hash of an entity's kind and position, equal for entities SameEntity finds the same.
+uint64_t Mix(uint64_t hash, double v) {
+  if (v == 0) v = 0;  // -0 equals 0
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return (hash ^ bits) * 0x100000001b3ull;
+}
+
+template <class Kind>
+uint64_t EntityHash(const typename Kind::Record& e) {
+  uint64_t hash = 0xcbf29ce484222325ull ^ static_cast<uint64_t>(Kind::kCode);
+  if constexpr (Kind::kCode == kJwwDim) {
+    for (const double v : {e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2}) hash = Mix(hash, v);
+  } else {
+    jww::ForEachOperand<Kind>(e, [&](const auto& field) {
+      if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(field)>>) {
+        hash = Mix(hash, static_cast<double>(field));
+      }
+    });
+  }
+  return hash;
+}
+
+// Which entries of a tool's output equal an entity of its input (the output's index order).
+std::vector<bool> UnchangedEntries(const TJGdata& input, const TJGdata& output) {
+  std::unordered_multimap<uint64_t, TJwwEntNo> inputEntities;
+  ForEachEntityAt(input, [&](int32_t p, auto kind, const auto& e) {
+    inputEntities.emplace(EntityHash<decltype(kind)>(e), input.EntNo[p]);
+  });
+  std::vector<bool> unchanged(static_cast<std::size_t>(jww::ReadableCount(output.EntN, output.EntNo)));
+  ForEachEntityAt(output, [&](int32_t p, auto kind, const auto& e) {
+    using Kind = decltype(kind);
+    const auto [first, last] = inputEntities.equal_range(EntityHash<Kind>(e));
+    unchanged[static_cast<std::size_t>(p)] = std::any_of(first, last, [&](const auto& candidate) {
+      const TJwwEntNo entry = candidate.second;
+      return entry.yn == Kind::kCode && SameEntity<Kind>(jww::ListOf<Kind>(input)[entry.no], e);
+    });
+  });
+  return unchanged;
 }
 
 // Text sizes are paper millimetres; the drawing's coordinates are paper millimetres times the
@@ -374,17 +458,30 @@ class SvgWriter {
     Attr("stroke-width", kStrokePixels * unit_);
     out_ << " stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
     DrawEntities(drawing);
+    std::size_t changedCount = 0, unchangedCount = 0;
     if (output != nullptr) {
+      // What the tool gave back unchanged looks as it does in the input; only what it added
+      // or changed stands out, on top.
+      const std::vector<bool> unchanged = UnchangedEntries(drawing, *output);
+      unchangedCount = static_cast<std::size_t>(std::count(unchanged.begin(), unchanged.end(), true));
+      changedCount = unchanged.size() - unchangedCount;
+      if (unchangedCount > 0) {
+        out_ << "<g id=\"tool-output-unchanged\"><title>tool output as in the input</title>\n";
+        DrawEntities(*output, &unchanged, true);
+        out_ << "</g>\n";
+      }
       out_ << "<g id=\"tool-output\"";
       Attr("stroke-width", kOutputStrokePixels * unit_);
-      out_ << "><title>tool output</title>\n";
+      out_ << "><title>tool output, new or changed</title>\n";
       outputLayer_ = true;
-      DrawEntities(*output);
+      DrawEntities(*output, &unchanged, false);
       outputLayer_ = false;
       out_ << "</g>\n";
     }
     DrawIndicatedPoints(drawing);
-    out_ << "</g>\n</svg>\n";
+    out_ << "</g>\n";
+    if (output != nullptr) Legend(vx, vy, changedCount, unchangedCount);
+    out_ << "</svg>\n";
     return out_.Finish();
   }
 
@@ -562,10 +659,12 @@ class SvgWriter {
 
   // ---- Entities ----------------------------------------------------------------------
 
-  // In index order, so that later entities lie on top as the host draws them.
-  void DrawEntities(TJGdata& jg) {
+  // In index order, so that later entities lie on top as the host draws them; with `pick`,
+  // only the entries whose value in it is `picked`.
+  void DrawEntities(TJGdata& jg, const std::vector<bool>* pick = nullptr, bool picked = true) {
     jg_ = &jg;
-    ForEachEntity(jg, [&](auto kind, const auto& e) {
+    ForEachEntityAt(jg, [&](int32_t p, auto kind, const auto& e) {
+      if (pick != nullptr && (*pick)[static_cast<std::size_t>(p)] != picked) return;
       if constexpr (requires { e.CrvNo; }) {
         EnterCurve(e.CrvNo);
       } else {
@@ -675,6 +774,36 @@ class SvgWriter {
     // a whole ring (the two radial edges coincide).
     points_.insert(points_.end(), inner.rbegin(), inner.rend());
     Polygon(points_, SolidColour(s.att, s.Color));
+  }
+
+  // The key to a tool's output drawn over its input, in the top left corner, upright and of
+  // fixed screen size: a sample stroke and the number of entities of each look.
+  void Legend(double vx, double vy, std::size_t changed, std::size_t unchanged) {
+    const double x = vx + 10 * unit_, rowHeight = 20 * unit_;
+    out_ << "<g id=\"legend\"><title>legend</title>\n<rect";
+    Attrs({{"x", x - 6 * unit_}, {"y", vy + 6 * unit_}, {"width", 330 * unit_},
+           {"height", 2 * rowHeight + 8 * unit_}, {"stroke-width", unit_}});
+    out_ << " fill=\"white\" fill-opacity=\"0.85\" stroke=\"" << kBlockColour << "\"/>\n";
+    const struct {
+      std::string_view colour;
+      double strokePixels;
+      std::string text;
+    } rows[] = {
+        {kOutputColour, kOutputStrokePixels, "new or changed by the tool: " + std::to_string(changed)},
+        {kLegendUnchangedColour, kStrokePixels,
+         "given back unchanged, drawn as in the input: " + std::to_string(unchanged)},
+    };
+    double y = vy + 6 * unit_ + rowHeight;
+    for (const auto& row : rows) {
+      out_ << "<line";
+      Attrs({{"x1", x}, {"y1", y - 4 * unit_}, {"x2", x + 30 * unit_}, {"y2", y - 4 * unit_},
+             {"stroke-width", row.strokePixels * unit_}});
+      out_ << " stroke=\"" << row.colour << "\"/>\n<text";
+      Attrs({{"x", x + 38 * unit_}, {"y", y}, {"font-size", kLabelPixels * unit_}});
+      out_ << " font-family=\"sans-serif\" fill=\"black\">" << row.text << "</text>\n";
+      y += rowHeight;
+    }
+    out_ << "</g>\n";
   }
 
   // Indicated points on top of everything: a ring and the point's number.

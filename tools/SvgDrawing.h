@@ -29,8 +29,11 @@ void ReadToolOutput(const TJGdata& input, const std::u16string& path, TJGdata& o
 bool WriteSvgDrawing(TJGdata& drawing, std::u16string_view title, std::ostream& out);
 
 // The same picture of `input` with the entities of `output` (read with ReadToolOutput) drawn
-// over it in one colour of their own, with wider strokes, as the drawing looks after the host
-// has added them; the view fits both. The indicated points are the input's.
+// over it as the drawing looks after the host has added them; the view fits both. An output
+// entity that equals an input entity (same kind, coordinates and the attributes its kind
+// carries) is drawn as the input draws it; only the new or changed ones are drawn in one
+// colour of their own, with wider strokes, on top. A legend in the top left corner gives
+// both looks and their counts. The indicated points are the input's.
 bool WriteSvgDrawingOver(TJGdata& input, TJGdata& output, std::u16string_view title,
                          std::ostream& out);
 

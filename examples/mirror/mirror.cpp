@@ -4,15 +4,16 @@
 // selection with its mirror image about the axis through the two points (a symmetric half of
 // a floor plan, a flipped detail). Other kinds of entity are left out of the result.
 //
-// Like every tool of its kind it takes no arguments: the host writes "JWC_TEMP.TXT" into the
-// tool's folder, starts it, and reads the file back when the tool has ended. Without two
-// distinct indicated points the tool leaves the file as the host wrote it, which the host
-// takes as "nothing to do"; the exit code is always 0.
+// The host starts it without arguments, having written "JWC_TEMP.TXT" into the tool's
+// folder, and reads the file back when the tool has ended; a file name given as the only
+// argument is used instead (for tests and runs by hand). Without two distinct indicated
+// points the tool leaves the file as the host wrote it, which the host takes as "nothing to
+// do"; the exit code is always 0.
 #include <cmath>
 #include <string>
 
+#include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/JwwGaibu.h"
-#include "platform/FileSystem.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ class Mirror {
 // Reflects the stored lines, circles and points in place and queues them in the order the
 // host gave them, each with its own attributes (layer, colour, line type, flags).
 void WriteMirrored(TJGdata& jg, const Mirror& mirror) {
-  for (int32_t p = 0; p < jg.EntN; ++p) {
-    const TJwwEntNo entry = jg.EntNo[p];
+  for (const TJwwEntNo& entry : jww::EntityOrder(jg)) {
     switch (entry.yn) {
       case kJwwLine: {
         TJwwEntLine& line = jg.EntLine[entry.no];
@@ -81,8 +81,8 @@ void WriteMirrored(TJGdata& jg, const Mirror& mirror) {
 
 }  // namespace
 
-int main() {
-  const std::u16string exchangeFile = platform::ProgramFolder() + u"JWC_TEMP.TXT";
+int main(int argc, char** argv) {
+  const std::u16string exchangeFile = jww::ExchangeFilePath(argc, argv);
   TJGdata jg;
   jg.OpenTempFile(exchangeFile);  // a missing file reads as an empty exchange
   const TJwwIndPoint& first = jg.IPoints[1];
@@ -93,6 +93,6 @@ int main() {
     return 0;  // the file stays as the host wrote it
   jg.S_Init();
   WriteMirrored(jg, mirror);
-  jg.SaveTempFile(exchangeFile);  // in the input's encoding; on failure the file is removed
+  jg.SaveTempFile(exchangeFile);  // in the input's encoding; on failure the host's file is kept
   return 0;
 }

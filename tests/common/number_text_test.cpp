@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FloatToTextExact.h"
 #include "common/MyFunc.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"

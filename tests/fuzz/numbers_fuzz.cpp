@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/FloatToTextExact.h"
 #include "common/MyFunc.h"
 #include "platform/Locale.h"
 

@@ -357,6 +357,38 @@ TEST(command_buffer_test, line_breaks_inside_a_command_are_dropped) {
   EXPECT_EQ(Queued(jg), (Lines{u"abcd", u"h#xlg5", u"ch 0 0 1 0 \"onetwo"}));
 }
 
+// The buffer is an array of commands a caller may read and set, as the writers do.
+TEST(command_buffer_test, a_command_set_by_position_is_stored_and_read_back) {
+  TJGdata jg;
+  jg.SendMem(u"lg0");
+  jg.SendMem(u"0 0 1 1");
+  jg.t_Mem[1] = u"ch 0 0 1 0 \"寸法";  // below t_MemN: replaces the command
+  jg.t_Mem[0] = std::u16string(u"lg\r\n1");    // line breaks are left out, as SendMem does
+  EXPECT_EQ(Queued(jg), (Lines{u"lg1", u"ch 0 0 1 0 \"寸法"}));
+  EXPECT_EQ(jg.t_Mem[1].size(), 14u);
+  EXPECT_EQ(jg.t_Mem[1][13], u'法');
+  std::u16string read = jg.t_Mem[0];
+  EXPECT_EQ(read, u"lg1");
+
+  // At and after t_MemN (a spare slot): stored, not queued until the count takes it in.
+  jg.t_Mem[2] = u"ly3";
+  EXPECT_EQ(jg.t_MemN, 2);
+  EXPECT_EQ(jg.t_Mem[2], u"ly3");
+  jg.t_MemN = 3;
+  EXPECT_EQ(Queued(jg), (Lines{u"lg1", u"ch 0 0 1 0 \"寸法", u"ly3"}));
+
+  jg.t_Mem[0] = jg.t_Mem[2];  // the command, not the reference, is copied
+  jg.t_Mem[2] = u"lc5";
+  EXPECT_EQ(Queued(jg), (Lines{u"ly3", u"ch 0 0 1 0 \"寸法", u"lc5"}));
+
+  // Past the list's length nothing is stored and an empty command is read.
+  jg.t_Mem[jg.t_Mem.Length()] = u"lost";
+  EXPECT_TRUE(jg.t_Mem[jg.t_Mem.Length()].empty());
+  EXPECT_TRUE(jg.t_Mem[-1].empty());
+  const TJGdata& constant = jg;
+  EXPECT_EQ(constant.t_Mem[2], u"lc5");
+}
+
 // ---- Writing the file ------------------------------------------------------------------
 
 class SaveTest : public ::testing::Test {
@@ -440,6 +472,18 @@ TEST_F(SaveTest, a_folder_that_does_not_exist_creates_nothing) {
   EXPECT_FALSE(jg.SaveTempFile(missing.u16string()));
   EXPECT_FALSE(fs::exists(missing));
   EXPECT_FALSE(fs::exists(folder_ / "missing"));
+}
+
+TEST_F(SaveTest, commands_set_by_position_are_saved_as_set) {
+  TJGdata jg;
+  jg.S_Init();
+  jg.S_LGrp(1);
+  jg.S_Line(0, 0, 10, 0);
+  jg.t_Mem[0] = u"lg2";
+  jg.t_Mem[1] = u"cn\"$ＭＳ 明朝";
+  jg.t_Mem[2] = u"not saved: past t_MemN";
+  Save(jg);
+  EXPECT_EQ(Bytes(), "lg2\r\ncn\"$\x82l\x82r \x96\xbe\x92\xa9\r\n");
 }
 
 #ifndef _WIN32

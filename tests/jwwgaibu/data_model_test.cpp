@@ -5,8 +5,12 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/JwwGaibu.h"
+#include "platform/CommandLine.h"
+#include "platform/FileSystem.h"
 #include "tests/jwwgaibu/TestAccess.h"
 
 namespace {
@@ -427,6 +431,57 @@ TEST(data_model_test, get_color_disp) {
   EXPECT_EQ(jg.GetColorDisp(1), 12632064);
   for (int32_t other : {0, -1, 10, 50, 100, 117, 255})
     EXPECT_EQ(jg.GetColorDisp(other), 0) << other;
+}
+
+// ---- Walking the lists -----------------------------------------------------------------
+
+// A view holds exactly the entries the count gives, never a spare slot, never past the list.
+TEST(data_model_test, entity_views_hold_the_counted_entries) {
+  TJGdata jg;
+  jg.A_Line(0, 0, 1, 0);
+  jg.A_Circle(0, 0, 1);
+  jg.A_Line(0, 0, 2, 0);
+  std::vector<double> ends;
+  for (const TJwwEntLine& line : jww::Entities<kJwwLine>(jg)) ends.push_back(line.x2);
+  EXPECT_EQ(ends, (std::vector<double>{1, 2}));
+  EXPECT_EQ(jww::Entities<kJwwLine>(jg).size(), 2);
+  EXPECT_EQ(jww::Entities<kJwwArc>(jg).size(), 0);
+  for (TJwwEntLine& line : jww::Entities<kJwwLine>(jg)) line.y1 = 7;  // writable
+  EXPECT_EQ(jg.EntLine[1].y1, 7.0);
+
+  std::vector<int32_t> kinds;
+  const TJGdata& constant = jg;
+  for (const TJwwEntNo& entry : jww::EntityOrder(constant)) kinds.push_back(entry.yn);
+  EXPECT_EQ(kinds, (std::vector<int32_t>{kJwwLine, kJwwCircle, kJwwLine}));
+
+  // Counts set by hand are held to the list.
+  jg.EntLineN = 5000;
+  EXPECT_EQ(jww::Entities<kJwwLine>(jg).size(), jg.EntLine.Length());
+  jg.EntLineN = -3;
+  EXPECT_TRUE(jww::Entities<kJwwLine>(jg).empty());
+  auto circles = jww::Entities<kJwwCircle>(constant);
+  auto it = circles.begin();
+  EXPECT_EQ(it.Index(), 0);
+  EXPECT_EQ(it->cr, 1.0);
+  EXPECT_EQ(++it, circles.end());
+}
+
+// The exchange file: argument 1 when given (UTF-8 on Linux), else the host's file beside
+// the program.
+TEST(data_model_test, exchange_file_path_from_the_command_line) {
+  char program[] = "tool";
+  char* alone[] = {program, nullptr};
+#ifdef _WIN32
+  // Windows reads the process's own wide command line, whatever argv holds.
+  const std::vector<std::u16string> own = platform::CommandLineArguments(1, alone);
+  EXPECT_EQ(jww::ExchangeFilePath(1, alone),
+            own.size() >= 2 ? own[1] : platform::ProgramFolder() + u"JWC_TEMP.TXT");
+#else
+  EXPECT_EQ(jww::ExchangeFilePath(1, alone), platform::ProgramFolder() + u"JWC_TEMP.TXT");
+  char file[] = "/tmp/\xE5\x9B\xB3\xE9\x9D\xA2/JWC_TEMP.TXT";  // 図面
+  char* given[] = {program, file, nullptr};
+  EXPECT_EQ(jww::ExchangeFilePath(2, given), u"/tmp/図面/JWC_TEMP.TXT");
+#endif
 }
 
 }  // namespace

@@ -356,6 +356,65 @@ TEST_F(EchoWritersTest, PositionOutsideItsListQueuesNothing) {
   EXPECT_EQ(cn, 7);
 }
 
+// ---- Record writers --------------------------------------------------------------------
+
+// Writes the stored entity an index entry names through the record writer of its kind.
+void WriteRecordOf(TJGdata& d, const TJwwEntNo& entry) {
+  const int32_t i = entry.no;
+  switch (entry.yn) {
+    case kJwwLine: return d.S_EntLine(d.EntLine[i]);
+    case kJwwCircle: return d.S_EntCircle(d.EntCirc[i]);
+    case kJwwArc: return d.S_EntArc(d.EntArc[i]);
+    case kJwwText: return d.S_EntText(d.EntText[i]);
+    case kJwwPoint: return d.S_EntTen(d.EntPnt[i]);
+    case kJwwMark: return d.S_EntMark(d.EntMark[i]);
+    case kJwwDim: return d.S_EntDim(d.EntDim[i]);
+    case kJwwSolid2: return d.S_EntSolid2(d.EntSld2[i]);
+    case kJwwSolid3: return d.S_EntSolid3(d.EntSld3[i]);
+    case kJwwSolid4: return d.S_EntSolid4(d.EntSld4[i]);
+    case kJwwSolidC: return d.S_EntSolidC(d.EntSldC[i]);
+    case kJwwSolidE: return d.S_EntSolidD(d.EntSldE[i]);
+    case kJwwSolidO: return d.S_EntSolidO(d.EntSldO[i]);
+    case kJwwSolidG: return d.S_EntSolidG(d.EntSldG[i]);
+    default: FAIL() << "kind " << entry.yn;
+  }
+}
+
+// A record written from itself gives the commands its echo gives: every kind, flags included.
+TEST_F(EchoWritersTest, RecordWritersWriteAsTheEchoOfTheStoredEntity) {
+  for (const KindCase& c : kKindCases) {
+    SCOPED_TRACE(c.name);
+    TJGdata echoed, written;
+    for (TJGdata* d : {&echoed, &written}) {
+      d->WidF = true;
+      c.store(*d);
+      AddLine(*d, Att(2, 3, 4, 5, 6, 16 | 1), 0, 0, 1, 1);  // flags z1 and z5
+      d->S_Init();
+    }
+    echoed.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+    for (int32_t p = 0; p < written.EntN; ++p) WriteRecordOf(written, written.EntNo[p]);
+    written.S_LGrp(written.CurLGrp);
+    written.S_Lay(written.CurLay);
+    EXPECT_EQ(Queued(written), Queued(echoed));
+  }
+}
+
+// A tool's usual step: a copy of each stored line moved, in one call, with its attributes
+// written only where they change.
+TEST_F(EchoWritersTest, RecordWriterTakesACopyAtNewCoordinates) {
+  AddLine(jg, Att(1, 2, 3, 4, 0, 4), 0, 0, 10, 0, 5);
+  AddLine(jg, Att(1, 2, 3, 4), 0, 5, 10, 5);
+  AddLine(jg, Att(1, 2, 6, 4), 0, 9, 10, 9);
+  for (int32_t i = 0; i < jg.EntLineN; ++i) {
+    TJwwEntLine copy = jg.EntLine[i];
+    copy.y1 += 1;
+    copy.y2 += 1;
+    jg.S_EntLine(copy);
+  }
+  EXPECT_EQ(Queued(jg), (Lines{u"lg1", u"ly2", u"lc3", u"lt4", u"z3", u"0 1 10 1", u"0 6 10 6",
+                               u"lc6", u"0 10 10 10"}));
+}
+
 // ---- Polyline-aware line ---------------------------------------------------------------
 
 TEST_F(EchoWritersTest, PolylineAwareLineFramesAGroupOfConsecutiveLines) {

@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "jwwgaibu/JwwGaibu.h"
@@ -916,6 +917,125 @@ TEST(reader_test, utf8_mark_sets_moji_code_and_is_not_part_of_the_first_line) {
   jg.OpenTempFile(folder.Write("b.txt", "hk 45\n"));
   EXPECT_FALSE(jg.MojiCode);  // every read starts by clearing it
   EXPECT_EQ(jg.Jikukaku, 45.0);
+}
+
+// ---- The reading report ----------------------------------------------------------------
+
+TEST(reader_test, report_tells_read_missing_and_empty_files_apart) {
+  TempFolder folder;
+  const struct {
+    const char* name;
+    std::u16string path;
+    jww::ReadResult expected;
+    int32_t lines;
+  } cases[] = {
+      {"a host file", FixturePath("exchange/host_cp932.txt"), jww::ReadResult::Read, -1},
+      {"no such file", FixturePath("exchange/does-not-exist.txt"), jww::ReadResult::Missing, 0},
+      {"an empty name", u"", jww::ReadResult::Missing, 0},
+      {"a folder", FixturePath("exchange"), jww::ReadResult::Missing, 0},
+      {"no bytes", folder.Write("empty.txt", ""), jww::ReadResult::Empty, 0},
+      {"a mark and blank lines", folder.Write("blank.txt", "\xEF\xBB\xBF \r\n\t\r\n\r\n"),
+       jww::ReadResult::Empty, 3},
+      {"one unknown word", folder.Write("word.txt", "\r\nxyz\r\n"), jww::ReadResult::Read, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata jg;
+    EXPECT_EQ(jg.ReadReport().result, jww::ReadResult::NotRead);
+    jg.OpenTempFile(c.path);
+    EXPECT_EQ(jg.ReadReport().result, c.expected);
+    if (c.lines >= 0) {
+      EXPECT_EQ(jg.ReadReport().lines, c.lines);
+    }
+  }
+}
+
+#ifndef _WIN32
+// A file that exists but cannot be read: the kernel's view of this process's memory starts
+// at an unmapped address, so reading it fails at once.
+TEST(reader_test, report_tells_an_unreadable_file) {
+  TJGdata jg;
+  jg.OpenTempFile(u"/proc/self/mem");
+  EXPECT_EQ(jg.ReadReport().result, jww::ReadResult::Unreadable);
+  EXPECT_EQ(jg.EntN, 0);
+}
+#endif
+
+// Each forgiven line is listed with its reason; the values stored are the forgiving rules'
+// values, and what the host writes (zeros in every spelling included) is never listed.
+TEST(reader_test, report_lists_what_the_reader_forgave) {
+  TempFolder folder;
+  TJGdata jg;
+  jg.OpenTempFile(folder.Write("in.txt",
+                               "hk abc\r\n"              // 1: token 1 read as 0
+                               "0 0.0 -0 0e5\r\n"        // 2: zeros, nothing forgiven
+                               "1 x 3 4\r\n"             // 3: a line, token 1 read as 0
+                               "lcQ\r\n"                 // 4: the colour after the word
+                               "lg\r\n"                  // 5: the group after the word
+                               "hp100 1 2\r\n"           // 6: no point 100
+                               "ci 1 2\r\n"              // 7: a circle with a value missing
+                               "hello there\r\n"         // 8: no rule
+                               "\r\n"                    // 9: blank, nothing forgiven
+                               "hzs 1e999 0x0\r\n"       // 10: out of range, and no hex
+                               "pt 1 $0\r\n"             // 11: "$0" is no real number
+                               "lc0 16777215\r\n"));    // 12: nothing
+  using F = jww::Forgiven;
+  const std::vector<std::tuple<int32_t, F, int32_t>> expected = {
+      {1, F::NumberReadAsZero, 1}, {3, F::NumberReadAsZero, 1}, {4, F::NumberReadAsZero, 0},
+      {5, F::NumberReadAsZero, 0}, {6, F::IgnoredLine, -1},     {7, F::IgnoredLine, -1},
+      {8, F::IgnoredLine, -1},     {10, F::NumberReadAsZero, 1}, {10, F::NumberReadAsZero, 2},
+      {11, F::NumberReadAsZero, 2},
+  };
+  std::vector<std::tuple<int32_t, F, int32_t>> listed;
+  for (const jww::ForgivenOnLine& f : jg.ReadReport().forgiven) listed.emplace_back(f.line, f.what, f.token);
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(jg.ReadReport().forgivenCount, static_cast<int64_t>(expected.size()));
+  EXPECT_EQ(jg.ReadReport().lines, 12);
+  EXPECT_EQ(jg.ReadReport().result, jww::ReadResult::Read);
+  // The values are those of the forgiving rules all the same.
+  EXPECT_EQ(jg.Jikukaku, 0.0);
+  ASSERT_EQ(jg.EntLineN, 2);
+  EXPECT_EQ(jg.EntLine[1].y1, 0.0);
+  EXPECT_EQ(jg.EntLine[1].x2, 3.0);
+  EXPECT_EQ(jg.CurCol, 0);
+  EXPECT_EQ(jg.ZumenXsize, 0.0);
+  ASSERT_EQ(jg.EntPntN, 1);
+  EXPECT_EQ(jg.EntPnt[0].px, 1.0);
+  EXPECT_FALSE(jg.IPoints[1].flg);
+  EXPECT_EQ(jg.EntCircN, 0);
+
+  // A new read starts a new report.
+  jg.OpenTempFile(FixturePath("exchange/host_cp932.txt"));
+  EXPECT_TRUE(jg.ReadReport().forgiven.empty());
+}
+
+TEST(reader_test, report_of_host_files_and_bytes_in_memory_lists_nothing) {
+  for (const char* name : {"host_utf8_bom.txt", "host_cp932.txt", "host_utf16le.txt"}) {
+    SCOPED_TRACE(name);
+    TJGdata jg;
+    jg.OpenTempFile(FixturePath(std::string("exchange/") + name));
+    EXPECT_EQ(jg.ReadReport().result, jww::ReadResult::Read);
+    EXPECT_GT(jg.ReadReport().lines, 20);
+    EXPECT_EQ(jg.ReadReport().forgivenCount, 0);
+  }
+  TJGdata jg;
+  jg.OpenTempData("hk 1\nzz\n");
+  EXPECT_EQ(jg.ReadReport().result, jww::ReadResult::Read);
+  EXPECT_EQ(jg.ReadReport().forgivenCount, 1);
+  jg.OpenTempData("\n\n");
+  EXPECT_EQ(jg.ReadReport().result, jww::ReadResult::Empty);
+  EXPECT_EQ(jg.ReadReport().forgivenCount, 0);
+}
+
+// A file of nothing but noise lists its first 1000 findings and counts them all.
+TEST(reader_test, report_list_is_bounded) {
+  TJGdata jg;
+  std::string noise;
+  for (int i = 0; i < 1500; ++i) noise += "what\n";
+  jg.OpenTempData(noise);
+  EXPECT_EQ(jg.ReadReport().forgiven.size(), jww::ReadingReport::kMostListed);
+  EXPECT_EQ(jg.ReadReport().forgiven.back().line, 1000);
+  EXPECT_EQ(jg.ReadReport().forgivenCount, 1500);
 }
 
 // The three host files hold the same drawing in the three encodings the host may use.

@@ -46,6 +46,8 @@ for input in "$fixtures"/exchange/*.txt; do
   compare "$(basename "$input")" "$input" "$(basename "$input" .txt).svg"
 done
 compare "over fixture" --over "$fixtures/tools/over_input.txt" "$fixtures/tools/over_output.txt" over.svg
+compare "echo over fixture" --over "$fixtures/tools/over_input.txt" \
+  "$fixtures/tools/over_echo_output.txt" over-echo.svg
 for case_dir in "$fixtures"/app/batch/*/; do
   name=$(basename "$case_dir")
   [[ -e $case_dir/expected/JWC_TEMP.TXT ]] || continue

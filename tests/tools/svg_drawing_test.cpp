@@ -98,6 +98,35 @@ TEST(svg_over, output_stands_out_in_its_own_colour_above_the_input) {
   EXPECT_GT(svg.find(">2</text>"), group);
 }
 
+// A tool that gives an input line back unchanged, adds a copy of it and gives it back in
+// another colour: only the copy and the recoloured line stand out; the unchanged one looks
+// as the input's line does, below them.
+TEST(svg_over, what_the_output_gives_back_unchanged_is_drawn_as_in_the_input) {
+  TJGdata input, output;
+  input.OpenTempFile(Fixture("tools/over_input.txt"));
+  tools::ReadToolOutput(input, Fixture("tools/over_echo_output.txt"), output);
+  std::ostringstream out;
+  ASSERT_TRUE(tools::WriteSvgDrawingOver(input, output, u"echo over input", out));
+  const std::string svg = out.str();
+  const std::size_t unchanged = svg.find("<g id=\"tool-output-unchanged\">");
+  const std::size_t changed = svg.find("<g id=\"tool-output\"");
+  ASSERT_NE(unchanged, std::string::npos);
+  ASSERT_LT(unchanged, changed);
+  const std::string asInput = svg.substr(unchanged, changed - unchanged);
+  EXPECT_EQ(Count(asInput, "<line "), 1u);
+  EXPECT_NE(asInput.find("<g stroke=\"#00c0c0\">\n<line x1=\"0\" y1=\"0\" x2=\"4000\" y2=\"0\"/>"),
+            std::string::npos);
+  EXPECT_EQ(asInput.find("stroke-width"), std::string::npos);  // the input's width
+  const std::string standsOut = svg.substr(changed, svg.find("</g>\n<circle", changed) - changed);
+  EXPECT_EQ(Count(standsOut, "<line "), 2u);
+  EXPECT_NE(standsOut.find("y1=\"1000\""), std::string::npos);
+  EXPECT_EQ(Count(standsOut, "stroke=\"#ff5a00\""), 1u);  // one stroke group for both
+  const std::size_t legend = svg.find("<g id=\"legend\">");
+  ASSERT_GT(legend, changed);
+  EXPECT_NE(svg.find("new or changed by the tool: 2<", legend), std::string::npos);
+  EXPECT_NE(svg.find("drawn as in the input: 1<", legend), std::string::npos);
+}
+
 TEST(svg_over, view_fits_the_outputs_texts_at_their_real_size) {
   TJGdata input, output;
   const std::vector<double> view = Numbers(AttributeOf(LineWith(DrawOver(input, output), "<svg"), "viewBox"));

@@ -1,4 +1,4 @@
-#include "tools/CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include "platform/CodePage.h"
 
@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <shellapi.h>
 #endif
+
+namespace platform {
 
 std::vector<std::u16string> CommandLineArguments(int argc, char** argv) {
   std::vector<std::u16string> arguments;
@@ -21,7 +23,9 @@ std::vector<std::u16string> CommandLineArguments(int argc, char** argv) {
   }
   LocalFree(wide);
 #else
-  for (int i = 0; i < argc; ++i) arguments.push_back(platform::Utf8ToUtf16(argv[i]));
+  for (int i = 0; i < argc; ++i) arguments.push_back(Utf8ToUtf16(argv[i]));
 #endif
   return arguments;
 }
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+# The compiler and linker flags of this project's own builds. They are set on the targets
+# this project defines (q820_apply_build_flags, called once every target exists), never for
+# a whole directory: when the project is added to another one (add_subdirectory,
+# FetchContent) the other project's targets keep their own flags, and the jwwgaibu targets
+# hand none of these on to their users.
+
+# What every target of this project compiles with.
+add_library(q820_compile_flags INTERFACE)
+target_compile_options(q820_compile_flags INTERFACE -Wall -Wextra
+  # Reproducible outputs: no build or source folder is written into an object file (assertion
+  # messages name files relative to the tree), whatever folder the tree is built in.
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+if(Q820_SANITIZE)
+  target_compile_options(q820_compile_flags INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+endif()
+# The sanitizer and fuzz builds keep their assertions whatever the build type says: that is
+# where a broken invariant should stop the run.
+if(Q820_SANITIZE OR Q820_BUILD_FUZZ)
+  target_compile_options(q820_compile_flags INTERFACE -UNDEBUG)
+endif()
+if(WIN32)
+  target_compile_definitions(q820_compile_flags INTERFACE
+    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+endif()
+
+# What every program of this project links with.
+add_library(q820_link_flags INTERFACE)
+if(Q820_SANITIZE)
+  target_link_options(q820_link_flags INTERFACE -fsanitize=address,undefined)
+endif()
+if(WIN32)
+  # One self-contained executable per program: no MinGW, libstdc++ or libgcc DLLs.
+  # No link time in the PE header: the same commit gives the same bytes.
+  target_link_options(q820_link_flags INTERFACE
+    -static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
+endif()
+
+# Gives every library and program defined in `folder` and the folders below it (GoogleTest's
+# sources too, in the MinGW builds) the flags above. Libraries take them through
+# $<BUILD_INTERFACE:...>, so an installed or added jwwgaibu carries none of them.
+function(q820_apply_build_flags folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_libraries(${target} PRIVATE q820_compile_flags q820_link_flags)
+    elseif(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
+      target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:q820_compile_flags>)
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(subfolder IN LISTS folders)
+    q820_apply_build_flags(${subfolder})
+  endforeach()
+endfunction()

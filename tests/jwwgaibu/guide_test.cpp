@@ -1,0 +1,111 @@
+// The tool authors' guide (jwwgaibu/README.md) against the library: its table of command words
+// names exactly the words the reader's rules and the entity table know, and the reader takes
+// every example line in it without forgiving anything.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "jwwgaibu/EntityKinds.h"
+#include "jwwgaibu/JwwGaibu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SourceFile(const char* relative) {
+  std::ifstream in(fs::path(Q820_FIXTURES_DIR) / ".." / ".." / relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One row of the guide's table: the word (empty for the line of four numbers), the "stored in"
+// cell and the example (empty for "—").
+struct GuideRow {
+  std::string word, stored, example;
+};
+
+std::vector<GuideRow> GuideRows() {
+  const std::string guide = SourceFile("jwwgaibu/README.md");
+  const std::size_t begin = guide.find("<!-- command-words:begin -->");
+  const std::size_t end = guide.find("<!-- command-words:end -->");
+  EXPECT_NE(begin, std::string::npos);
+  EXPECT_NE(end, std::string::npos);
+  std::vector<GuideRow> rows;
+  std::istringstream lines(guide.substr(begin, end - begin));
+  const std::regex code("^`(.*)`$");
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("| ", 0) != 0 || line.rfind("| word", 0) == 0) continue;
+    std::vector<std::string> cells;
+    for (std::size_t at = 1; at < line.size();) {
+      const std::size_t bar = line.find(" |", at);
+      if (bar == std::string::npos) break;
+      cells.push_back(line.substr(at + 1, bar - at - 1));
+      at = bar + 2;
+    }
+    if (cells.size() != 5) {
+      ADD_FAILURE() << "a row without five cells: " << line;
+      continue;
+    }
+    std::smatch match;
+    GuideRow row;
+    if (std::regex_match(cells[0], match, code)) row.word = match[1];
+    row.stored = cells[3];
+    if (std::regex_match(cells[4], match, code)) row.example = match[1];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string Ascii(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+
+TEST(guide_test, command_word_table_names_every_word_the_library_knows) {
+  std::set<std::string> known = {"file=", "hq", "h#"};  // read outside the rules, or written only
+  // The reader's word rules, as written in its table.
+  const std::string reader = SourceFile("jwwgaibu/Reader.cpp");
+  const std::regex rule("Row\\(u\"([^\"]+)\"");
+  for (auto it = std::sregex_iterator(reader.begin(), reader.end(), rule); it != std::sregex_iterator(); ++it) {
+    known.insert((*it)[1]);
+  }
+  EXPECT_GT(known.size(), 30u);
+  // The entity words.
+  jww::ForEachKind([&](auto kind) {
+    if (!decltype(kind)::kWord.empty()) known.insert(Ascii(decltype(kind)::kWord));
+  });
+  for (const std::u16string_view word : jww::kTextWords) known.insert(Ascii(word));
+
+  std::set<std::string> listed;
+  for (const GuideRow& row : GuideRows()) {
+    if (!row.word.empty()) listed.insert(row.word);
+  }
+  EXPECT_EQ(listed, known);
+}
+
+TEST(guide_test, every_example_is_read_as_the_guide_says) {
+  int examples = 0;
+  for (const GuideRow& row : GuideRows()) {
+    if (row.example.empty()) continue;
+    SCOPED_TRACE(row.example);
+    ++examples;
+    TJGdata jg;
+    jg.OpenTempData("\xEF\xBB\xBF" + row.example);  // the guide is UTF-8
+    EXPECT_EQ(jg.ReadReport().result, jww::ReadResult::Read);
+    EXPECT_EQ(jg.ReadReport().forgivenCount, 0);
+    if (row.stored.rfind("`Ent", 0) == 0) {
+      EXPECT_EQ(jg.EntN, 1);  // an entity line stores one
+    }
+    if (!row.word.empty() && row.word != "file=") {
+      std::string unquoted = row.example;  // the quote in cn"$ is dropped when read
+      std::erase(unquoted, '"');
+      EXPECT_EQ(unquoted.rfind(row.word, 0), 0u) << "the example starts with another word";
+    }
+  }
+  EXPECT_GT(examples, 50);
+}
+
+}  // namespace
