@@ -48,8 +48,6 @@ bool QueueOnChange(TJGdata& jg, bool& firstUse, V& lastWritten, const V& value, 
 
 void TJGdata::SendMem(const std::u16string& s) { QueueCommand(s); }
 
-void TJGdata::SendMem(std::u16string&& s) { QueueCommand(s); }
-
 void TJGdata::QueueCommand(std::u16string_view s) {
   // Without CR and LF: each command is one line of the file.
   t_Mem.Set(jww::AddToCount(t_Mem, t_MemN), s);

@@ -9,9 +9,9 @@
 // (jwwgaibu/README.md is the guide: units, the command words, what fails and how it shows.)
 //
 // Text is UTF-16 (std::u16string); positions and lengths count code units. Integers are
-// 32-bit, reals are doubles. No operation throws; readers and writers are forgiving
-// (malformed numbers read as 0, unknown lines are ignored, degenerate entities are dropped;
-// ReadReport lists what reading forgave).
+// 32-bit, reals are doubles. Only running out of memory throws (std::bad_alloc); otherwise
+// readers and writers are forgiving (malformed numbers read as 0, unknown lines are ignored,
+// degenerate entities are dropped; ReadReport lists what reading forgave).
 #pragma once
 
 #include <cstddef>
@@ -288,7 +288,6 @@ class TJGdata {
   // 1 mod 1000. CR and LF inside `s` are dropped: a line break would end the command early
   // and make the rest a command of its own.
   void SendMem(const std::u16string& s);
-  void SendMem(std::u16string&& s);  // the same (kept for callers that pass a temporary)
   void S_Comment(const std::u16string& s);  // "h#" + s
   void S_Area();                            // "hn" and the area rectangle
   void S_LGrp(int32_t lgrp);
