@@ -4,6 +4,7 @@
 #include <string>
 
 #include "jwwgaibu/EntityKinds.h"
+#include "jwwgaibu/StoreEntity.h"
 #include "jwwgaibu/EntityRules.h"
 #include "jwwgaibu/JwwGaibu.h"
 

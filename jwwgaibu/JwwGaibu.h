@@ -528,7 +528,8 @@ class TJGdata {
   // Splits one line of the exchange file into tokens and applies the first rule that takes it.
   void ParseTempLine(std::u16string_view line);
 
-  // Stores a new entity of kind `Code` (defined in jwwgaibu/EntityKinds.h, which says how).
+  // Stores a new entity of kind `Code` (defined in the library's own jwwgaibu/StoreEntity.h,
+  // which says how).
   template <TJwwKind Code>
   typename jww::EntityKind<Code>::Record& StoreEntity();
 

@@ -15,6 +15,7 @@
 
 #include "common/MyFunc.h"
 #include "jwwgaibu/EntityKinds.h"
+#include "jwwgaibu/StoreEntity.h"
 #include "jwwgaibu/EntityRules.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/Tokenizer.h"
