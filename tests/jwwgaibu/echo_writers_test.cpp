@@ -36,14 +36,13 @@ TJwwEntAttr Att(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp = 1, int32_t
   return a;
 }
 
-// Stores a record the way the reader does (index entry, list grown in blocks of 1000) and
-// returns it for the caller to fill.
+// Stores a record the way the reader does (index entry, the list grown by the library's own
+// rule) and returns it for the caller to fill.
 template <class T>
 T& Store(TJGdata& jg, int32_t kind, int32_t& count, jww::BlockList<T>& list) {
-  jg.SetEntNo(kind, count);
-  ++count;
-  if (count % 1000 == 1) list.SetLength(count + 999);
-  return list[count - 1];
+  const int32_t position = jww::AddToCount(list, count);
+  jg.SetEntNo(kind, position);
+  return list[position];
 }
 
 void AddLine(TJGdata& jg, TJwwEntAttr att, double x1, double y1, double x2, double y2,
