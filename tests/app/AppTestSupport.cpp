@@ -1,11 +1,7 @@
 #include "AppTestSupport.h"
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <random>
 #include <sstream>
 
 #include "platform/CodePage.h"
@@ -13,43 +9,6 @@
 namespace apptest {
 
 std::string Utf8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
-
-TempFolder::TempFolder() {
-  static std::atomic<unsigned> counter{0};
-  std::random_device random;
-  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  for (;;) {
-    path_ = std::filesystem::temp_directory_path() /
-            ("q820-app-test-" + std::to_string(random()) + "-" + std::to_string(stamp) + "-" +
-             std::to_string(counter++));
-    if (std::filesystem::create_directory(path_)) break;
-  }
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::u16string TempFolder::ProgramFolder() const {
-  return path_.u16string() + static_cast<char16_t>(std::filesystem::path::preferred_separator);
-}
-
-void TempFolder::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string TempFolder::Read(const std::string& name) const {
-  std::ifstream in(Path(name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-bool TempFolder::Exists(const std::string& name) const {
-  return std::filesystem::exists(Path(name));
-}
 
 FormHarness::FormHarness() : form(screen, [this] { return folder.ProgramFolder(); }) {
   screen.onClose = [this] { form.FormClose(); };

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TestSupport.h"
 #include "app/Unit1.h"
 
 namespace apptest {
@@ -56,24 +57,7 @@ class FakeScreen : public FormScreen {
   std::function<std::u16string()> status;
 };
 
-// A fresh, empty folder that is removed with everything in it when the object goes.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  // The folder with its trailing separator, as the program folder is given.
-  std::u16string ProgramFolder() const;
-  std::filesystem::path Path(const std::string& name) const { return path_ / name; }
-  void Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;  // empty when missing
-  bool Exists(const std::string& name) const;
-
- private:
-  std::filesystem::path path_;
-};
+using testsupport::TempFolder;
 
 // A form whose program folder is a fresh temporary folder, over a fake screen.
 struct FormHarness {

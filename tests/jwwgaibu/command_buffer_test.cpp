@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #endif
 
+#include "TestSupport.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "tests/jwwgaibu/TestAccess.h"
 
@@ -24,11 +25,7 @@ using A = TJGdataTestAccess;
 namespace fs = std::filesystem;
 using Lines = std::vector<std::u16string>;
 
-Lines Queued(const TJGdata& jg) {
-  Lines lines;
-  for (int32_t k = 0; k < jg.t_MemN; ++k) lines.emplace_back(jg.t_Mem[k]);
-  return lines;
-}
+using testsupport::Queued;
 
 // ---- Change-only rule ------------------------------------------------------------------
 

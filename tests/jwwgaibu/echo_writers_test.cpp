@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/MyFunc.h"
+#include "TestSupport.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/Keyboard.h"
 
@@ -18,11 +19,7 @@ namespace {
 
 using Lines = std::vector<std::u16string>;
 
-Lines Queued(const TJGdata& jg) {
-  Lines lines;
-  for (int32_t k = 0; k < jg.t_MemN; ++k) lines.emplace_back(jg.t_Mem[k]);
-  return lines;
-}
+using testsupport::Queued;
 
 TJwwEntAttr Att(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp = 1, int32_t wid = 0,
                 int32_t attr = 0) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "jwwgaibu/EntityRules.h"
+#include "TestSupport.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/Locale.h"
 
@@ -14,11 +15,7 @@ namespace {
 
 using Lines = std::vector<std::u16string>;
 
-Lines Queued(const TJGdata& jg) {
-  Lines lines;
-  for (int32_t k = 0; k < jg.t_MemN; ++k) lines.emplace_back(jg.t_Mem[k]);
-  return lines;
-}
+using testsupport::Queued;
 
 struct WriterCase {
   const char* name;

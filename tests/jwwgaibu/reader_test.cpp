@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "TestSupport.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/Tokenizer.h"
 #include "platform/CodePage.h"
@@ -182,28 +183,7 @@ std::u16string FixturePath(const std::string& relative) {
   return (fs::path(Q820_FIXTURES_DIR) / relative).u16string();
 }
 
-// A file in the test's own temporary folder, removed with it.
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() /
-            ("q820_reader_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::u16string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return (path_ / name).u16string();
-  }
-
- private:
-  fs::path path_;
-};
+using testsupport::TempFolder;
 
 // ---- Tokenizer -------------------------------------------------------------------------
 
