@@ -8,8 +8,6 @@
 #include "jwwgaibu/EntityRules.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/Tokenizer.h"  // the destructor releases the reader's tokenizer
-#include "platform/CommandLine.h"
-#include "platform/FileSystem.h"
 
 namespace {
 
@@ -195,10 +193,4 @@ int32_t TJGdata::GetColorDisp(int32_t col) {
     if (c.col == col) return RGBValue(c.r, c.g, c.b);
   }
   return 0;
-}
-
-std::u16string jww::ExchangeFilePath(int argc, char** argv) {
-  const std::vector<std::u16string> arguments = platform::CommandLineArguments(argc, argv);
-  if (arguments.size() >= 2) return arguments[1];
-  return platform::ProgramFolder() + u"JWC_TEMP.TXT";
 }
