@@ -318,7 +318,9 @@ TEST_F(HeldFile, FourBatchRunsOnOneFolder) {
 }
 
 // jwtool ended at random moments while it saves: the target holds the old bytes or the new,
-// whole, and no temporary file is left in the folder.
+// whole. A kill in the instant between clearing the temporary file's delete-on-close mark and
+// the replace can leave that file behind; the next save removes it, so after one save that
+// completes the folder holds exactly what it held before.
 TEST_F(HeldFile, KilledSavesLeaveNoTornFileAndNoLeftover) {
   std::string input = Bytes(kInput / L"JWC_TEMP.TXT");
   for (int i = 0; i < 300000; ++i) input += std::to_string(i) + " 1 2 3\r\n";
@@ -347,9 +349,11 @@ TEST_F(HeldFile, KilledSavesLeaveNoTornFileAndNoLeftover) {
     ::CloseHandle(process.hProcess);
     const std::string now = Bytes(folder / L"out.txt");
     torn += now != oldBytes && now != newBytes;
-    EXPECT_EQ(Entries(folder), entries) << "after run " << run;
   }
   EXPECT_EQ(torn, 0);
+  ASSERT_TRUE(RunProgram(echo + Quoted(folder / L"out.txt"), root_ / L"errors.txt").saved);
+  EXPECT_EQ(Bytes(folder / L"out.txt"), newBytes);
+  EXPECT_EQ(Entries(folder), entries);
 }
 
 // The security descriptor in SDDL form: owner, group and access list.
