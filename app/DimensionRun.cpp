@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/DrawingSink.h"
-#include "jwwgaibu/EntityRules.h"
+#include "jwwgaibu/EntityKinds.h"
 
 namespace {
 
@@ -95,7 +95,8 @@ DimensionRefusal MeasureDimension(const TJGdata& jg, DimensionGeometry& g) {
   if (!std::isfinite(g.length)) return DimensionRefusal::NotFinite;
   // A dimension line the line writer would drop as one point counts as zero length too:
   // otherwise everything but the dimension line would be drawn.
-  if (std::fabs(g.length) < 1e-10 || jww::SamePoint(g.d1.x, g.d1.y, g.d2.x, g.d2.y))
+  if (std::fabs(g.length) < 1e-10 ||
+      jww::EntityKind<kJwwLine>::Refuses(g.d1.x, g.d1.y, g.d2.x, g.d2.y))
     return DimensionRefusal::ZeroLength;
   return DimensionRefusal::None;
 }

@@ -82,7 +82,7 @@ void TJGdata::A_Attr(int32_t att) { w_Attr = jww::EntityFlagBits(att); }
 // ---- Entity appenders -------------------------------------------------------------------
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-  if (jww::SamePoint(ax1, ay1, ax2, ay2)) return;
+  if (Kind<kJwwLine>::Refuses(ax1, ay1, ax2, ay2)) return;
   TJwwEntLine& e = StoreEntity<kJwwLine>();
   e.CrvNo = 0;  // an appended line belongs to no polyline group
   SetOperands<Kind<kJwwLine>>(e, ax1, ay1, ax2, ay2);
@@ -98,7 +98,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-  if (jww::RefusesRadius(ar)) return;
+  if (Kind<kJwwCircle>::Refuses(ax, ay, ar)) return;
   SetOperands<Kind<kJwwCircle>>(StoreEntity<kJwwCircle>(), ax, ay, ar);
 }
 
@@ -106,14 +106,14 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 // arc (flatness 1).
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
-  if (jww::RefusesRadius(ar)) return;
   if (jww::CountsAsZero(ah)) ah = 1;
+  if (Kind<kJwwArc>::Refuses(ax, ay, ar, asa, aea, ah, aka)) return;
   SetOperands<Kind<kJwwArc>>(StoreEntity<kJwwArc>(), ax, ay, ar, asa, aea, ah, aka);
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      const std::u16string& am) {
-  if (jww::RefusesText(ax2, ay2, am)) return;
+  if (Kind<kJwwText>::Refuses(ano, ax1, ay1, ax2, ay2, am)) return;
   if (ano < 0 || ano > 9) ano = 0;
   TJwwEntText& e = StoreEntity<kJwwText>();
   SetTextFields(e, ano, ax1, ay1, ax2, ay2, am);
@@ -121,7 +121,7 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, const std::u16string& m) {
-  if (jww::RefusesDimension(lx1, ly1, lx2, ly2, tx2, ty2)) return;
+  if (Kind<kJwwDim>::Refuses(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2)) return;
   const std::u16string text = jww::DimensionText(lx1, ly1, lx2, ly2, m);
   TJwwEntDim& e = StoreEntity<kJwwDim>();
   SetEntAttr(e.lin.att);
@@ -135,12 +135,12 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-  if (jww::SamePoint(ax1, ay1, ax2, ay2)) return;
+  if (Kind<kJwwSolid2>::Refuses(ax1, ay1, ax2, ay2)) return;
   SetOperands<Kind<kJwwSolid2>>(StoreEntity<kJwwSolid2>(), ax1, ay1, ax2, ay2);
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
-  if (jww::RefusesSolid3(ax1, ay1, ax2, ay2, ax3, ay3)) return;
+  if (Kind<kJwwSolid3>::Refuses(ax1, ay1, ax2, ay2, ax3, ay3)) return;
   SetOperands<Kind<kJwwSolid3>>(StoreEntity<kJwwSolid3>(), ax1, ay1, ax2, ay2, ax3, ay3);
 }
 
@@ -159,25 +159,25 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
-  if (jww::RefusesSolidC(ar, ah, acod)) return;
+  if (Kind<kJwwSolidC>::Refuses(ax, ay, ar, ah, aka, asa, ada, acod)) return;
   SetOperands<Kind<kJwwSolidC>>(StoreEntity<kJwwSolidC>(), ax, ay, ar, ah, aka, asa, ada, acod);
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
-  if (jww::RefusesSolidD(ar, ah, acod)) return;
+  if (Kind<kJwwSolidE>::Refuses(ax, ay, ar, ah, aka, asa, ada, acod)) return;
   SetOperands<Kind<kJwwSolidE>>(StoreEntity<kJwwSolidE>(), ax, ay, ar, ah, aka, asa, ada, acod);
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-  if (jww::RefusesRingSolid(ar, ah, ari)) return;
+  if (Kind<kJwwSolidO>::Refuses(ax, ay, ar, ah, aka, asa, ada, ari)) return;
   SetOperands<Kind<kJwwSolidO>>(StoreEntity<kJwwSolidO>(), ax, ay, ar, ah, aka, asa, ada, ari);
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-  if (jww::RefusesRingSolid(ar, ah, ari)) return;
+  if (Kind<kJwwSolidG>::Refuses(ax, ay, ar, ah, aka, asa, ada, ari)) return;
   SetOperands<Kind<kJwwSolidG>>(StoreEntity<kJwwSolidG>(), ax, ay, ar, ah, aka, asa, ada, ari);
 }
 

@@ -1,7 +1,9 @@
 // One description of each entity kind: its kind code, its list and count in TJGdata, its
-// command word, the attributes it carries, and its operands in command order. The reader,
+// command word, the attributes it carries, its operands in command order, how many tokens its
+// line has, what the writers refuse and how a picture outlines it. The reader, the writers,
 // the appenders, the echo writers, the data model and the drawing tools all take these facts
-// from here, so adding or changing a kind is one edit in this file.
+// from here, so adding a kind is one row below plus its record type (and its writer and
+// appender, which the row names).
 //
 //   jww::ForEachKind([&](auto kind) {            // kind is an EntityKind<code>{}
 //     using Kind = decltype(kind);
@@ -22,19 +24,64 @@
 //                the reader takes them from tokens 1, 2, ... and the primitive writer takes
 //                them as arguments (a text's number is its word, so its tokens start with
 //                the position; a dimension's operands are two records, so it lists none)
+//   kTokenRule   whether a line of the kind has exactly kTokenCount tokens or at least that
+//                many (the reader ignores further ones)
+//   kOutline     how a picture outlines it, and so how far it reaches (Outline)
+//   Refuses      the writers' refusal: given the writer's arguments, whether it writes
+//                nothing (an appender refuses the same)
 //   kWriter      the primitive writer taking kOperands (absent for a dimension and a block,
 //                which the walks never echo)
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
+#include "common/MyFunc.h"
 #include "jwwgaibu/JwwGaibu.h"
 
 namespace jww {
+
+// ---- The geometry the refusals share ---------------------------------------------------
+
+inline constexpr double kTolerance = 1e-10;
+
+// Both coordinate differences strictly below the tolerance.
+inline bool SamePoint(double x1, double y1, double x2, double y2) {
+  return std::fabs(x1 - x2) < kTolerance && std::fabs(y1 - y2) < kTolerance;
+}
+
+// A length, radius or vector component at most the tolerance away from zero.
+inline bool CountsAsZero(double v) { return std::fabs(v) <= kTolerance; }
+
+// A circular entity needs a radius above the tolerance (negative radii too are refused) and,
+// when it has one, a flatness other than zero.
+inline bool NoRadius(double r) { return r <= kTolerance; }
+inline bool NoRadiusOrFlatness(double r, double h) { return NoRadius(r) || CountsAsZero(h); }
+
+// What a four-point solid P1..P4 becomes when corners coincide: nothing, a three-point solid
+// of the corners named, or the quadrilateral itself. The first case that holds decides:
+// P2 = P1 gives P1 P3 P4; P3 = P1 nothing; P4 = P1 gives P1 P2 P3; P3 = P2 gives P1 P2 P4;
+// P4 = P2 nothing; P4 = P3 gives P1 P2 P3. The three-point solid applies its own refusal.
+enum class Solid4Shape { Nothing, Corners134, Corners123, Corners124, Quadrilateral };
+Solid4Shape ReduceSolid4(double x1, double y1, double x2, double y2, double x3, double y3,
+                         double x4, double y4);
+
+// ---- The facts every row gives ---------------------------------------------------------
+
+enum class TokenRule { Exactly, AtLeast };
+
+// How a picture outlines an entity, and so how far it reaches.
+enum class Outline {
+  Corners,    // straight edges: its operands are the corners' x and y in turn
+  Round,      // about the centre cx cy, within the radius cr
+  Spot,       // one spot at px py
+  Text,       // a text placed from x1 y1 along x2 y2
+  Dimension,  // a line (lin) and its value text (txt)
+};
 
 // The attribute fields of a kind beyond the layer group, layer and entity flags every kind
 // carries. The reader and the appenders fill them from the attributes in force, the echo
@@ -66,6 +113,12 @@ struct EntityKind<kJwwLine> {
   static constexpr auto kCount = &TJGdata::EntLineN;
   static constexpr uint32_t kAttributes = kLineAttributes;
   static constexpr auto kOperands = std::tuple{&Record::x1, &Record::y1, &Record::x2, &Record::y2};
+  static constexpr TokenRule kTokenRule = TokenRule::Exactly;
+  static constexpr Outline kOutline = Outline::Corners;
+  // A line needs two distinct ends.
+  static bool Refuses(double x1, double y1, double x2, double y2) {
+    return SamePoint(x1, y1, x2, y2);
+  }
   static constexpr auto kWriter = &TJGdata::S_Line;
 };
 
@@ -79,6 +132,9 @@ struct EntityKind<kJwwCircle> {
   static constexpr auto kCount = &TJGdata::EntCircN;
   static constexpr uint32_t kAttributes = kLineAttributes;
   static constexpr auto kOperands = std::tuple{&Record::cx, &Record::cy, &Record::cr};
+  static constexpr TokenRule kTokenRule = TokenRule::Exactly;
+  static constexpr Outline kOutline = Outline::Round;
+  static bool Refuses(double, double, double r) { return NoRadius(r); }
   static constexpr auto kWriter = &TJGdata::S_Circle;
 };
 
@@ -93,6 +149,11 @@ struct EntityKind<kJwwArc> {
   static constexpr uint32_t kAttributes = kLineAttributes;
   static constexpr auto kOperands = std::tuple{&Record::cx, &Record::cy, &Record::cr, &Record::sa,
                                                &Record::ea, &Record::he, &Record::ka};
+  static constexpr TokenRule kTokenRule = TokenRule::AtLeast;
+  static constexpr Outline kOutline = Outline::Round;
+  static bool Refuses(double, double, double r, double, double, double h, double) {
+    return NoRadiusOrFlatness(r, h);
+  }
   static constexpr auto kWriter = &TJGdata::S_Arc;
 };
 
@@ -107,6 +168,12 @@ struct EntityKind<kJwwText> {
   static constexpr uint32_t kAttributes = kTextType;
   static constexpr auto kOperands = std::tuple{&Record::no, &Record::x1, &Record::y1,
                                                &Record::x2, &Record::y2, &Record::st};
+  static constexpr TokenRule kTokenRule = TokenRule::AtLeast;
+  static constexpr Outline kOutline = Outline::Text;
+  // A text needs a direction vector and something visible (StripBlanks leaves something).
+  static bool Refuses(int32_t, double, double, double x2, double y2, std::u16string_view text) {
+    return (CountsAsZero(x2) && CountsAsZero(y2)) || StripBlanks(text).empty();
+  }
   static constexpr auto kWriter = &TJGdata::S_Text;
 };
 
@@ -120,6 +187,9 @@ struct EntityKind<kJwwPoint> {
   static constexpr auto kCount = &TJGdata::EntPntN;
   static constexpr uint32_t kAttributes = kPointColour | kWidth;
   static constexpr auto kOperands = std::tuple{&Record::px, &Record::py};
+  static constexpr TokenRule kTokenRule = TokenRule::Exactly;
+  static constexpr Outline kOutline = Outline::Spot;
+  static bool Refuses(double, double) { return false; }
   static constexpr auto kWriter = &TJGdata::S_Ten;
 };
 
@@ -134,6 +204,10 @@ struct EntityKind<kJwwMark> {
   static constexpr uint32_t kAttributes = kPointColour | kWidth;
   static constexpr auto kOperands =
       std::tuple{&Record::px, &Record::py, &Record::bai, &Record::ang, &Record::cod};
+  static constexpr TokenRule kTokenRule = TokenRule::AtLeast;
+  static constexpr Outline kOutline = Outline::Spot;
+  // Every marker is written; its size and code are corrected (MarkerSize, MarkerCode).
+  static bool Refuses(double, double, double, double, int32_t) { return false; }
   static constexpr auto kWriter = &TJGdata::S_Mark;
 };
 
@@ -148,6 +222,14 @@ struct EntityKind<kJwwDim> {
   static constexpr auto kCount = &TJGdata::EntDimN;
   static constexpr uint32_t kAttributes = kLineAttributes | kTextType;
   static constexpr auto kOperands = std::tuple{};
+  static constexpr TokenRule kTokenRule = TokenRule::AtLeast;
+  static constexpr Outline kOutline = Outline::Dimension;
+  // A dimension needs a line of some length and a text direction vector; its writer's
+  // arguments are the line's ends, then the text's start and direction.
+  static bool Refuses(double lx1, double ly1, double lx2, double ly2, double, double, double tx2,
+                      double ty2) {
+    return SamePoint(lx1, ly1, lx2, ly2) || (CountsAsZero(tx2) && CountsAsZero(ty2));
+  }
 };
 
 template <>
@@ -160,6 +242,9 @@ struct EntityKind<kJwwBlock> {
   static constexpr auto kCount = &TJGdata::EntBlkN;
   static constexpr uint32_t kAttributes = 0;
   static constexpr auto kOperands = std::tuple{&Record::px, &Record::py, &Record::nam};
+  static constexpr TokenRule kTokenRule = TokenRule::AtLeast;
+  static constexpr Outline kOutline = Outline::Spot;
+  static bool Refuses(double, double, std::u16string_view) { return false; }
 };
 
 template <>
@@ -172,6 +257,11 @@ struct EntityKind<kJwwSolid2> {
   static constexpr auto kCount = &TJGdata::EntSld2N;
   static constexpr uint32_t kAttributes = kSolidColour | kWidth;
   static constexpr auto kOperands = std::tuple{&Record::x1, &Record::y1, &Record::x2, &Record::y2};
+  static constexpr TokenRule kTokenRule = TokenRule::Exactly;
+  static constexpr Outline kOutline = Outline::Corners;
+  static bool Refuses(double x1, double y1, double x2, double y2) {
+    return SamePoint(x1, y1, x2, y2);
+  }
   static constexpr auto kWriter = &TJGdata::S_Solid2;
 };
 
@@ -186,6 +276,12 @@ struct EntityKind<kJwwSolid3> {
   static constexpr uint32_t kAttributes = kSolidColour;
   static constexpr auto kOperands = std::tuple{&Record::x1, &Record::y1, &Record::x2,
                                                &Record::y2, &Record::x3, &Record::y3};
+  static constexpr TokenRule kTokenRule = TokenRule::Exactly;
+  static constexpr Outline kOutline = Outline::Corners;
+  // Three distinct corners.
+  static bool Refuses(double x1, double y1, double x2, double y2, double x3, double y3) {
+    return SamePoint(x1, y1, x2, y2) || SamePoint(x2, y2, x3, y3) || SamePoint(x3, y3, x1, y1);
+  }
   static constexpr auto kWriter = &TJGdata::S_Solid3;
 };
 
@@ -201,6 +297,22 @@ struct EntityKind<kJwwSolid4> {
   static constexpr auto kOperands =
       std::tuple{&Record::x1, &Record::y1, &Record::x2, &Record::y2,
                  &Record::x3, &Record::y3, &Record::x4, &Record::y4};
+  static constexpr TokenRule kTokenRule = TokenRule::AtLeast;
+  static constexpr Outline kOutline = Outline::Corners;
+  // Coinciding corners make it a three-point solid, which may be refused, or nothing
+  // (ReduceSolid4).
+  static bool Refuses(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                      double y4) {
+    using Solid3 = EntityKind<kJwwSolid3>;
+    switch (ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
+      case Solid4Shape::Nothing: return true;
+      case Solid4Shape::Corners134: return Solid3::Refuses(x1, y1, x3, y3, x4, y4);
+      case Solid4Shape::Corners123: return Solid3::Refuses(x1, y1, x2, y2, x3, y3);
+      case Solid4Shape::Corners124: return Solid3::Refuses(x1, y1, x2, y2, x4, y4);
+      case Solid4Shape::Quadrilateral: return false;
+    }
+    return false;
+  }
   static constexpr auto kWriter = &TJGdata::S_Solid4;
 };
 
@@ -218,6 +330,12 @@ struct EntityKind<kJwwSolidC> {
   static constexpr auto kOperands =
       std::tuple{&Record::cx, &Record::cy, &Record::cr, &Record::he,
                  &Record::ka, &Record::sa, &Record::da, &Record::fl};
+  static constexpr TokenRule kTokenRule = TokenRule::AtLeast;
+  static constexpr Outline kOutline = Outline::Round;
+  // Codes 0, 5, 100 and -1.
+  static bool Refuses(double, double, double r, double h, double, double, double, int32_t cod) {
+    return NoRadiusOrFlatness(r, h) || (cod != 0 && cod != 5 && cod != 100 && cod != -1);
+  }
   static constexpr auto kWriter = &TJGdata::S_SolidC;
 };
 
@@ -231,6 +349,12 @@ struct EntityKind<kJwwSolidE> {
   static constexpr auto kCount = &TJGdata::EntSldEN;
   static constexpr uint32_t kAttributes = kSolidColour | kWidth;
   static constexpr auto kOperands = EntityKind<kJwwSolidC>::kOperands;
+  static constexpr TokenRule kTokenRule = TokenRule::AtLeast;
+  static constexpr Outline kOutline = Outline::Round;
+  // Codes 0 and 100.
+  static bool Refuses(double, double, double r, double h, double, double, double, int32_t cod) {
+    return NoRadiusOrFlatness(r, h) || (cod != 0 && cod != 100);
+  }
   static constexpr auto kWriter = &TJGdata::S_SolidD;
 };
 
@@ -246,6 +370,12 @@ struct EntityKind<kJwwSolidO> {
   static constexpr auto kOperands =
       std::tuple{&Record::cx, &Record::cy, &Record::cr, &Record::he,
                  &Record::ka, &Record::sa, &Record::da, &Record::ri};
+  static constexpr TokenRule kTokenRule = TokenRule::AtLeast;
+  static constexpr Outline kOutline = Outline::Round;
+  // An inner radius strictly between zero and the outer one.
+  static bool Refuses(double, double, double r, double h, double, double, double, double ri) {
+    return NoRadiusOrFlatness(r, h) || ri <= kTolerance || ri >= r - kTolerance;
+  }
   static constexpr auto kWriter = &TJGdata::S_SolidO;
 };
 
@@ -259,6 +389,12 @@ struct EntityKind<kJwwSolidG> {
   static constexpr auto kCount = &TJGdata::EntSldGN;
   static constexpr uint32_t kAttributes = kSolidColour;
   static constexpr auto kOperands = EntityKind<kJwwSolidO>::kOperands;
+  static constexpr TokenRule kTokenRule = TokenRule::AtLeast;
+  static constexpr Outline kOutline = Outline::Round;
+  static bool Refuses(double x, double y, double r, double h, double ka, double sa, double da,
+                      double ri) {
+    return EntityKind<kJwwSolidO>::Refuses(x, y, r, h, ka, sa, da, ri);
+  }
   static constexpr auto kWriter = &TJGdata::S_SolidG;
 };
 
@@ -305,6 +441,21 @@ inline auto EntityOrder(const TJGdata& jg) { return CountedView(jg.EntNo, jg.Ent
 template <class Kind>
 inline constexpr int32_t kOperandCount =
     static_cast<int32_t>(std::tuple_size_v<std::remove_const_t<decltype(Kind::kOperands)>>);
+
+// The tokens of a kind's line: the command word, if the kind has one, and one per operand; a
+// text's first operand, its number, is its word.
+template <class Kind>
+inline constexpr int32_t kTokenCount =
+    (Kind::kWord.empty() ? 0 : 1) + kOperandCount<Kind> - (Kind::kCode == kJwwText ? 1 : 0);
+
+// The types of a kind's operands, in command order: what its primitive writer takes.
+template <class Kind>
+using OperandTypes = decltype(std::apply(
+    [](auto... field) {
+      return std::tuple<std::remove_cvref_t<decltype(std::declval<typename Kind::Record&>().*
+                                                     field)>...>{};
+    },
+    Kind::kOperands));
 
 template <class Kind>
 concept HasWriter = requires { Kind::kWriter; };

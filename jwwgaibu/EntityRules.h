@@ -1,13 +1,13 @@
-// Integer, geometry and argument rules shared by the command writers and the appenders
-// (library-internal header): when two points are the same point, when a value counts as zero,
-// how out-of-range arguments are corrected, which entities are refused, how a four-point solid
-// with coinciding corners is reduced, and the text of a dimension without a given value.
+// Integer and argument rules shared by the command writers and the appenders
+// (library-internal header): how out-of-range arguments are corrected and the text of a
+// dimension without a given value. What each kind refuses is in its row in EntityKinds.h.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "jwwgaibu/EntityKinds.h"
 
 namespace jww {
 
@@ -15,16 +15,6 @@ namespace jww {
 inline int32_t WrapAdd(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
-
-inline constexpr double kTolerance = 1e-10;
-
-// Both coordinate differences strictly below the tolerance.
-inline bool SamePoint(double x1, double y1, double x2, double y2) {
-  return std::fabs(x1 - x2) < kTolerance && std::fabs(y1 - y2) < kTolerance;
-}
-
-// A length, radius or vector component at most the tolerance away from zero.
-inline bool CountsAsZero(double v) { return std::fabs(v) <= kTolerance; }
 
 // ---- Argument rules shared by the writers and the appenders ------------------------------
 
@@ -53,52 +43,6 @@ inline int32_t MarkerCode(int32_t cod) { return cod < -7 || cod > 11 ? -3 : cod;
 
 // A marker size that counts as zero is size 1.
 inline double MarkerSize(double bai) { return CountsAsZero(bai) ? 1.0 : bai; }
-
-// A circle, arc or circular solid needs a radius above the tolerance (negative radii too are
-// refused).
-inline bool RefusesRadius(double r) { return r <= kTolerance; }
-
-// The writers refuse an arc or circular solid without radius or of flatness zero.
-inline bool RefusesRadiusOrFlatness(double r, double h) {
-  return RefusesRadius(r) || CountsAsZero(h);
-}
-
-// "sc" solids take the codes 0, 5, 100 and -1.
-inline bool RefusesSolidC(double r, double h, int32_t cod) {
-  return RefusesRadiusOrFlatness(r, h) || (cod != 0 && cod != 5 && cod != 100 && cod != -1);
-}
-
-// "se" solids take the codes 0 and 100.
-inline bool RefusesSolidD(double r, double h, int32_t cod) {
-  return RefusesRadiusOrFlatness(r, h) || (cod != 0 && cod != 100);
-}
-
-// A ring ("so", "sg") needs an inner radius strictly between zero and the outer one.
-inline bool RefusesRingSolid(double r, double h, double ri) {
-  return RefusesRadiusOrFlatness(r, h) || ri <= kTolerance || ri >= r - kTolerance;
-}
-
-// A three-point solid needs three distinct corners.
-inline bool RefusesSolid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-  return SamePoint(x1, y1, x2, y2) || SamePoint(x2, y2, x3, y3) || SamePoint(x3, y3, x1, y1);
-}
-
-// A text needs a direction vector and something visible (StripBlanks leaves something).
-bool RefusesText(double x2, double y2, std::u16string_view text);
-
-// A dimension needs a line of some length and a text direction vector.
-inline bool RefusesDimension(double lx1, double ly1, double lx2, double ly2, double tx2,
-                             double ty2) {
-  return SamePoint(lx1, ly1, lx2, ly2) || (CountsAsZero(tx2) && CountsAsZero(ty2));
-}
-
-// What a four-point solid P1..P4 becomes when corners coincide: nothing, a three-point solid
-// of the corners named, or the quadrilateral itself. The first case that holds decides:
-// P2 = P1 gives P1 P3 P4; P3 = P1 nothing; P4 = P1 gives P1 P2 P3; P3 = P2 gives P1 P2 P4;
-// P4 = P2 nothing; P4 = P3 gives P1 P2 P3. The three-point solid applies its own refusal.
-enum class Solid4Shape { Nothing, Corners134, Corners123, Corners124, Quadrilateral };
-Solid4Shape ReduceSolid4(double x1, double y1, double x2, double y2, double x3, double y3,
-                         double x4, double y4);
 
 // The length of the line from (x1, y1) to (x2, y2), rounded to a multiple of 1e-10 (half
 // up, in extended precision) and written with FloatToLocaleText: the text of a dimension whose

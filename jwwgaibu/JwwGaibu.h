@@ -524,6 +524,10 @@ class TJGdata {
   // The same for a command of ASCII characters without line breaks (a word and numbers).
   void QueueAsciiCommand(std::string_view s);
   std::u16string line_;  // the text command being built; reused so that building allocates nothing
+  // Queues the command of kind `Code` with `operands`, its operands in command order, unless
+  // the kind refuses them (defined with the primitive writers).
+  template <TJwwKind Code, class... Operands>
+  void QueueEntity(Operands... operands);
 
   // Splits one line of the exchange file into tokens and applies the first rule that takes it.
   void ParseTempLine(std::u16string_view line);

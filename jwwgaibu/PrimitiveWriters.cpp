@@ -5,10 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "common/MyFunc.h"
@@ -18,27 +19,35 @@
 
 namespace {
 
-// A command of a word (when there is one) and numbers, each after one blank, with an
-// optional integer code last, built as bytes on the stack: building allocates nothing.
+// A command of a word (when there is one) and its operands, each after one blank: numbers,
+// and at most one integer code last, built as bytes on the stack: building allocates nothing.
 class NumberCommand {
  public:
-  NumberCommand(std::u16string_view word, std::initializer_list<double> numbers) {
-    assert(word.size() <= kLongestWord && numbers.size() <= kMostNumbers);
+  template <class... Operands>
+  NumberCommand(std::u16string_view word, Operands... operands) {
+    static_assert(((std::is_same_v<Operands, double> ? 1 : 0) + ... + 0) <= kMostNumbers &&
+                      ((std::is_same_v<Operands, int32_t> ? 1 : 0) + ... + 0) <= 1,
+                  "the buffer holds the numbers and one code");
+    assert(word.size() <= kLongestWord);
     end_ = std::transform(word.begin(), word.end(), bytes_,
                           [](char16_t c) { return static_cast<char>(c); });  // ASCII words
-    for (const double v : numbers) {
-      if (end_ != bytes_) *end_++ = ' ';
-      end_ = WriteFloatText(end_, v);
-    }
-  }
-  NumberCommand(std::u16string_view word, std::initializer_list<double> numbers, int32_t code)
-      : NumberCommand(word, numbers) {
-    *end_++ = ' ';
-    end_ = std::to_chars(end_, std::end(bytes_), code).ptr;
+    (Append(operands), ...);
   }
   std::string_view View() const { return {bytes_, static_cast<std::size_t>(end_ - bytes_)}; }
 
  private:
+  void Separate() {
+    if (end_ != bytes_) *end_++ = ' ';
+  }
+  void Append(double v) {
+    Separate();
+    end_ = WriteFloatText(end_, v);
+  }
+  void Append(int32_t code) {
+    Separate();
+    end_ = std::to_chars(end_, std::end(bytes_), code).ptr;
+  }
+
   static constexpr std::size_t kLongestWord = 3;
   static constexpr std::size_t kMostNumbers = 8;
   static constexpr std::size_t kLongestCode = 11;  // "-2147483648"
@@ -50,16 +59,11 @@ class NumberCommand {
 // it makes the reader keep blanks and quotes in it.
 std::u16string_view TextCommand(std::u16string& line, std::u16string_view word, double x1,
                                 double y1, double x2, double y2, std::u16string_view text) {
-  const NumberCommand numbers(word, {x1, y1, x2, y2});
+  const NumberCommand numbers(word, x1, y1, x2, y2);
   line.assign(numbers.View().begin(), numbers.View().end());
   line += u" \"";
   line += text;
   return line;
-}
-
-template <TJwwKind Code>
-constexpr std::u16string_view Word() {
-  return jww::EntityKind<Code>::kWord;
 }
 
 // The host's text commands by number; every number outside 1-9 is "ch".
@@ -98,17 +102,21 @@ int32_t SolidColourFromRGB(int32_t r, int32_t g, int32_t b) {
   return RGBValue(component(r), component(g), component(b));
 }
 
-bool RefusesText(double x2, double y2, std::u16string_view text) {
-  return (CountsAsZero(x2) && CountsAsZero(y2)) || StripBlanks(text).empty();
-}
-
 }  // namespace jww
+
+template <TJwwKind Code, class... Operands>
+void TJGdata::QueueEntity(Operands... operands) {
+  using Kind = jww::EntityKind<Code>;
+  static_assert(std::is_same_v<std::tuple<Operands...>, jww::OperandTypes<Kind>>,
+                "the kind's operands, in command order");
+  if (Kind::Refuses(operands...)) return;
+  QueueAsciiCommand(NumberCommand(Kind::kWord, operands...).View());
+}
 
 // ---- Lines and polylines ---------------------------------------------------------------
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-  if (jww::SamePoint(x1, y1, x2, y2)) return;
-  QueueAsciiCommand(NumberCommand(Word<kJwwLine>(), {x1, y1, x2, y2}).View());
+  QueueEntity<kJwwLine>(x1, y1, x2, y2);
 }
 
 void TJGdata::S_PLineStart() { QueueCommand(u"pl"); }
@@ -142,56 +150,50 @@ void TJGdata::S_PLine() {
 // ---- Points and markers ----------------------------------------------------------------
 
 void TJGdata::S_Ten(double x, double y) {
-  QueueAsciiCommand(NumberCommand(Word<kJwwPoint>(), {x, y}).View());
+  QueueEntity<kJwwPoint>(x, y);
 }
 
 // The host tells a marker from a point by its field count (six against three).
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  QueueAsciiCommand(
-      NumberCommand(Word<kJwwMark>(), {x, y, jww::MarkerSize(bai), ang}, jww::MarkerCode(cod))
-          .View());
+  QueueEntity<kJwwMark>(x, y, jww::MarkerSize(bai), ang, jww::MarkerCode(cod));
 }
 
 // ---- Circles and arcs ------------------------------------------------------------------
 
 void TJGdata::S_Circle(double x, double y, double r) {
-  if (jww::RefusesRadius(r)) return;
-  QueueAsciiCommand(NumberCommand(Word<kJwwCircle>(), {x, y, r}).View());
+  QueueEntity<kJwwCircle>(x, y, r);
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-  if (jww::RefusesRadiusOrFlatness(r, h)) return;
-  QueueAsciiCommand(NumberCommand(Word<kJwwArc>(), {x, y, r, sa, ea, h, ka}).View());
+  QueueEntity<kJwwArc>(x, y, r, sa, ea, h, ka);
 }
 
 // ---- Texts and dimensions --------------------------------------------------------------
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      const std::u16string& m) {
-  if (jww::RefusesText(x2, y2, m)) return;
+  if (jww::EntityKind<kJwwText>::Refuses(no, x1, y1, x2, y2, m)) return;
   QueueCommand(TextCommand(line_, TextWord(no), x1, y1, x2, y2, m));
 }
 
 // "msg" announces the dimension, the next line is its line, the "cs" text its value.
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, const std::u16string& m) {
-  if (jww::RefusesDimension(lx1, ly1, lx2, ly2, tx2, ty2)) return;
+  if (jww::EntityKind<kJwwDim>::Refuses(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2)) return;
   const std::u16string text = jww::DimensionText(lx1, ly1, lx2, ly2, m);
-  QueueCommand(Word<kJwwDim>());
-  QueueAsciiCommand(NumberCommand(Word<kJwwLine>(), {lx1, ly1, lx2, ly2}).View());
+  QueueCommand(jww::EntityKind<kJwwDim>::kWord);
+  QueueEntity<kJwwLine>(lx1, ly1, lx2, ly2);
   QueueCommand(TextCommand(line_, TextWord(jww::kDimensionTextNo), tx1, ty1, tx2, ty2, text));
 }
 
 // ---- Solids ----------------------------------------------------------------------------
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
-  if (jww::SamePoint(x1, y1, x2, y2)) return;
-  QueueAsciiCommand(NumberCommand(Word<kJwwSolid2>(), {x1, y1, x2, y2}).View());
+  QueueEntity<kJwwSolid2>(x1, y1, x2, y2);
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-  if (jww::RefusesSolid3(x1, y1, x2, y2, x3, y3)) return;
-  QueueAsciiCommand(NumberCommand(Word<kJwwSolid3>(), {x1, y1, x2, y2, x3, y3}).View());
+  QueueEntity<kJwwSolid3>(x1, y1, x2, y2, x3, y3);
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -202,32 +204,27 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     case jww::Solid4Shape::Corners123: return S_Solid3(x1, y1, x2, y2, x3, y3);
     case jww::Solid4Shape::Corners124: return S_Solid3(x1, y1, x2, y2, x4, y4);
     case jww::Solid4Shape::Quadrilateral:
-      return QueueAsciiCommand(
-          NumberCommand(Word<kJwwSolid4>(), {x1, y1, x2, y2, x3, y3, x4, y4}).View());
+      return QueueEntity<kJwwSolid4>(x1, y1, x2, y2, x3, y3, x4, y4);
   }
 }
 
 // The circular solids list r, h, ka, sa, da (the arc lists r, sa, ea, h, ka).
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  if (jww::RefusesSolidC(r, h, cod)) return;
-  QueueAsciiCommand(NumberCommand(Word<kJwwSolidC>(), {x, y, r, h, ka, sa, da}, cod).View());
+  QueueEntity<kJwwSolidC>(x, y, r, h, ka, sa, da, cod);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  if (jww::RefusesSolidD(r, h, cod)) return;
-  QueueAsciiCommand(NumberCommand(Word<kJwwSolidE>(), {x, y, r, h, ka, sa, da}, cod).View());
+  QueueEntity<kJwwSolidE>(x, y, r, h, ka, sa, da, cod);
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (jww::RefusesRingSolid(r, h, ri)) return;
-  QueueAsciiCommand(NumberCommand(Word<kJwwSolidO>(), {x, y, r, h, ka, sa, da, ri}).View());
+  QueueEntity<kJwwSolidO>(x, y, r, h, ka, sa, da, ri);
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (jww::RefusesRingSolid(r, h, ri)) return;
-  QueueAsciiCommand(NumberCommand(Word<kJwwSolidG>(), {x, y, r, h, ka, sa, da, ri}).View());
+  QueueEntity<kJwwSolidG>(x, y, r, h, ka, sa, da, ri);
 }

@@ -458,19 +458,29 @@ struct TJGdata::TempLineRules {
   static constexpr After Close = After::ClosePolyline;
   static constexpr After Entity = After::EndEntity;
 
-  // An entity kind's command word, and its token count: the word and the kind's operands.
+  // An entity kind's command word, and the token count its row gives.
   template <TJwwKind Code>
   static constexpr std::u16string_view Word() {
     return jww::EntityKind<Code>::kWord;
   }
   template <TJwwKind Code>
-  static constexpr int32_t TokenCount() {
-    return 1 + jww::kOperandCount<jww::EntityKind<Code>>;
+  static constexpr Count TokensOf() {
+    using Kind = jww::EntityKind<Code>;
+    return Kind::kTokenRule == jww::TokenRule::Exactly ? Exactly(jww::kTokenCount<Kind>)
+                                                        : AtLeast(jww::kTokenCount<Kind>);
   }
 
   static constexpr Rule Row(std::u16string_view word, Match match, Count count, Apply apply,
                             After after = After::Nothing, int32_t arg = 0) {
     return Rule{word, match, count.min, count.max, apply, arg, after};
+  }
+
+  // The rule of an entity line: the kind's word (or `word`, for a text's number) and token
+  // count; storing the entity ends what the attributes and announcements before it began.
+  template <TJwwKind Code>
+  static constexpr Rule EntityRow(Apply apply, std::u16string_view word = Word<Code>(),
+                                  int32_t arg = 0) {
+    return Row(word, E, TokensOf<Code>(), apply, Entity, arg);
   }
 
   // The word rules, in the order they are tried (defined below the struct).
@@ -511,7 +521,7 @@ struct TJGdata::TempLineRules {
         return;
       }
     }
-    if (n == 4) return ReadFourNumbers(jg, t);
+    if (n == jww::kTokenCount<jww::EntityKind<kJwwLine>>) return ReadFourNumbers(jg, t);
     // "h#" starts a comment (the host writes one first, S_Comment writes them): nothing forgiven.
     if (!token0.starts_with(u"h#")) Forgive(jg, jww::Forgiven::IgnoredLine);
   }
@@ -561,39 +571,34 @@ const TJGdata::TempLineRules::Rule TJGdata::TempLineRules::kRules[] = {
     Row(u"z5", E, Any(), ReadAttrBit, After::Nothing, 16),
     Row(u"pn", P, Any(), ReadPointColour, Close),
     Row(u"pl", E, Any(), OpenPolyline),
-    Row(u"msg", E, Any(), AnnounceDimension),
+    Row(Word<kJwwDim>(), E, TokensOf<kJwwDim>(), AnnounceDimension),
     Row(u"#", E, Any(), EndGroup),
     Row(u"hp", P, AtLeast(3), ReadIndicatedPoint),
     Row(u"hhp", P, Any(), ReadAnnouncedPoint),
-    Row(Word<kJwwCircle>(), E, Exactly(TokenCount<kJwwCircle>()),
-        StoreOperands<kJwwCircle>, Entity),
-    Row(Word<kJwwArc>(), E, AtLeast(TokenCount<kJwwArc>()), StoreOperands<kJwwArc>, Entity),
+    EntityRow<kJwwCircle>(StoreOperands<kJwwCircle>),
+    EntityRow<kJwwArc>(StoreOperands<kJwwArc>),
     // A text's number is its word; four numbers and the text follow.
-    Row(jww::kTextWords[0], E, AtLeast(6), StoreText, Entity, 0),
-    Row(jww::kTextWords[1], E, AtLeast(6), StoreText, Entity, 1),
-    Row(jww::kTextWords[2], E, AtLeast(6), StoreText, Entity, 2),
-    Row(jww::kTextWords[3], E, AtLeast(6), StoreText, Entity, 3),
-    Row(jww::kTextWords[4], E, AtLeast(6), StoreText, Entity, 4),
-    Row(jww::kTextWords[5], E, AtLeast(6), StoreText, Entity, 5),
-    Row(jww::kTextWords[6], E, AtLeast(6), StoreText, Entity, 6),
-    Row(jww::kTextWords[7], E, AtLeast(6), StoreText, Entity, 7),
-    Row(jww::kTextWords[8], E, AtLeast(6), StoreText, Entity, 8),
-    Row(jww::kTextWords[9], E, AtLeast(6), StoreText, Entity, 9),
-    Row(Word<kJwwPoint>(), E, Exactly(TokenCount<kJwwPoint>()), StoreOperands<kJwwPoint>, Entity),
-    Row(Word<kJwwMark>(), E, AtLeast(TokenCount<kJwwMark>()), StoreOperands<kJwwMark>, Entity),
-    Row(Word<kJwwBlock>(), E, AtLeast(TokenCount<kJwwBlock>()), StoreOperands<kJwwBlock>, Entity),
+    EntityRow<kJwwText>(StoreText, jww::kTextWords[0], 0),
+    EntityRow<kJwwText>(StoreText, jww::kTextWords[1], 1),
+    EntityRow<kJwwText>(StoreText, jww::kTextWords[2], 2),
+    EntityRow<kJwwText>(StoreText, jww::kTextWords[3], 3),
+    EntityRow<kJwwText>(StoreText, jww::kTextWords[4], 4),
+    EntityRow<kJwwText>(StoreText, jww::kTextWords[5], 5),
+    EntityRow<kJwwText>(StoreText, jww::kTextWords[6], 6),
+    EntityRow<kJwwText>(StoreText, jww::kTextWords[7], 7),
+    EntityRow<kJwwText>(StoreText, jww::kTextWords[8], 8),
+    EntityRow<kJwwText>(StoreText, jww::kTextWords[9], 9),
+    EntityRow<kJwwPoint>(StoreOperands<kJwwPoint>),
+    EntityRow<kJwwMark>(StoreOperands<kJwwMark>),
+    EntityRow<kJwwBlock>(StoreOperands<kJwwBlock>),
     // Two, three or four corners; corners that coincide make a solid of fewer.
-    Row(Word<kJwwSolid2>(), E, Exactly(TokenCount<kJwwSolid2>()), ReadSolidOf2, Entity),
-    Row(Word<kJwwSolid3>(), E, Exactly(TokenCount<kJwwSolid3>()), ReadSolidOf3, Entity),
-    Row(Word<kJwwSolid4>(), E, AtLeast(TokenCount<kJwwSolid4>()), ReadSolidOf4, Entity),
-    Row(Word<kJwwSolidC>(), E, AtLeast(TokenCount<kJwwSolidC>()),
-        StoreOperands<kJwwSolidC>, Entity),
-    Row(Word<kJwwSolidE>(), E, AtLeast(TokenCount<kJwwSolidE>()),
-        StoreOperands<kJwwSolidE>, Entity),
-    Row(Word<kJwwSolidO>(), E, AtLeast(TokenCount<kJwwSolidO>()),
-        StoreOperands<kJwwSolidO>, Entity),
-    Row(Word<kJwwSolidG>(), E, AtLeast(TokenCount<kJwwSolidG>()),
-        StoreOperands<kJwwSolidG>, Entity),
+    EntityRow<kJwwSolid2>(ReadSolidOf2),
+    EntityRow<kJwwSolid3>(ReadSolidOf3),
+    EntityRow<kJwwSolid4>(ReadSolidOf4),
+    EntityRow<kJwwSolidC>(StoreOperands<kJwwSolidC>),
+    EntityRow<kJwwSolidE>(StoreOperands<kJwwSolidE>),
+    EntityRow<kJwwSolidO>(StoreOperands<kJwwSolidO>),
+    EntityRow<kJwwSolidG>(StoreOperands<kJwwSolidG>),
 };
 const int32_t TJGdata::TempLineRules::kRuleCount = static_cast<int32_t>(std::size(kRules));
 

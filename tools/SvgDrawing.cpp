@@ -363,7 +363,7 @@ class Extent {
   // Every entity of `jg`: circular entities as their whole circle, the others by their
   // points; markers count as their position, as their size is set in pixels.
   void IncludeEntities(const TJGdata& jg) {
-    ForEachEntity(jg, [&](auto, const auto& e) { IncludeEntity(jg, e); });
+    ForEachEntity(jg, [&](auto kind, const auto& e) { IncludeEntity<decltype(kind)>(jg, e); });
   }
 
   void IncludeIndicatedPoints(const TJGdata& jg) {
@@ -393,22 +393,28 @@ class Extent {
   double maxY = -std::numeric_limits<double>::infinity();
 
  private:
-  template <class T>
-  void IncludeEntity(const TJGdata& jg, const T& e) {
-    if constexpr (requires { e.cr; }) {
+  // As far as the kind's outline reaches.
+  template <class Kind>
+  void IncludeEntity(const TJGdata& jg, const typename Kind::Record& e) {
+    using jww::Outline;
+    if constexpr (Kind::kOutline == Outline::Corners) {
+      double x = 0;
+      bool haveX = false;  // the operands are the corners' x and y in turn
+      jww::ForEachOperand<Kind>(e, [&](double v) {
+        if (haveX) Include(x, v);
+        x = v;
+        haveX = !haveX;
+      });
+    } else if constexpr (Kind::kOutline == Outline::Round) {
       IncludeCircle(e.cx, e.cy, e.cr);
-    } else if constexpr (requires { e.st; }) {
+    } else if constexpr (Kind::kOutline == Outline::Text) {
       IncludeText(PlaceText(jg, e));
-    } else if constexpr (requires { e.lin; }) {
-      IncludeEntity(jg, e.lin);
-      IncludeEntity(jg, e.txt);
-    } else if constexpr (requires { e.px; }) {
-      Include(e.px, e.py);
+    } else if constexpr (Kind::kOutline == Outline::Dimension) {
+      IncludeEntity<jww::EntityKind<kJwwLine>>(jg, e.lin);
+      IncludeEntity<jww::EntityKind<kJwwText>>(jg, e.txt);
     } else {
-      Include(e.x1, e.y1);
-      Include(e.x2, e.y2);
-      if constexpr (requires { e.x3; }) Include(e.x3, e.y3);
-      if constexpr (requires { e.x4; }) Include(e.x4, e.y4);
+      static_assert(Kind::kOutline == Outline::Spot);
+      Include(e.px, e.py);
     }
   }
 };
@@ -665,8 +671,8 @@ class SvgWriter {
     jg_ = &jg;
     ForEachEntityAt(jg, [&](int32_t p, auto kind, const auto& e) {
       if (pick != nullptr && (*pick)[static_cast<std::size_t>(p)] != picked) return;
-      if constexpr (requires { e.CrvNo; }) {
-        EnterCurve(e.CrvNo);
+      if constexpr (decltype(kind)::kCode == kJwwLine) {
+        EnterCurve(e.CrvNo);  // only lines belong to polyline groups
       } else {
         EnterCurve(0);
       }
