@@ -90,15 +90,20 @@ struct TJGdata::TempLineRules {
 
   // ---- Token values ----
 
+  // Token i's value; a 0 read from a text that is no written zero is noted as forgiven (kept
+  // out of line, so that the common case stays small enough to be inlined).
   static double Num(TJGdata& jg, const Tokens& t, int32_t i) {
     const double v = StrToFloatZ(t.Token(i));
-    if (v == 0 && !IsWrittenZero(t.Token(i), false)) Forgive(jg, jww::Forgiven::NumberReadAsZero, i);
+    if (v == 0) NoteZero(jg, t, i, false);
     return v;
   }
   static int32_t Int(TJGdata& jg, const Tokens& t, int32_t i) {
     const int32_t v = StrToIntZ(t.Token(i));
-    if (v == 0 && !IsWrittenZero(t.Token(i), true)) Forgive(jg, jww::Forgiven::NumberReadAsZero, i);
+    if (v == 0) NoteZero(jg, t, i, true);
     return v;
+  }
+  [[gnu::noinline]] static void NoteZero(TJGdata& jg, const Tokens& t, int32_t i, bool integer) {
+    if (!IsWrittenZero(t.Token(i), integer)) Forgive(jg, jww::Forgiven::NumberReadAsZero, i);
   }
 
   // The integer of the rest of token 0 after a command word of `wordLength` characters.
