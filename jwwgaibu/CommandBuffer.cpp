@@ -13,10 +13,6 @@
 
 namespace {
 
-// The font in force before any font command: nine characters, the angle brackets included;
-// Ｍ and Ｓ are full-width letters, the blank before ゴシック is an ordinary one.
-constexpr std::u16string_view kInitialFont = u"<ＭＳ ゴシック>";
-
 // Layer groups and layers are written in upper-case hexadecimal without leading zeros; a
 // negative value as its 32-bit two's complement (eight digits).
 std::u16string HexText(int32_t v) {
@@ -60,25 +56,6 @@ void TJGdata::QueueAsciiCommand(std::string_view s) {
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
   t_Mem.Clear();
-}
-
-void TJGdata::S_Init() {
-  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
-  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
-  w_LGrp = 0;
-  w_Lay = 0;
-  w_Col = 1;
-  w_Ltp = 1;
-  w_Wid = 0;
-  w_Mjs = 1;
-  w_MjsW = 2.0;
-  w_MjsH = 2.0;
-  w_MjsD = 0.0;
-  w_MjsC = 1;
-  w_Mbs = 0;
-  w_Font = kInitialFont;
-  w_PtCol = 1;
-  w_SlCol = 0;
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {

@@ -1,5 +1,6 @@
-// TJGdata: construction, initial values, release, and the bookkeeping every stored entity
-// goes through (order list, attributes), plus the colour and line-type lookups.
+// TJGdata: construction, initial values (S_Init's attribute state among them), release, and
+// the bookkeeping every stored entity goes through (order list, attributes), plus the colour
+// and line-type lookups.
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,10 @@
 #include "jwwgaibu/Tokenizer.h"  // the destructor releases the reader's tokenizer
 
 namespace {
+
+// The font in force before any font command: nine characters, the angle brackets included;
+// Ｍ and Ｓ are full-width letters, the blank before ゴシック is an ordinary one.
+constexpr std::u16string_view kInitialFont = u"<ＭＳ ゴシック>";
 
 constexpr int32_t kIPointsLength = 100;  // indicated points 1-99; entry 0 is never used
 constexpr int32_t kGroupCount = 16;
@@ -46,6 +51,27 @@ constexpr DisplayColour kDisplayColours[] = {
 }  // namespace
 
 TJGdata::TJGdata() { DataInit(); }
+
+// The attribute state in force as the writers start from it, every first-use flag set; the
+// reader starts from it too (DataInit).
+void TJGdata::S_Init() {
+  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  w_LGrp = 0;
+  w_Lay = 0;
+  w_Col = 1;
+  w_Ltp = 1;
+  w_Wid = 0;
+  w_Mjs = 1;
+  w_MjsW = 2.0;
+  w_MjsH = 2.0;
+  w_MjsD = 0.0;
+  w_MjsC = 1;
+  w_Mbs = 0;
+  w_Font = kInitialFont;
+  w_PtCol = 1;
+  w_SlCol = 0;
+}
 
 TJGdata::~TJGdata() { DataFree(); }
 

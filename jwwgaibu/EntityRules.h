@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/MyFunc.h"
 #include "jwwgaibu/EntityKinds.h"
 
 namespace jww {
@@ -28,7 +29,10 @@ inline int32_t TextSettingInRange(int32_t mbs) { return mbs < 0 || mbs > 8 ? 0 :
 inline int32_t SolidColourInRange(int32_t col) { return col < 0 || col > 0xFFFFFF ? 0 : col; }
 
 // The solid colour r + g * 256 + b * 65536, each component outside 0 to 255 taken as 0.
-int32_t SolidColourFromRGB(int32_t r, int32_t g, int32_t b);
+inline int32_t SolidColourFromRGB(int32_t r, int32_t g, int32_t b) {
+  const auto component = [](int32_t c) { return c < 0 || c > 255 ? 0 : c; };
+  return RGBValue(component(r), component(g), component(b));
+}
 
 // The entity flags kept from `att`: bits 1, 2, 4 and 16, and bit 8 only when bit 16 is clear
 // (flag 5 takes the place of flag 4); other bits are dropped.

@@ -97,11 +97,6 @@ std::u16string DimensionText(double x1, double y1, double x2, double y2, const s
   return StripBlanks(m).empty() ? DimensionLengthText(x1, y1, x2, y2) : m;
 }
 
-int32_t SolidColourFromRGB(int32_t r, int32_t g, int32_t b) {
-  const auto component = [](int32_t c) { return c < 0 || c > 255 ? 0 : c; };
-  return RGBValue(component(r), component(g), component(b));
-}
-
 }  // namespace jww
 
 template <TJwwKind Code, class... Operands>
