@@ -2,8 +2,10 @@
 // command word, the attributes it carries, its operands in command order, how many tokens its
 // line has, what the writers refuse and how a picture outlines it. The reader, the writers,
 // the appenders, the echo writers, the data model and the drawing tools all take these facts
-// from here, so adding a kind is one row below plus its record type (and its writer and
-// appender, which the row names).
+// from here. Adding a kind is its record type, kind code, list and count in TJGdata, one row
+// below, and one line each for its public functions (writer, appender, echo writers) and its
+// reader rule, all through the generic helpers that read the row; a picture draws a new
+// record type with a Draw of its own.
 //
 //   jww::ForEachKind([&](auto kind) {            // kind is an EntityKind<code>{}
 //     using Kind = decltype(kind);
