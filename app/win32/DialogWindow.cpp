@@ -18,6 +18,10 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
 constexpr wchar_t kWindowClass[] = L"q820SettingsDialog";
 constexpr int kDropDownListHeight = 200;  // the open list of a drop-down, below its field
+// Every row starts its own group, so the arrow keys move only among a radio group's
+// choices: a label or the memo that followed a control without starting a group would join
+// that control's group, and Down or Right would move the focus onto it.
+constexpr DWORD kInput = WS_TABSTOP | WS_GROUP;
 // Fixed border, system menu and minimize button only. No WS_CLIPCHILDREN: a group box paints
 // only its frame, so the window's own background must show through inside it.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -117,6 +121,13 @@ Rect ChoicePlace(Rect group, int index, int count, int columns, int captionHeigh
           group.top + top + (index % perColumn) * height, width, height};
 }
 
+// A child window's font and its place in the client area.
+void PlaceChild(HWND hwnd, Rect place, HFONT font) {
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SetWindowPos(hwnd, nullptr, place.left, place.top, place.width, place.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 int WindowHeight(HWND hwnd) {
   RECT rect{};
   GetWindowRect(hwnd, &rect);
@@ -170,9 +181,6 @@ void UpdateChoiceTabStops(const std::vector<HWND>& choices) {
                       choice == stop ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP});
   }
 }
-
-template <class Control>
-constexpr bool kHasId = requires(Control control) { control.Id; };
 
 Rect ToRect(const RECT& rect) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
@@ -485,6 +493,186 @@ void DialogWindow::FitWindowSize(int left, int top) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+template <>
+struct DialogWindow::ControlTraits<TLabel> {
+  // LabelM is the status line: centred in its full width rather than fitted to its text,
+  // and repainted at once while a run goes on.
+  static void Create(DialogWindow& dialog, ControlWindow& control, const TLabel& label, int id) {
+    const bool status = &label == &dialog.form_.LabelM;
+    control.hwnd = dialog.CreateChild(
+        0, WC_STATICW, WS_GROUP | SS_NOPREFIX | (status ? SS_CENTER : SS_LEFTNOWORDWRAP), id);
+    if (status) dialog.statusLabel_ = control.hwnd;
+  }
+  static void LayOut(const DialogWindow& dialog, const ControlWindow& control, const TLabel&,
+                     Rect place, HFONT font) {
+    PlaceChild(control.hwnd, place, font);
+    if (control.hwnd != dialog.statusLabel_) FitLabelWidth(control.hwnd, place.width);
+  }
+  static void Show(const ControlWindow& control, const TLabel& label) {
+    SetText(control.hwnd, label.Caption);
+  }
+  static void Take(const ControlWindow&, TLabel&) {}
+  static bool HasId(const TLabel&, ControlId) { return false; }
+};
+
+template <>
+struct DialogWindow::ControlTraits<TComboBox> {
+  static void Create(DialogWindow& dialog, ControlWindow& control, const TComboBox&, int id) {
+    control.hwnd = dialog.CreateChild(0, WC_COMBOBOXW, kInput | WS_VSCROLL | CBS_DROPDOWNLIST, id);
+    SwitchImeOff(control.hwnd);
+  }
+  static void LayOut(const DialogWindow& dialog, const ControlWindow& control, const TComboBox&,
+                     Rect place, HFONT font) {
+    // The window includes the open list below the field.
+    PlaceChild(control.hwnd,
+               {place.left, place.top, place.width,
+                place.height + ScaleToDpi(kDropDownListHeight, dialog.dpi_)},
+               font);
+    FitClosedHeight(control.hwnd, place.height);
+  }
+  static void Show(const ControlWindow& control, const TComboBox& combo) {
+    SendMessageW(control.hwnd, CB_RESETCONTENT, 0, 0);
+    for (const std::u16string& item : combo.Items)
+      SendMessageW(control.hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(item).c_str()));
+    SendMessageW(control.hwnd, CB_SETCURSEL, combo.ItemIndex, 0);
+  }
+  static void Take(const ControlWindow& control, TComboBox& combo) {
+    const LRESULT selection = SendMessageW(control.hwnd, CB_GETCURSEL, 0, 0);
+    combo.ItemIndex = selection == CB_ERR ? -1 : static_cast<int32_t>(selection);
+  }
+  static bool HasId(const TComboBox& combo, ControlId id) { return combo.Id == id; }
+};
+
+template <>
+struct DialogWindow::ControlTraits<TEdit> {
+  static void Create(DialogWindow& dialog, ControlWindow& control, const TEdit& edit, int id) {
+    control.hwnd = dialog.CreateChild(WS_EX_CLIENTEDGE, WC_EDITW, kInput | ES_AUTOHSCROLL, id);
+    if (edit.ImeOff) SwitchImeOff(control.hwnd);
+  }
+  static void LayOut(const DialogWindow&, const ControlWindow& control, const TEdit&, Rect place,
+                     HFONT font) {
+    PlaceChild(control.hwnd, place, font);
+  }
+  static void Show(const ControlWindow& control, const TEdit& edit) {
+    SendMessageW(control.hwnd, EM_LIMITTEXT, edit.MaxLength, 0);
+    SetText(control.hwnd, edit.Text);
+  }
+  static void Take(const ControlWindow& control, TEdit& edit) { edit.Text = TextOf(control.hwnd); }
+  static bool HasId(const TEdit& edit, ControlId id) { return edit.Id == id; }
+};
+
+template <>
+struct DialogWindow::ControlTraits<TCheckBox> {
+  static void Create(DialogWindow& dialog, ControlWindow& control, const TCheckBox&, int id) {
+    control.hwnd = dialog.CreateChild(0, WC_BUTTONW, kInput | BS_AUTOCHECKBOX, id);
+  }
+  static void LayOut(const DialogWindow&, const ControlWindow& control, const TCheckBox&,
+                     Rect place, HFONT font) {
+    PlaceChild(control.hwnd, place, font);
+  }
+  static void Show(const ControlWindow& control, const TCheckBox& box) {
+    SetText(control.hwnd, box.Caption);
+    SendMessageW(control.hwnd, BM_SETCHECK, box.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  static void Take(const ControlWindow& control, TCheckBox& box) {
+    box.Checked = SendMessageW(control.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+  static bool HasId(const TCheckBox& box, ControlId id) { return box.Id == id; }
+};
+
+// A group box with one radio button per choice; only the first choice starts a group.
+template <>
+struct DialogWindow::ControlTraits<TRadioGroup> {
+  static void Create(DialogWindow& dialog, ControlWindow& control, const TRadioGroup& group,
+                     int id) {
+    control.hwnd = dialog.CreateChild(0, WC_BUTTONW, BS_GROUPBOX | WS_GROUP, id);
+    for (std::size_t i = 0; i < group.Items.size(); ++i)
+      control.choices.push_back(dialog.CreateChild(
+          0, WC_BUTTONW, BS_AUTORADIOBUTTON | (i == 0 ? kInput : 0), id + 1 + static_cast<int>(i)));
+  }
+  static void LayOut(const DialogWindow& dialog, const ControlWindow& control,
+                     const TRadioGroup& group, Rect place, HFONT font) {
+    PlaceChild(control.hwnd, place, font);
+    const int count = static_cast<int>(control.choices.size());
+    const int captionHeight = CaptionHeight(dialog.window_, font);
+    for (int i = 0; i < count; ++i)
+      PlaceChild(control.choices[i],
+                 ChoicePlace(place, i, count, group.Columns, captionHeight, dialog.dpi_), font);
+  }
+  static void Show(const ControlWindow& control, const TRadioGroup& group) {
+    SetText(control.hwnd, group.Caption);
+    for (size_t i = 0; i < control.choices.size(); ++i) {
+      SetText(control.choices[i], group.Items[i]);
+      SendMessageW(control.choices[i], BM_SETCHECK,
+                   static_cast<int>(i) == group.ItemIndex ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    UpdateChoiceTabStops(control.choices);
+  }
+  static void Take(const ControlWindow& control, TRadioGroup& group) {
+    group.ItemIndex = -1;
+    for (size_t i = 0; i < control.choices.size(); ++i)
+      if (SendMessageW(control.choices[i], BM_GETCHECK, 0, 0) == BST_CHECKED)
+        group.ItemIndex = static_cast<int32_t>(i);
+  }
+  static bool HasId(const TRadioGroup& group, ControlId id) { return group.Id == id; }
+};
+
+// Button1 is OK, the default button, and Button2 Cancel: the dialog manager's IDOK and
+// IDCANCEL, so that Enter and Escape press them.
+template <>
+struct DialogWindow::ControlTraits<TButton> {
+  static void Create(DialogWindow& dialog, ControlWindow& control, const TButton& button, int) {
+    const bool ok = button.Id == ControlId::Button1;
+    control.hwnd = dialog.CreateChild(
+        0, WC_BUTTONW, kInput | (ok ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), ok ? IDOK : IDCANCEL);
+  }
+  static void LayOut(const DialogWindow&, const ControlWindow& control, const TButton&, Rect place,
+                     HFONT font) {
+    PlaceChild(control.hwnd, place, font);
+  }
+  static void Show(const ControlWindow& control, const TButton& button) {
+    SetText(control.hwnd, button.Caption);
+  }
+  static void Take(const ControlWindow&, TButton&) {}
+  static bool HasId(const TButton& button, ControlId id) { return button.Id == id; }
+};
+
+template <>
+struct DialogWindow::ControlTraits<TMemo> {
+  // Read-only, no word wrap (no horizontal scroll bar either), Enter goes to the default
+  // button, and not a tab stop; drawn in the memo's own colours.
+  static void Create(DialogWindow& dialog, ControlWindow& control, const TMemo&, int id) {
+    control.hwnd = dialog.CreateChild(
+        WS_EX_CLIENTEDGE, WC_EDITW,
+        WS_GROUP | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL, id);
+    dialog.memo_ = control.hwnd;
+  }
+  static void LayOut(const DialogWindow&, const ControlWindow& control, const TMemo&, Rect place,
+                     HFONT font) {
+    PlaceChild(control.hwnd, place, font);
+  }
+  static void Show(const ControlWindow& control, const TMemo& memo) {
+    std::u16string text;
+    for (const std::u16string& line : memo.Lines) {
+      if (!text.empty()) text += u"\r\n";
+      text += line;
+    }
+    SetText(control.hwnd, text);
+  }
+  static void Take(const ControlWindow&, TMemo&) {}
+  static bool HasId(const TMemo&, ControlId) { return false; }
+};
+
+template <class Form, class Action>
+decltype(auto) DialogWindow::WithTraits(Form& form, const ControlField& field, Action&& action) {
+  return std::visit(
+      [&](auto member) -> decltype(auto) {
+        auto& object = form.*member;
+        return action(ControlTraits<std::remove_cvref_t<decltype(object)>>{}, object);
+      },
+      field);
+}
+
 void DialogWindow::CreateControls() {
   controls_.reserve(kLayout.size());
   for (std::size_t row = 0; row < kLayout.size(); ++row)
@@ -494,160 +682,39 @@ void DialogWindow::CreateControls() {
 }
 
 DialogWindow::ControlWindow DialogWindow::CreateControl(const LayoutRow& row, int id) {
-  auto child = [&](DWORD exStyle, const wchar_t* windowClass, DWORD style, int childId) {
-    return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                           window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(childId)),
-                           instance_, nullptr);
-  };
-  // Every row starts its own group, so the arrow keys move only among a radio group's
-  // choices: a label or the memo that followed a control without starting a group would join
-  // that control's group, and Down or Right would move the focus onto it.
-  constexpr DWORD kInput = WS_TABSTOP | WS_GROUP;
-
   ControlWindow control{&row, nullptr, {}};
-  std::visit(
-      [&](auto field) {
-        auto& object = form_.*field;
-        using Control = std::remove_cvref_t<decltype(object)>;
-        if constexpr (std::is_same_v<Control, TLabel>) {
-          const bool status = field == &TForm1::LabelM;
-          control.hwnd = child(
-              0, WC_STATICW, WS_GROUP | SS_NOPREFIX | (status ? SS_CENTER : SS_LEFTNOWORDWRAP),
-              id);
-          if (status) statusLabel_ = control.hwnd;
-        } else if constexpr (std::is_same_v<Control, TComboBox>) {
-          control.hwnd = child(0, WC_COMBOBOXW, kInput | WS_VSCROLL | CBS_DROPDOWNLIST, id);
-          SwitchImeOff(control.hwnd);
-        } else if constexpr (std::is_same_v<Control, TEdit>) {
-          control.hwnd = child(WS_EX_CLIENTEDGE, WC_EDITW, kInput | ES_AUTOHSCROLL, id);
-          if (object.ImeOff) SwitchImeOff(control.hwnd);
-        } else if constexpr (std::is_same_v<Control, TCheckBox>) {
-          control.hwnd = child(0, WC_BUTTONW, kInput | BS_AUTOCHECKBOX, id);
-        } else if constexpr (std::is_same_v<Control, TRadioGroup>) {
-          control.hwnd = child(0, WC_BUTTONW, BS_GROUPBOX | WS_GROUP, id);
-          for (std::size_t i = 0; i < object.Items.size(); ++i)
-            control.choices.push_back(child(0, WC_BUTTONW,
-                                            BS_AUTORADIOBUTTON | (i == 0 ? kInput : 0),
-                                            id + 1 + static_cast<int>(i)));
-        } else if constexpr (std::is_same_v<Control, TButton>) {
-          const bool ok = object.Id == ControlId::Button1;
-          control.hwnd = child(0, WC_BUTTONW, kInput | (ok ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                               ok ? IDOK : IDCANCEL);
-        } else if constexpr (std::is_same_v<Control, TMemo>) {
-          // Read-only, no word wrap (no horizontal scroll bar either), Enter goes to the
-          // default button, and not a tab stop.
-          control.hwnd = child(WS_EX_CLIENTEDGE, WC_EDITW,
-                               WS_GROUP | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL,
-                               id);
-          memo_ = control.hwnd;
-        }
-      },
-      row.field);
+  WithTraits(form_, row.field,
+             [&](auto traits, const auto& object) { traits.Create(*this, control, object, id); });
   return control;
+}
+
+HWND DialogWindow::CreateChild(DWORD exStyle, const wchar_t* windowClass, DWORD style, int id) {
+  return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                         window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
+                         nullptr);
 }
 
 void DialogWindow::LayOutControls() {
   for (const ControlWindow& control : controls_) {
     const LayoutRow& row = *control.row;
     const Rect place = ScaleToDpi(ClientPlace(row), dpi_);
-    HFONT font = row.font == FontKind::SmallMono ? smallMonoFont_ : formFont_;
-    auto put = [&](HWND hwnd, Rect rect) {
-      SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-      SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.width, rect.height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-    std::visit(
-        [&](auto field) {
-          const auto& object = form_.*field;
-          using Control = std::remove_cvref_t<decltype(object)>;
-          if constexpr (std::is_same_v<Control, TComboBox>) {
-            // The window includes the open list below the field.
-            put(control.hwnd, {place.left, place.top, place.width,
-                               place.height + ScaleToDpi(kDropDownListHeight, dpi_)});
-            FitClosedHeight(control.hwnd, place.height);
-          } else if constexpr (std::is_same_v<Control, TRadioGroup>) {
-            put(control.hwnd, place);
-            const int count = static_cast<int>(control.choices.size());
-            const int captionHeight = CaptionHeight(window_, font);
-            for (int i = 0; i < count; ++i)
-              put(control.choices[i],
-                  ChoicePlace(place, i, count, object.Columns, captionHeight, dpi_));
-          } else {
-            put(control.hwnd, place);
-            if constexpr (std::is_same_v<Control, TLabel>)
-              if (control.hwnd != statusLabel_) FitLabelWidth(control.hwnd, place.width);
-          }
-        },
-        row.field);
+    const HFONT font = row.font == FontKind::SmallMono ? smallMonoFont_ : formFont_;
+    WithTraits(form_, row.field, [&](auto traits, const auto& object) {
+      traits.LayOut(*this, control, object, place, font);
+    });
   }
 }
 
 void DialogWindow::ShowFormValues() {
-  for (const ControlWindow& control : controls_) {
-    std::visit(
-        [&](auto field) {
-          const auto& object = form_.*field;
-          using Control = std::remove_cvref_t<decltype(object)>;
-          if constexpr (std::is_same_v<Control, TLabel> || std::is_same_v<Control, TButton> ||
-                        std::is_same_v<Control, TCheckBox> ||
-                        std::is_same_v<Control, TRadioGroup>) {
-            SetText(control.hwnd, object.Caption);
-          }
-          if constexpr (std::is_same_v<Control, TComboBox>) {
-            SendMessageW(control.hwnd, CB_RESETCONTENT, 0, 0);
-            for (const std::u16string& item : object.Items)
-              SendMessageW(control.hwnd, CB_ADDSTRING, 0,
-                           reinterpret_cast<LPARAM>(ToWide(item).c_str()));
-            SendMessageW(control.hwnd, CB_SETCURSEL, object.ItemIndex, 0);
-          } else if constexpr (std::is_same_v<Control, TEdit>) {
-            SendMessageW(control.hwnd, EM_LIMITTEXT, object.MaxLength, 0);
-            SetText(control.hwnd, object.Text);
-          } else if constexpr (std::is_same_v<Control, TCheckBox>) {
-            SendMessageW(control.hwnd, BM_SETCHECK, object.Checked ? BST_CHECKED : BST_UNCHECKED,
-                         0);
-          } else if constexpr (std::is_same_v<Control, TRadioGroup>) {
-            for (size_t i = 0; i < control.choices.size(); ++i) {
-              SetText(control.choices[i], object.Items[i]);
-              SendMessageW(control.choices[i], BM_SETCHECK,
-                           static_cast<int>(i) == object.ItemIndex ? BST_CHECKED : BST_UNCHECKED,
-                           0);
-            }
-            UpdateChoiceTabStops(control.choices);
-          } else if constexpr (std::is_same_v<Control, TMemo>) {
-            std::u16string text;
-            for (const std::u16string& line : object.Lines) {
-              if (!text.empty()) text += u"\r\n";
-              text += line;
-            }
-            SetText(control.hwnd, text);
-          }
-        },
-        control.row->field);
-  }
+  for (const ControlWindow& control : controls_)
+    WithTraits(form_, control.row->field,
+               [&](auto traits, const auto& object) { traits.Show(control, object); });
 }
 
 void DialogWindow::TakeFormValues() {
-  for (const ControlWindow& control : controls_) {
-    std::visit(
-        [&](auto field) {
-          auto& object = form_.*field;
-          using Control = std::remove_cvref_t<decltype(object)>;
-          if constexpr (std::is_same_v<Control, TComboBox>) {
-            const LRESULT selection = SendMessageW(control.hwnd, CB_GETCURSEL, 0, 0);
-            object.ItemIndex = selection == CB_ERR ? -1 : static_cast<int32_t>(selection);
-          } else if constexpr (std::is_same_v<Control, TEdit>) {
-            object.Text = TextOf(control.hwnd);
-          } else if constexpr (std::is_same_v<Control, TCheckBox>) {
-            object.Checked = SendMessageW(control.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
-          } else if constexpr (std::is_same_v<Control, TRadioGroup>) {
-            object.ItemIndex = -1;
-            for (size_t i = 0; i < control.choices.size(); ++i)
-              if (SendMessageW(control.choices[i], BM_GETCHECK, 0, 0) == BST_CHECKED)
-                object.ItemIndex = static_cast<int32_t>(i);
-          }
-        },
-        control.row->field);
-  }
+  for (const ControlWindow& control : controls_)
+    WithTraits(form_, control.row->field,
+               [&](auto traits, auto& object) { traits.Take(control, object); });
 }
 
 void DialogWindow::FinishForm() {
@@ -669,18 +736,10 @@ void DialogWindow::PaintPanels() {
 }
 
 const DialogWindow::ControlWindow* DialogWindow::FindControl(ControlId id) const {
-  for (const ControlWindow& control : controls_) {
-    const bool match = std::visit(
-        [&](auto field) {
-          using Control = std::remove_cvref_t<decltype(form_.*field)>;
-          if constexpr (kHasId<Control>)
-            return (form_.*field).Id == id;
-          else
-            return false;
-        },
-        control.row->field);
-    if (match) return &control;
-  }
+  for (const ControlWindow& control : controls_)
+    if (WithTraits(form_, control.row->field,
+                   [&](auto traits, const auto& object) { return traits.HasId(object, id); }))
+      return &control;
   return nullptr;
 }
 

@@ -65,11 +65,24 @@ class DialogWindow final : public FormScreen {
     friend bool operator==(const ColourScheme&, const ColourScheme&) = default;
   };
 
+  // Everything the dialog does with one type of control: creating its windows, placing
+  // them, showing the form object's value, taking the user's value back, and whether it is
+  // the control with a given id. One specialisation per type a layout row can show, in
+  // DialogWindow.cpp; every concern is used for every type, so a missing one does not compile.
+  template <class Control>
+  struct ControlTraits;
+  // Calls `action(traits, object)` with the traits of the type `field` points to and the
+  // form's object there.
+  template <class Form, class Action>
+  static decltype(auto) WithTraits(Form& form, const ControlField& field, Action&& action);
+
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void CreateControls();
   ControlWindow CreateControl(const LayoutRow& row, int id);
+  // A visible child window with the control number `id`, placed by LayOutControls.
+  HWND CreateChild(DWORD exStyle, const wchar_t* windowClass, DWORD style, int id);
   // Fonts, window size and every control's place for dpi_ (at creation and on WM_DPICHANGED).
   void CreateFonts();
   void FitWindowSize(int left, int top);
