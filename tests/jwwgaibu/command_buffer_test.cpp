@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #endif
 
+#include "TestFiles.h"
 #include "TestSupport.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "tests/jwwgaibu/TestAccess.h"
@@ -390,24 +391,11 @@ TEST(command_buffer_test, a_command_set_by_position_is_stored_and_read_back) {
 
 class SaveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              (std::string("q820_save_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  fs::path Target() const { return folder_ / "JWC_TEMP.TXT"; }
-  std::string Bytes() const {
-    std::ifstream in(Target(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  fs::path Target() const { return folder_.Path("JWC_TEMP.TXT"); }
+  std::string Bytes() const { return folder_.Read("JWC_TEMP.TXT"); }
   void Save(TJGdata& jg) { jg.SaveTempFile(Target().u16string()); }
 
-  fs::path folder_;
+  testsupport::TempFolder folder_;
 };
 
 TEST_F(SaveTest, empty_buffer_writes_hq) {
@@ -465,10 +453,10 @@ TEST_F(SaveTest, an_existing_file_is_replaced) {
 
 TEST_F(SaveTest, a_folder_that_does_not_exist_creates_nothing) {
   TJGdata jg;
-  const fs::path missing = folder_ / "missing" / "JWC_TEMP.TXT";
+  const fs::path missing = folder_.Path("missing") / "JWC_TEMP.TXT";
   EXPECT_FALSE(jg.SaveTempFile(missing.u16string()));
   EXPECT_FALSE(fs::exists(missing));
-  EXPECT_FALSE(fs::exists(folder_ / "missing"));
+  EXPECT_FALSE(fs::exists(folder_.Path("missing")));
 }
 
 TEST_F(SaveTest, commands_set_by_position_are_saved_as_set) {
@@ -503,7 +491,7 @@ TEST_F(SaveTest, a_failed_write_keeps_the_complete_file) {
   std::signal(SIGXFSZ, previous);
   EXPECT_TRUE(jg.SaveFailed());
   EXPECT_EQ(Bytes(), "hk 0\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Root()), fs::directory_iterator()), 1);
   jg.SaveTempFile(Target().u16string());
   EXPECT_FALSE(jg.SaveFailed());
   EXPECT_EQ(Bytes(), "lg1\r\n");

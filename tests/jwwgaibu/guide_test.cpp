@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/JwwGaibu.h"
 
@@ -20,8 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string SourceFile(const char* relative) {
-  std::ifstream in(fs::path(Q820_FIXTURES_DIR) / ".." / ".." / relative, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testsupport::ReadBytes(fs::path(Q820_FIXTURES_DIR) / ".." / ".." / relative);
 }
 
 // One row of the guide's table: the word (empty for the line of four numbers), the "stored in"

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -14,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "TestSupport.h"
+#include "TestFiles.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/Tokenizer.h"
 #include "platform/CodePage.h"
@@ -1235,8 +1234,7 @@ TEST(reader_test, bytes_in_memory_read_as_the_file) {
   for (const char* name : {"exchange", "fuzz-regressions"}) {
     for (const fs::directory_entry& entry : fs::directory_iterator(fixtures / name)) {
       SCOPED_TRACE(entry.path().filename().string());
-      std::ifstream in(entry.path(), std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string bytes = testsupport::ReadBytes(entry.path());
       TJGdata fromFile, fromMemory;
       fromMemory.MojiCode = true;  // must be reset by reading, as for a file
       fromFile.OpenTempFile(entry.path().u16string());
