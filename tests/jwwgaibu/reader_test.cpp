@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "TestSupport.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/Tokenizer.h"
 #include "platform/CodePage.h"
@@ -38,20 +39,6 @@ std::string Utf8(std::u16string_view text) { return platform::Utf16ToUtf8(text);
 std::string DescribeState(TJGdata& jg) {
   std::ostringstream o;
   o.precision(17);
-  const auto att = [&o](const TJwwEntAttr& a) {
-    o << " att(" << a.IPNo << ' ' << a.LGrp << ' ' << a.Lay << ' ' << a.Col << ' ' << a.Ltp << ' '
-      << a.Wid << ' ' << a.Attr << ')';
-  };
-  const auto line = [&](const TJwwEntLine& e) {
-    att(e.att);
-    o << " crv " << e.CrvNo << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2;
-  };
-  const auto text = [&](const TJwwEntText& e) {
-    att(e.att);
-    o << ' ' << e.no << ' ' << e.cc << ' ' << e.cn << ' ' << e.mw << ' ' << e.mh << ' ' << e.md
-      << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2 << " [" << Utf8(e.fo) << "] ["
-      << Utf8(e.st) << ']';
-  };
   o << "hk " << jg.Jikukaku << "\nfile [" << Utf8(jg.ZumenFile) << "]\nhs";
   for (double s : jg.LGrpScale) o << ' ' << s;
   o << "\nhzs " << jg.ZumenXsize << ' ' << jg.ZumenYsize << "\nmojisyu";
@@ -87,92 +74,9 @@ std::string DescribeState(TJGdata& jg) {
     << ' ' << A::w_MjsW(jg) << ' ' << A::w_MjsH(jg) << ' ' << A::w_MjsD(jg) << ' ' << A::w_MjsC(jg)
     << ' ' << A::w_Mbs(jg) << " [" << Utf8(A::w_Font(jg)) << "] " << A::w_Attr(jg) << ' '
     << A::w_CrvNo(jg) << ' ' << A::w_CrvFl(jg) << ' ' << A::w_DimFl(jg) << ' ' << A::w_PtCol(jg)
-    << ' ' << A::w_SlCol(jg) << "\nsun";
-  line(jg.EntSunLine);
-  o << "\nentities " << jg.EntN;
-  for (int32_t i = 0; i < jg.EntN; ++i) {
-    const TJwwEntNo& n = jg.EntNo[i];
-    o << "\n" << n.yn << '#' << n.no << ':';
-    switch (n.yn) {
-      case kJwwLine: line(jg.EntLine[n.no]); break;
-      case kJwwCircle: {
-        const auto& e = jg.EntCirc[n.no];
-        att(e.att);
-        o << ' ' << e.cx << ' ' << e.cy << ' ' << e.cr;
-        break;
-      }
-      case kJwwArc: {
-        const auto& e = jg.EntArc[n.no];
-        att(e.att);
-        o << ' ' << e.cx << ' ' << e.cy << ' ' << e.cr << ' ' << e.sa << ' ' << e.ea << ' ' << e.he
-          << ' ' << e.ka;
-        break;
-      }
-      case kJwwText: text(jg.EntText[n.no]); break;
-      case kJwwPoint: {
-        const auto& e = jg.EntPnt[n.no];
-        att(e.att);
-        o << ' ' << e.px << ' ' << e.py;
-        break;
-      }
-      case kJwwMark: {
-        const auto& e = jg.EntMark[n.no];
-        att(e.att);
-        o << ' ' << e.px << ' ' << e.py << ' ' << e.bai << ' ' << e.ang << ' ' << e.cod;
-        break;
-      }
-      case kJwwDim: {
-        const auto& e = jg.EntDim[n.no];
-        att(e.att);
-        line(e.lin);
-        text(e.txt);
-        break;
-      }
-      case kJwwBlock: {
-        const auto& e = jg.EntBlk[n.no];
-        att(e.att);
-        o << ' ' << e.px << ' ' << e.py << " [" << Utf8(e.nam) << ']';
-        break;
-      }
-      case kJwwSolid2: {
-        const auto& e = jg.EntSld2[n.no];
-        att(e.att);
-        o << ' ' << e.Color << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2;
-        break;
-      }
-      case kJwwSolid3: {
-        const auto& e = jg.EntSld3[n.no];
-        att(e.att);
-        o << ' ' << e.Color << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2 << ' '
-          << e.x3 << ' ' << e.y3;
-        break;
-      }
-      case kJwwSolid4: {
-        const auto& e = jg.EntSld4[n.no];
-        att(e.att);
-        o << ' ' << e.Color << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2 << ' '
-          << e.x3 << ' ' << e.y3 << ' ' << e.x4 << ' ' << e.y4;
-        break;
-      }
-      case kJwwSolidC:
-      case kJwwSolidE: {
-        const auto& e = n.yn == kJwwSolidC ? jg.EntSldC[n.no] : jg.EntSldE[n.no];
-        att(e.att);
-        o << ' ' << e.Color << ' ' << e.cx << ' ' << e.cy << ' ' << e.cr << ' ' << e.he << ' '
-          << e.ka << ' ' << e.sa << ' ' << e.da << ' ' << e.fl;
-        break;
-      }
-      case kJwwSolidO:
-      case kJwwSolidG: {
-        const auto& e = n.yn == kJwwSolidO ? jg.EntSldO[n.no] : jg.EntSldG[n.no];
-        att(e.att);
-        o << ' ' << e.Color << ' ' << e.cx << ' ' << e.cy << ' ' << e.cr << ' ' << e.he << ' '
-          << e.ka << ' ' << e.sa << ' ' << e.da << ' ' << e.ri;
-        break;
-      }
-      default: o << " unknown kind"; break;
-    }
-  }
+    << ' ' << A::w_SlCol(jg) << "\nsun ";
+  testsupport::DescribeRecord<jww::EntityKind<kJwwLine>>(o, jg.EntSunLine);
+  o << "\nentities " << jg.EntN << '\n' << testsupport::DescribeEntities(jg);
   return o.str();
 }
 
