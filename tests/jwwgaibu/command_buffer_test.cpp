@@ -46,7 +46,7 @@ void RunCommandCases(const std::vector<CommandCase>& cases) {
   }
 }
 
-TEST(command_buffer_test, layer_group_and_layer) {
+TEST(CommandBufferTest, LayerGroupAndLayer) {
   RunCommandCases({
       {"the first S_LGrp(0) is written, the second not",
        [](TJGdata& jg) {
@@ -82,7 +82,7 @@ TEST(command_buffer_test, layer_group_and_layer) {
   });
 }
 
-TEST(command_buffer_test, colours_line_types_and_widths) {
+TEST(CommandBufferTest, ColoursLineTypesAndWidths) {
   RunCommandCases({
       {"colour by number and by list position",
        [](TJGdata& jg) {
@@ -140,7 +140,7 @@ TEST(command_buffer_test, colours_line_types_and_widths) {
   });
 }
 
-TEST(command_buffer_test, solid_colour) {
+TEST(CommandBufferTest, SolidColour) {
   RunCommandCases({
       {"S_SCol sets line colour 10",
        [](TJGdata& jg) {
@@ -175,7 +175,7 @@ TEST(command_buffer_test, solid_colour) {
   });
 }
 
-TEST(command_buffer_test, text_type_setting_and_font) {
+TEST(CommandBufferTest, TextTypeSettingAndFont) {
   RunCommandCases({
       {"text setting out of range is 0",
        [](TJGdata& jg) {
@@ -257,7 +257,7 @@ TEST(command_buffer_test, text_type_setting_and_font) {
   });
 }
 
-TEST(command_buffer_test, entity_flags) {
+TEST(CommandBufferTest, EntityFlags) {
   RunCommandCases({
       {"24: only z5", [](TJGdata& jg) { jg.S_Attr(24); }, {u"z5"}},
       {"12: z3 and z4", [](TJGdata& jg) { jg.S_Attr(12); }, {u"z3", u"z4"}},
@@ -282,7 +282,7 @@ TEST(command_buffer_test, entity_flags) {
   });
 }
 
-TEST(command_buffer_test, header_echo_commands) {
+TEST(CommandBufferTest, HeaderEchoCommands) {
   RunCommandCases({
       {"comment", [](TJGdata& jg) { jg.S_Comment(u"寸法 test"); }, {u"h#寸法 test"}},
       {"area",
@@ -298,7 +298,7 @@ TEST(command_buffer_test, header_echo_commands) {
   });
 }
 
-TEST(command_buffer_test, s_init_sets_the_writer_state_and_leaves_the_buffer) {
+TEST(CommandBufferTest, SInitSetsTheWriterStateAndLeavesTheBuffer) {
   TJGdata jg;
   A::ParseTempLine(jg, u"lg3");
   A::ParseTempLine(jg, u"cn0 1 1 1 5");
@@ -323,7 +323,7 @@ TEST(command_buffer_test, s_init_sets_the_writer_state_and_leaves_the_buffer) {
 
 // ---- The buffer ------------------------------------------------------------------------
 
-TEST(command_buffer_test, buffer_grows_in_blocks_of_1000) {
+TEST(CommandBufferTest, BufferGrowsInBlocksOf1000) {
   TJGdata jg;
   for (int i = 0; i < 1000; ++i) jg.SendMem(u"a");
   EXPECT_EQ(jg.t_Mem.Length(), 1000);
@@ -333,7 +333,7 @@ TEST(command_buffer_test, buffer_grows_in_blocks_of_1000) {
   EXPECT_EQ(jg.t_Mem[1000], u"b");
 }
 
-TEST(command_buffer_test, stop_empties_the_buffer_and_keeps_the_writer_state) {
+TEST(CommandBufferTest, StopEmptiesTheBufferAndKeepsTheWriterState) {
   TJGdata jg;
   jg.S_Init();
   jg.S_LGrp(3);
@@ -346,7 +346,7 @@ TEST(command_buffer_test, stop_empties_the_buffer_and_keeps_the_writer_state) {
   EXPECT_EQ(Queued(jg), Lines{u"lg4"});
 }
 
-TEST(command_buffer_test, line_breaks_inside_a_command_are_dropped) {
+TEST(CommandBufferTest, LineBreaksInsideACommandAreDropped) {
   TJGdata jg;
   jg.S_Init();
   jg.SendMem(u"a\r\nb\rc\nd");
@@ -356,7 +356,7 @@ TEST(command_buffer_test, line_breaks_inside_a_command_are_dropped) {
 }
 
 // The buffer is an array of commands a caller may read and set, as the writers do.
-TEST(command_buffer_test, a_command_set_by_position_is_stored_and_read_back) {
+TEST(CommandBufferTest, ACommandSetByPositionIsStoredAndReadBack) {
   TJGdata jg;
   jg.SendMem(u"lg0");
   jg.SendMem(u"0 0 1 1");
@@ -398,7 +398,7 @@ class SaveTest : public ::testing::Test {
   testsupport::TempFolder folder_;
 };
 
-TEST_F(SaveTest, empty_buffer_writes_hq) {
+TEST_F(SaveTest, EmptyBufferWritesHq) {
   TJGdata jg;
   Save(jg);
   EXPECT_EQ(Bytes(), "hq\r\n");
@@ -407,7 +407,7 @@ TEST_F(SaveTest, empty_buffer_writes_hq) {
   EXPECT_EQ(Bytes(), "\xEF\xBB\xBFhq\r\n");
 }
 
-TEST_F(SaveTest, after_stop_writes_hq) {
+TEST_F(SaveTest, AfterStopWritesHq) {
   TJGdata jg;
   jg.SendMem(u"lg1");
   jg.StopJwwGaibu();
@@ -415,7 +415,7 @@ TEST_F(SaveTest, after_stop_writes_hq) {
   EXPECT_EQ(Bytes(), "hq\r\n");
 }
 
-TEST_F(SaveTest, commands_in_the_ansi_code_page_or_utf8_with_mark) {
+TEST_F(SaveTest, CommandsInTheAnsiCodePageOrUtf8WithMark) {
   TJGdata jg;
   jg.SendMem(u"cn\"$ＭＳ 明朝");
   jg.SendMem(u"ch 0 0 1 0 \"寸法");
@@ -431,7 +431,7 @@ TEST_F(SaveTest, commands_in_the_ansi_code_page_or_utf8_with_mark) {
   EXPECT_EQ(jg.t_Mem[1], u"ch 0 0 1 0 \"寸法");
 }
 
-TEST_F(SaveTest, a_buffer_of_1001_commands_is_written_completely_in_order) {
+TEST_F(SaveTest, ABufferOf1001CommandsIsWrittenCompletelyInOrder) {
   TJGdata jg;
   std::string expected;
   for (int i = 0; i < 1001; ++i) {
@@ -443,7 +443,7 @@ TEST_F(SaveTest, a_buffer_of_1001_commands_is_written_completely_in_order) {
   EXPECT_EQ(Bytes(), expected);
 }
 
-TEST_F(SaveTest, an_existing_file_is_replaced) {
+TEST_F(SaveTest, AnExistingFileIsReplaced) {
   std::ofstream(Target(), std::ios::binary) << "old content that is longer\r\n";
   TJGdata jg;
   jg.SendMem(u"lg1");
@@ -451,7 +451,7 @@ TEST_F(SaveTest, an_existing_file_is_replaced) {
   EXPECT_EQ(Bytes(), "lg1\r\n");
 }
 
-TEST_F(SaveTest, a_folder_that_does_not_exist_creates_nothing) {
+TEST_F(SaveTest, AFolderThatDoesNotExistCreatesNothing) {
   TJGdata jg;
   const fs::path missing = folder_.Path("missing") / "JWC_TEMP.TXT";
   EXPECT_FALSE(jg.SaveTempFile(missing.u16string()));
@@ -459,7 +459,7 @@ TEST_F(SaveTest, a_folder_that_does_not_exist_creates_nothing) {
   EXPECT_FALSE(fs::exists(folder_.Path("missing")));
 }
 
-TEST_F(SaveTest, commands_set_by_position_are_saved_as_set) {
+TEST_F(SaveTest, CommandsSetByPositionAreSavedAsSet) {
   TJGdata jg;
   jg.S_Init();
   jg.S_LGrp(1);
@@ -476,7 +476,7 @@ TEST_F(SaveTest, commands_set_by_position_are_saved_as_set) {
 // host then reads its own input back, as after Cancel) and the failure is known. The file
 // size limit makes every write fail; with SIGXFSZ ignored, as the programs choose at start,
 // the save must not end the process nor leave the temporary file behind.
-TEST_F(SaveTest, a_failed_write_keeps_the_complete_file) {
+TEST_F(SaveTest, AFailedWriteKeepsTheCompleteFile) {
   const auto previous = std::signal(SIGXFSZ, SIG_IGN);
   std::ofstream(Target(), std::ios::binary) << "hk 0\r\n";
   TJGdata jg;

@@ -62,7 +62,7 @@ std::vector<GuideRow> GuideRows() {
 
 std::string Ascii(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
-TEST(guide_test, command_word_table_names_every_word_the_library_knows) {
+TEST(GuideTest, CommandWordTableNamesEveryWordTheLibraryKnows) {
   std::set<std::string> known = {"file=", "hq", "h#"};  // read outside the rules, or written only
   // The reader's word rules, as written in its table.
   const std::string reader = SourceFile("jwwgaibu/Reader.cpp");
@@ -84,7 +84,7 @@ TEST(guide_test, command_word_table_names_every_word_the_library_knows) {
   EXPECT_EQ(listed, known);
 }
 
-TEST(guide_test, every_example_is_read_as_the_guide_says) {
+TEST(GuideTest, EveryExampleIsReadAsTheGuideSays) {
   int examples = 0;
   for (const GuideRow& row : GuideRows()) {
     if (row.example.empty()) continue;
