@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "TestSupport.h"
 #include "platform/CodePage.h"
 
 namespace apptest {
@@ -23,7 +24,7 @@ void FormHarness::Show(const std::string& exchangeFile, const std::string* setti
 
 std::vector<std::string> Commands(const TJGdata& jg) {
   std::vector<std::string> lines;
-  for (int32_t i = 0; i < jg.t_MemN; ++i) lines.push_back(Utf8(jg.t_Mem[i]));
+  for (const std::u16string& line : testsupport::Queued(jg)) lines.push_back(Utf8(line));
   return lines;
 }
 

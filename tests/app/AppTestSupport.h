@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TestSupport.h"
+#include "TestFiles.h"
 #include "app/Unit1.h"
 
 namespace apptest {

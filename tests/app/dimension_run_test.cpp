@@ -377,7 +377,7 @@ namespace {
 // Layer-group numbers only a library caller can give (A_LGrp, fields set by hand) read no
 // scale outside the table: the measured line's group has no scale, so the run refuses; the
 // current group's scale reads as 0.
-TEST(DimensionRunGuards, layer_groups_out_of_range_read_no_scale) {
+TEST(DimensionRunGuards, LayerGroupsOutOfRangeReadNoScale) {
   for (const int32_t group : {16, 20, -1, 0x7FFFFFFF}) {
     SCOPED_TRACE(group);
     TJGdata jg;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "common/MyFunc.h"
 #include "platform/CodePage.h"
 #include "platform/CodePage932.h"
@@ -48,26 +49,14 @@ constexpr std::size_t kPiece = std::size_t{1} << 20;
 // A fresh folder per test, removed afterwards.
 class TextFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() / (std::string("q820-platform-") + info->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path PathOf(const std::u16string& name) const { return folder_ / fs::path(name); }
+  fs::path PathOf(const std::u16string& name) const { return temp_.Path(name); }
   std::u16string Name(const std::u16string& name) const { return PathOf(name).u16string(); }
 
   std::u16string Write(const std::u16string& name, const std::string& bytes) const {
-    std::ofstream(PathOf(name), std::ios::binary) << bytes;
-    return Name(name);
+    return temp_.Write(name, bytes);
   }
 
-  static std::string Bytes(const std::u16string& path) {
-    std::ifstream in(fs::path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static std::string Bytes(const std::u16string& path) { return testsupport::ReadBytes(path); }
 
   struct Loaded {
     bool ok = false;
@@ -88,7 +77,8 @@ class TextFiles : public ::testing::Test {
     return names;
   }
 
-  fs::path folder_;
+  testsupport::TempFolder temp_;
+  const fs::path folder_ = temp_.Root();
 };
 
 using Lines = std::vector<std::u16string>;
@@ -584,8 +574,9 @@ TEST_F(TextFiles, InPlaceSaveThatDoesNotFitKeepsTheOldFile) {
 
 // The in-place path never writes through a link, even to a writable file.
 TEST_F(TextFiles, InPlaceSaveNeverFollowsALink) {
-  const fs::path outside = folder_.parent_path() / (folder_.filename().string() + "-outside");
-  std::ofstream(outside, std::ios::binary) << "outside\r\n";
+  const testsupport::TempFolder elsewhere;
+  const fs::path outside = elsewhere.Path("outside.txt");
+  elsewhere.Write("outside.txt", "outside\r\n");
   if (::geteuid() == 0) {
     ASSERT_EQ(::chown(outside.c_str(), 65534, 65534), 0);
   }
@@ -598,7 +589,6 @@ TEST_F(TextFiles, InPlaceSaveNeverFollowsALink) {
   EXPECT_FALSE(saved);
   EXPECT_EQ(Bytes(outside.u16string()), "outside\r\n");
   EXPECT_TRUE(fs::is_symlink(PathOf(u"link.txt")));
-  fs::remove(outside);
 }
 
 // The mode of the file open in this process under `folder` other than `except`, or -1.

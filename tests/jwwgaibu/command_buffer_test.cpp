@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #endif
 
+#include "TestFiles.h"
 #include "TestSupport.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "tests/jwwgaibu/TestAccess.h"
@@ -45,7 +46,7 @@ void RunCommandCases(const std::vector<CommandCase>& cases) {
   }
 }
 
-TEST(command_buffer_test, layer_group_and_layer) {
+TEST(CommandBufferTest, LayerGroupAndLayer) {
   RunCommandCases({
       {"the first S_LGrp(0) is written, the second not",
        [](TJGdata& jg) {
@@ -81,7 +82,7 @@ TEST(command_buffer_test, layer_group_and_layer) {
   });
 }
 
-TEST(command_buffer_test, colours_line_types_and_widths) {
+TEST(CommandBufferTest, ColoursLineTypesAndWidths) {
   RunCommandCases({
       {"colour by number and by list position",
        [](TJGdata& jg) {
@@ -139,7 +140,7 @@ TEST(command_buffer_test, colours_line_types_and_widths) {
   });
 }
 
-TEST(command_buffer_test, solid_colour) {
+TEST(CommandBufferTest, SolidColour) {
   RunCommandCases({
       {"S_SCol sets line colour 10",
        [](TJGdata& jg) {
@@ -174,7 +175,7 @@ TEST(command_buffer_test, solid_colour) {
   });
 }
 
-TEST(command_buffer_test, text_type_setting_and_font) {
+TEST(CommandBufferTest, TextTypeSettingAndFont) {
   RunCommandCases({
       {"text setting out of range is 0",
        [](TJGdata& jg) {
@@ -256,7 +257,7 @@ TEST(command_buffer_test, text_type_setting_and_font) {
   });
 }
 
-TEST(command_buffer_test, entity_flags) {
+TEST(CommandBufferTest, EntityFlags) {
   RunCommandCases({
       {"24: only z5", [](TJGdata& jg) { jg.S_Attr(24); }, {u"z5"}},
       {"12: z3 and z4", [](TJGdata& jg) { jg.S_Attr(12); }, {u"z3", u"z4"}},
@@ -281,7 +282,7 @@ TEST(command_buffer_test, entity_flags) {
   });
 }
 
-TEST(command_buffer_test, header_echo_commands) {
+TEST(CommandBufferTest, HeaderEchoCommands) {
   RunCommandCases({
       {"comment", [](TJGdata& jg) { jg.S_Comment(u"寸法 test"); }, {u"h#寸法 test"}},
       {"area",
@@ -297,7 +298,7 @@ TEST(command_buffer_test, header_echo_commands) {
   });
 }
 
-TEST(command_buffer_test, s_init_sets_the_writer_state_and_leaves_the_buffer) {
+TEST(CommandBufferTest, SInitSetsTheWriterStateAndLeavesTheBuffer) {
   TJGdata jg;
   A::ParseTempLine(jg, u"lg3");
   A::ParseTempLine(jg, u"cn0 1 1 1 5");
@@ -322,7 +323,7 @@ TEST(command_buffer_test, s_init_sets_the_writer_state_and_leaves_the_buffer) {
 
 // ---- The buffer ------------------------------------------------------------------------
 
-TEST(command_buffer_test, buffer_grows_in_blocks_of_1000) {
+TEST(CommandBufferTest, BufferGrowsInBlocksOf1000) {
   TJGdata jg;
   for (int i = 0; i < 1000; ++i) jg.SendMem(u"a");
   EXPECT_EQ(jg.t_Mem.Length(), 1000);
@@ -332,7 +333,7 @@ TEST(command_buffer_test, buffer_grows_in_blocks_of_1000) {
   EXPECT_EQ(jg.t_Mem[1000], u"b");
 }
 
-TEST(command_buffer_test, stop_empties_the_buffer_and_keeps_the_writer_state) {
+TEST(CommandBufferTest, StopEmptiesTheBufferAndKeepsTheWriterState) {
   TJGdata jg;
   jg.S_Init();
   jg.S_LGrp(3);
@@ -345,7 +346,7 @@ TEST(command_buffer_test, stop_empties_the_buffer_and_keeps_the_writer_state) {
   EXPECT_EQ(Queued(jg), Lines{u"lg4"});
 }
 
-TEST(command_buffer_test, line_breaks_inside_a_command_are_dropped) {
+TEST(CommandBufferTest, LineBreaksInsideACommandAreDropped) {
   TJGdata jg;
   jg.S_Init();
   jg.SendMem(u"a\r\nb\rc\nd");
@@ -355,7 +356,7 @@ TEST(command_buffer_test, line_breaks_inside_a_command_are_dropped) {
 }
 
 // The buffer is an array of commands a caller may read and set, as the writers do.
-TEST(command_buffer_test, a_command_set_by_position_is_stored_and_read_back) {
+TEST(CommandBufferTest, ACommandSetByPositionIsStoredAndReadBack) {
   TJGdata jg;
   jg.SendMem(u"lg0");
   jg.SendMem(u"0 0 1 1");
@@ -390,27 +391,14 @@ TEST(command_buffer_test, a_command_set_by_position_is_stored_and_read_back) {
 
 class SaveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              (std::string("q820_save_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  fs::path Target() const { return folder_ / "JWC_TEMP.TXT"; }
-  std::string Bytes() const {
-    std::ifstream in(Target(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  fs::path Target() const { return folder_.Path("JWC_TEMP.TXT"); }
+  std::string Bytes() const { return folder_.Read("JWC_TEMP.TXT"); }
   void Save(TJGdata& jg) { jg.SaveTempFile(Target().u16string()); }
 
-  fs::path folder_;
+  testsupport::TempFolder folder_;
 };
 
-TEST_F(SaveTest, empty_buffer_writes_hq) {
+TEST_F(SaveTest, EmptyBufferWritesHq) {
   TJGdata jg;
   Save(jg);
   EXPECT_EQ(Bytes(), "hq\r\n");
@@ -419,7 +407,7 @@ TEST_F(SaveTest, empty_buffer_writes_hq) {
   EXPECT_EQ(Bytes(), "\xEF\xBB\xBFhq\r\n");
 }
 
-TEST_F(SaveTest, after_stop_writes_hq) {
+TEST_F(SaveTest, AfterStopWritesHq) {
   TJGdata jg;
   jg.SendMem(u"lg1");
   jg.StopJwwGaibu();
@@ -427,7 +415,7 @@ TEST_F(SaveTest, after_stop_writes_hq) {
   EXPECT_EQ(Bytes(), "hq\r\n");
 }
 
-TEST_F(SaveTest, commands_in_the_ansi_code_page_or_utf8_with_mark) {
+TEST_F(SaveTest, CommandsInTheAnsiCodePageOrUtf8WithMark) {
   TJGdata jg;
   jg.SendMem(u"cn\"$ＭＳ 明朝");
   jg.SendMem(u"ch 0 0 1 0 \"寸法");
@@ -443,7 +431,7 @@ TEST_F(SaveTest, commands_in_the_ansi_code_page_or_utf8_with_mark) {
   EXPECT_EQ(jg.t_Mem[1], u"ch 0 0 1 0 \"寸法");
 }
 
-TEST_F(SaveTest, a_buffer_of_1001_commands_is_written_completely_in_order) {
+TEST_F(SaveTest, ABufferOf1001CommandsIsWrittenCompletelyInOrder) {
   TJGdata jg;
   std::string expected;
   for (int i = 0; i < 1001; ++i) {
@@ -455,7 +443,7 @@ TEST_F(SaveTest, a_buffer_of_1001_commands_is_written_completely_in_order) {
   EXPECT_EQ(Bytes(), expected);
 }
 
-TEST_F(SaveTest, an_existing_file_is_replaced) {
+TEST_F(SaveTest, AnExistingFileIsReplaced) {
   std::ofstream(Target(), std::ios::binary) << "old content that is longer\r\n";
   TJGdata jg;
   jg.SendMem(u"lg1");
@@ -463,15 +451,15 @@ TEST_F(SaveTest, an_existing_file_is_replaced) {
   EXPECT_EQ(Bytes(), "lg1\r\n");
 }
 
-TEST_F(SaveTest, a_folder_that_does_not_exist_creates_nothing) {
+TEST_F(SaveTest, AFolderThatDoesNotExistCreatesNothing) {
   TJGdata jg;
-  const fs::path missing = folder_ / "missing" / "JWC_TEMP.TXT";
+  const fs::path missing = folder_.Path("missing") / "JWC_TEMP.TXT";
   EXPECT_FALSE(jg.SaveTempFile(missing.u16string()));
   EXPECT_FALSE(fs::exists(missing));
-  EXPECT_FALSE(fs::exists(folder_ / "missing"));
+  EXPECT_FALSE(fs::exists(folder_.Path("missing")));
 }
 
-TEST_F(SaveTest, commands_set_by_position_are_saved_as_set) {
+TEST_F(SaveTest, CommandsSetByPositionAreSavedAsSet) {
   TJGdata jg;
   jg.S_Init();
   jg.S_LGrp(1);
@@ -488,7 +476,7 @@ TEST_F(SaveTest, commands_set_by_position_are_saved_as_set) {
 // host then reads its own input back, as after Cancel) and the failure is known. The file
 // size limit makes every write fail; with SIGXFSZ ignored, as the programs choose at start,
 // the save must not end the process nor leave the temporary file behind.
-TEST_F(SaveTest, a_failed_write_keeps_the_complete_file) {
+TEST_F(SaveTest, AFailedWriteKeepsTheCompleteFile) {
   const auto previous = std::signal(SIGXFSZ, SIG_IGN);
   std::ofstream(Target(), std::ios::binary) << "hk 0\r\n";
   TJGdata jg;
@@ -503,7 +491,7 @@ TEST_F(SaveTest, a_failed_write_keeps_the_complete_file) {
   std::signal(SIGXFSZ, previous);
   EXPECT_TRUE(jg.SaveFailed());
   EXPECT_EQ(Bytes(), "hk 0\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Root()), fs::directory_iterator()), 1);
   jg.SaveTempFile(Target().u16string());
   EXPECT_FALSE(jg.SaveFailed());
   EXPECT_EQ(Bytes(), "lg1\r\n");

@@ -183,13 +183,13 @@ void FillWithData(TJGdata& jg) {
   jg.aSCol = 4;
 }
 
-TEST(data_model_test, new_object_has_every_initial_value) {
+TEST(DataModelTest, NewObjectHasEveryInitialValue) {
   TJGdata jg;
   ExpectInitialState(jg);
   for (int k = 0; k <= 356; ++k) EXPECT_EQ(jg.RGB[k], 0);
 }
 
-TEST(data_model_test, data_free_then_data_init_gives_a_new_object_except_rgb) {
+TEST(DataModelTest, DataFreeThenDataInitGivesANewObjectExceptRgb) {
   TJGdata jg;
   FillWithData(jg);
   ASSERT_EQ(jg.EntN, 15);  // every entity kind once
@@ -200,14 +200,14 @@ TEST(data_model_test, data_free_then_data_init_gives_a_new_object_except_rgb) {
   EXPECT_EQ(jg.RGB[8], 8);
 }
 
-TEST(data_model_test, data_init_alone_empties_a_filled_object) {
+TEST(DataModelTest, DataInitAloneEmptiesAFilledObject) {
   TJGdata jg;
   FillWithData(jg);
   jg.DataInit();
   ExpectInitialState(jg);
 }
 
-TEST(data_model_test, data_free_releases_storage_and_keeps_counts) {
+TEST(DataModelTest, DataFreeReleasesStorageAndKeepsCounts) {
   TJGdata jg;
   FillWithData(jg);
   jg.DataFree();
@@ -227,7 +227,7 @@ TEST(data_model_test, data_free_releases_storage_and_keeps_counts) {
   EXPECT_TRUE(jg.LayName.empty());
 }
 
-TEST(data_model_test, entity_list_grows_in_blocks_of_1000) {
+TEST(DataModelTest, EntityListGrowsInBlocksOf1000) {
   TJGdata jg;
   for (int i = 0; i < 1000; ++i) ParseLine(jg, u"0 0 1 1");
   EXPECT_EQ(jg.EntLineN, 1000);
@@ -243,7 +243,7 @@ TEST(data_model_test, entity_list_grows_in_blocks_of_1000) {
 
 // Spare slots are built only when written; every slot not written reads as a zeroed element,
 // and slots given up by a shorter length come back zeroed.
-TEST(data_model_test, entity_list_slots_read_zeroed_until_written) {
+TEST(DataModelTest, EntityListSlotsReadZeroedUntilWritten) {
   jww::BlockList<TJwwEntText> list;
   list.SetLength(2500);
   const auto& read = list;
@@ -274,7 +274,7 @@ TEST(data_model_test, entity_list_slots_read_zeroed_until_written) {
 // releasing the lists. Storing, echoing and saving then never reach outside a list (the
 // sanitized build checks every access): a new entry grows its list to take it, a negative
 // count starts again from 0, and walks read only what the lists hold.
-TEST(data_model_test, counts_out_of_step_with_their_lists_stay_inside_them) {
+TEST(DataModelTest, CountsOutOfStepWithTheirListsStayInsideThem) {
   struct Case {
     const char* name;
     std::function<void(TJGdata&)> misuse;
@@ -322,7 +322,7 @@ TEST(data_model_test, counts_out_of_step_with_their_lists_stay_inside_them) {
   }
 }
 
-TEST(data_model_test, order_list_grows_from_its_own_count) {
+TEST(DataModelTest, OrderListGrowsFromItsOwnCount) {
   TJGdata jg;
   ParseLine(jg, u"ci 0 0 1");
   EXPECT_EQ(jg.EntNo.Length(), 1000);
@@ -337,7 +337,7 @@ TEST(data_model_test, order_list_grows_from_its_own_count) {
   EXPECT_EQ(jg.EntNo[0].no, 0);
 }
 
-TEST(data_model_test, entities_are_indexed_in_storing_order) {
+TEST(DataModelTest, EntitiesAreIndexedInStoringOrder) {
   TJGdata jg;
   for (const char16_t* line : {u"0 0 1 1", u"ci 0 0 1", u"0 0 2 2", u"pt 1 1"}) {
     ParseLine(jg, line);
@@ -350,7 +350,7 @@ TEST(data_model_test, entities_are_indexed_in_storing_order) {
   }
 }
 
-TEST(data_model_test, set_ent_attr_takes_the_state_in_force_not_the_current_attributes) {
+TEST(DataModelTest, SetEntAttrTakesTheStateInForceNotTheCurrentAttributes) {
   TJGdata jg;
   jg.CurLGrp = 9;
   jg.CurCol = 9;
@@ -373,7 +373,7 @@ TEST(data_model_test, set_ent_attr_takes_the_state_in_force_not_the_current_attr
   EXPECT_EQ(at.Attr, 16);
 }
 
-TEST(data_model_test, copy_ent_attr_copies_all_seven_fields) {
+TEST(DataModelTest, CopyEntAttrCopiesAllSevenFields) {
   TJGdata jg;
   const TJwwEntAttr source{1, 2, 3, 4, 5, 6, 7};
   TJwwEntAttr target;
@@ -392,7 +392,7 @@ struct LookupCase {
   int32_t out;
 };
 
-TEST(data_model_test, get_color_items) {
+TEST(DataModelTest, GetColorItems) {
   TJGdata jg;
   jg.CurCol = 42;
   const LookupCase cases[] = {
@@ -403,7 +403,7 @@ TEST(data_model_test, get_color_items) {
   for (const LookupCase& c : cases) EXPECT_EQ(jg.GetColorItems(c.in), c.out) << c.in;
 }
 
-TEST(data_model_test, get_ltype_items) {
+TEST(DataModelTest, GetLtypeItems) {
   TJGdata jg;
   jg.CurLtp = 42;
   const LookupCase cases[] = {{0, 42},  {-1, 42}, {1, 1},   {9, 9},
@@ -411,7 +411,7 @@ TEST(data_model_test, get_ltype_items) {
   for (const LookupCase& c : cases) EXPECT_EQ(jg.GetLtypeItems(c.in), c.out) << c.in;
 }
 
-TEST(data_model_test, get_color_disp) {
+TEST(DataModelTest, GetColorDisp) {
   TJGdata jg;
   struct DispCase {
     int32_t col, r, g, b;
@@ -436,7 +436,7 @@ TEST(data_model_test, get_color_disp) {
 // ---- Walking the lists -----------------------------------------------------------------
 
 // A view holds exactly the entries the count gives, never a spare slot, never past the list.
-TEST(data_model_test, entity_views_hold_the_counted_entries) {
+TEST(DataModelTest, EntityViewsHoldTheCountedEntries) {
   TJGdata jg;
   jg.A_Line(0, 0, 1, 0);
   jg.A_Circle(0, 0, 1);
@@ -468,7 +468,7 @@ TEST(data_model_test, entity_views_hold_the_counted_entries) {
 
 // The exchange file: argument 1 when given (UTF-8 on Linux), else the host's file beside
 // the program.
-TEST(data_model_test, exchange_file_path_from_the_command_line) {
+TEST(DataModelTest, ExchangeFilePathFromTheCommandLine) {
   char program[] = "tool";
   char* alone[] = {program, nullptr};
 #ifdef _WIN32

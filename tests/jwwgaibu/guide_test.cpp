@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/JwwGaibu.h"
 
@@ -20,8 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string SourceFile(const char* relative) {
-  std::ifstream in(fs::path(Q820_FIXTURES_DIR) / ".." / ".." / relative, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testsupport::ReadBytes(fs::path(Q820_FIXTURES_DIR) / ".." / ".." / relative);
 }
 
 // One row of the guide's table: the word (empty for the line of four numbers), the "stored in"
@@ -64,7 +62,7 @@ std::vector<GuideRow> GuideRows() {
 
 std::string Ascii(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
-TEST(guide_test, command_word_table_names_every_word_the_library_knows) {
+TEST(GuideTest, CommandWordTableNamesEveryWordTheLibraryKnows) {
   std::set<std::string> known = {"file=", "hq", "h#"};  // read outside the rules, or written only
   // The reader's word rules, as written in its table.
   const std::string reader = SourceFile("jwwgaibu/Reader.cpp");
@@ -86,7 +84,7 @@ TEST(guide_test, command_word_table_names_every_word_the_library_knows) {
   EXPECT_EQ(listed, known);
 }
 
-TEST(guide_test, every_example_is_read_as_the_guide_says) {
+TEST(GuideTest, EveryExampleIsReadAsTheGuideSays) {
   int examples = 0;
   for (const GuideRow& row : GuideRows()) {
     if (row.example.empty()) continue;

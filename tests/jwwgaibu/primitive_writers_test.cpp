@@ -33,7 +33,7 @@ void RunWriterCases(const std::vector<WriterCase>& cases) {
   }
 }
 
-TEST(primitive_writers_test, lines_points_and_markers) {
+TEST(PrimitiveWritersTest, LinesPointsAndMarkers) {
   RunWriterCases({
       {"zero-length line", [](TJGdata& jg) { jg.S_Line(0, 0, 0, 0); }, {}},
       {"line shorter than the tolerance", [](TJGdata& jg) { jg.S_Line(0, 0, 9e-11, -9e-11); }, {}},
@@ -67,7 +67,7 @@ TEST(primitive_writers_test, lines_points_and_markers) {
   });
 }
 
-TEST(primitive_writers_test, circles_and_arcs) {
+TEST(PrimitiveWritersTest, CirclesAndArcs) {
   RunWriterCases({
       {"circle radius 0", [](TJGdata& jg) { jg.S_Circle(0, 0, 0); }, {}},
       {"circle radius -1", [](TJGdata& jg) { jg.S_Circle(0, 0, -1); }, {}},
@@ -79,7 +79,7 @@ TEST(primitive_writers_test, circles_and_arcs) {
   });
 }
 
-TEST(primitive_writers_test, texts_and_dimensions) {
+TEST(PrimitiveWritersTest, TextsAndDimensions) {
   RunWriterCases({
       {"blanks only", [](TJGdata& jg) { jg.S_Text(0, 0, 0, 1, 0, u"  "); }, {}},
       {"full-width blanks", [](TJGdata& jg) { jg.S_Text(0, 0, 0, 1, 0, u"\u3000\u3000"); }, {}},
@@ -129,7 +129,7 @@ TEST(primitive_writers_test, texts_and_dimensions) {
   });
 }
 
-TEST(primitive_writers_test, dimension_length_text) {
+TEST(PrimitiveWritersTest, DimensionLengthText) {
   EXPECT_EQ(jww::DimensionLengthText(0, 0, 3, 4), u"5");
   EXPECT_EQ(jww::DimensionLengthText(0, 0, 0.1, 0), u"0.1");
   EXPECT_EQ(jww::DimensionLengthText(0, 0, 1234.56789012344, 0), u"1234.5678901234");
@@ -144,7 +144,7 @@ TEST(primitive_writers_test, dimension_length_text) {
   platform::ResetLocaleSeparators();
 }
 
-TEST(primitive_writers_test, solids) {
+TEST(PrimitiveWritersTest, Solids) {
   RunWriterCases({
       {"two-point solid", [](TJGdata& jg) { jg.S_Solid2(0, 0, 5, 5); }, {u"sl 0 0 5 5"}},
       {"two-point solid of one point", [](TJGdata& jg) { jg.S_Solid2(1, 1, 1, 1); }, {}},
@@ -203,7 +203,7 @@ TEST(primitive_writers_test, solids) {
   });
 }
 
-TEST(primitive_writers_test, polyline_segment_store) {
+TEST(PrimitiveWritersTest, PolylineSegmentStore) {
   RunWriterCases({
       {"no segment", [](TJGdata& jg) { jg.S_PLine(); }, {}},
       {"one segment is a plain line",
@@ -239,7 +239,7 @@ TEST(primitive_writers_test, polyline_segment_store) {
   });
 }
 
-TEST(primitive_writers_test, segment_store_grows_by_exactly_one) {
+TEST(PrimitiveWritersTest, SegmentStoreGrowsByExactlyOne) {
   TJGdata jg;
   for (int i = 1; i <= 3; ++i) {
     jg.S_PLineSet(i, 0, i, 1);
@@ -253,7 +253,7 @@ TEST(primitive_writers_test, segment_store_grows_by_exactly_one) {
   EXPECT_EQ(jg.t_PLine.capacity(), 0u);  // storage released
 }
 
-TEST(primitive_writers_test, same_point_and_zero_tolerances) {
+TEST(PrimitiveWritersTest, SamePointAndZeroTolerances) {
   EXPECT_TRUE(jww::SamePoint(0, 0, 9.9e-11, -9.9e-11));
   EXPECT_FALSE(jww::SamePoint(0, 0, 1e-10, 0));  // strictly below the tolerance
   EXPECT_FALSE(jww::SamePoint(0, 0, 0, 1e-10));

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -14,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "TestFiles.h"
 #include "TestSupport.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/Tokenizer.h"
@@ -39,20 +39,6 @@ std::string Utf8(std::u16string_view text) { return platform::Utf16ToUtf8(text);
 std::string DescribeState(TJGdata& jg) {
   std::ostringstream o;
   o.precision(17);
-  const auto att = [&o](const TJwwEntAttr& a) {
-    o << " att(" << a.IPNo << ' ' << a.LGrp << ' ' << a.Lay << ' ' << a.Col << ' ' << a.Ltp << ' '
-      << a.Wid << ' ' << a.Attr << ')';
-  };
-  const auto line = [&](const TJwwEntLine& e) {
-    att(e.att);
-    o << " crv " << e.CrvNo << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2;
-  };
-  const auto text = [&](const TJwwEntText& e) {
-    att(e.att);
-    o << ' ' << e.no << ' ' << e.cc << ' ' << e.cn << ' ' << e.mw << ' ' << e.mh << ' ' << e.md
-      << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2 << " [" << Utf8(e.fo) << "] ["
-      << Utf8(e.st) << ']';
-  };
   o << "hk " << jg.Jikukaku << "\nfile [" << Utf8(jg.ZumenFile) << "]\nhs";
   for (double s : jg.LGrpScale) o << ' ' << s;
   o << "\nhzs " << jg.ZumenXsize << ' ' << jg.ZumenYsize << "\nmojisyu";
@@ -88,92 +74,9 @@ std::string DescribeState(TJGdata& jg) {
     << ' ' << A::w_MjsW(jg) << ' ' << A::w_MjsH(jg) << ' ' << A::w_MjsD(jg) << ' ' << A::w_MjsC(jg)
     << ' ' << A::w_Mbs(jg) << " [" << Utf8(A::w_Font(jg)) << "] " << A::w_Attr(jg) << ' '
     << A::w_CrvNo(jg) << ' ' << A::w_CrvFl(jg) << ' ' << A::w_DimFl(jg) << ' ' << A::w_PtCol(jg)
-    << ' ' << A::w_SlCol(jg) << "\nsun";
-  line(jg.EntSunLine);
-  o << "\nentities " << jg.EntN;
-  for (int32_t i = 0; i < jg.EntN; ++i) {
-    const TJwwEntNo& n = jg.EntNo[i];
-    o << "\n" << n.yn << '#' << n.no << ':';
-    switch (n.yn) {
-      case kJwwLine: line(jg.EntLine[n.no]); break;
-      case kJwwCircle: {
-        const auto& e = jg.EntCirc[n.no];
-        att(e.att);
-        o << ' ' << e.cx << ' ' << e.cy << ' ' << e.cr;
-        break;
-      }
-      case kJwwArc: {
-        const auto& e = jg.EntArc[n.no];
-        att(e.att);
-        o << ' ' << e.cx << ' ' << e.cy << ' ' << e.cr << ' ' << e.sa << ' ' << e.ea << ' ' << e.he
-          << ' ' << e.ka;
-        break;
-      }
-      case kJwwText: text(jg.EntText[n.no]); break;
-      case kJwwPoint: {
-        const auto& e = jg.EntPnt[n.no];
-        att(e.att);
-        o << ' ' << e.px << ' ' << e.py;
-        break;
-      }
-      case kJwwMark: {
-        const auto& e = jg.EntMark[n.no];
-        att(e.att);
-        o << ' ' << e.px << ' ' << e.py << ' ' << e.bai << ' ' << e.ang << ' ' << e.cod;
-        break;
-      }
-      case kJwwDim: {
-        const auto& e = jg.EntDim[n.no];
-        att(e.att);
-        line(e.lin);
-        text(e.txt);
-        break;
-      }
-      case kJwwBlock: {
-        const auto& e = jg.EntBlk[n.no];
-        att(e.att);
-        o << ' ' << e.px << ' ' << e.py << " [" << Utf8(e.nam) << ']';
-        break;
-      }
-      case kJwwSolid2: {
-        const auto& e = jg.EntSld2[n.no];
-        att(e.att);
-        o << ' ' << e.Color << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2;
-        break;
-      }
-      case kJwwSolid3: {
-        const auto& e = jg.EntSld3[n.no];
-        att(e.att);
-        o << ' ' << e.Color << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2 << ' '
-          << e.x3 << ' ' << e.y3;
-        break;
-      }
-      case kJwwSolid4: {
-        const auto& e = jg.EntSld4[n.no];
-        att(e.att);
-        o << ' ' << e.Color << ' ' << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2 << ' '
-          << e.x3 << ' ' << e.y3 << ' ' << e.x4 << ' ' << e.y4;
-        break;
-      }
-      case kJwwSolidC:
-      case kJwwSolidE: {
-        const auto& e = n.yn == kJwwSolidC ? jg.EntSldC[n.no] : jg.EntSldE[n.no];
-        att(e.att);
-        o << ' ' << e.Color << ' ' << e.cx << ' ' << e.cy << ' ' << e.cr << ' ' << e.he << ' '
-          << e.ka << ' ' << e.sa << ' ' << e.da << ' ' << e.fl;
-        break;
-      }
-      case kJwwSolidO:
-      case kJwwSolidG: {
-        const auto& e = n.yn == kJwwSolidO ? jg.EntSldO[n.no] : jg.EntSldG[n.no];
-        att(e.att);
-        o << ' ' << e.Color << ' ' << e.cx << ' ' << e.cy << ' ' << e.cr << ' ' << e.he << ' '
-          << e.ka << ' ' << e.sa << ' ' << e.da << ' ' << e.ri;
-        break;
-      }
-      default: o << " unknown kind"; break;
-    }
-  }
+    << ' ' << A::w_SlCol(jg) << "\nsun ";
+  testsupport::DescribeRecord<jww::EntityKind<kJwwLine>>(o, jg.EntSunLine);
+  o << "\nentities " << jg.EntN << '\n' << testsupport::DescribeEntities(jg);
   return o.str();
 }
 
@@ -193,7 +96,7 @@ struct TokenCase {
   std::vector<std::u16string> tokens;
 };
 
-TEST(reader_test, tokenizer_splits_lines) {
+TEST(ReaderTest, TokenizerSplitsLines) {
   const TokenCase cases[] = {
       {"empty line", u"", {u""}},
       {"blanks only", u"  \t  ", {u""}},
@@ -245,7 +148,7 @@ std::vector<std::u16string> ReferenceTokens(std::u16string_view line) {
   return tokens;
 }
 
-TEST(reader_test, tokenizer_matches_the_rules_on_random_lines) {
+TEST(ReaderTest, TokenizerMatchesTheRulesOnRandomLines) {
   // Special characters, their neighbours in value, and code units with the high bit set.
   const char16_t alphabet[] = {u'a', u'9', u' ', u'\t', u'"', u'=', u'\x01', u'!', u'#',
                                u'<', u'>', u'\x7F', u'ア', 0x8000, 0xFFFF, 0xD800, 0xDC00};
@@ -271,7 +174,7 @@ std::u16string NumberedTokens(int from, int to) {
   return line;
 }
 
-TEST(reader_test, tokenizer_keeps_the_first_400_tokens_and_drops_the_rest) {
+TEST(ReaderTest, TokenizerKeepsTheFirst400TokensAndDropsTheRest) {
   jww::LineTokenizer tokenizer;
   EXPECT_EQ(tokenizer.Split(NumberedTokens(0, 400)), 400);  // 401 tokens
   EXPECT_EQ(tokenizer.Token(399), u"399");
@@ -311,7 +214,7 @@ void RunRuleCases(const std::vector<RuleCase>& cases) {
 
 std::u16string Values(int from, int to) { return NumberedTokens(from, to); }
 
-TEST(reader_test, header_rules) {
+TEST(ReaderTest, HeaderRules) {
   RunRuleCases({
       {"an empty line changes nothing", {u""}, {}},
       {"a line of blanks changes nothing", {u"   \t "}, {}},
@@ -389,7 +292,7 @@ TEST(reader_test, header_rules) {
   });
 }
 
-TEST(reader_test, attribute_rules) {
+TEST(ReaderTest, AttributeRules) {
   RunRuleCases({
       {"lgA 1",
        {u"lgA 1"},
@@ -506,7 +409,7 @@ TEST(reader_test, attribute_rules) {
   });
 }
 
-TEST(reader_test, indicated_points) {
+TEST(ReaderTest, IndicatedPoints) {
   RunRuleCases({
       {"hp2",
        {u"hp2 100 200"},
@@ -544,7 +447,7 @@ TEST(reader_test, indicated_points) {
   });
 }
 
-TEST(reader_test, polyline_groups) {
+TEST(ReaderTest, PolylineGroups) {
   RunRuleCases({
       {"pl, two lines, #, a line",
        {u"pl", u"0 0 1 0", u"1 0 1 1", u"#", u"1 1 0 1"},
@@ -576,7 +479,7 @@ TEST(reader_test, polyline_groups) {
   });
 }
 
-TEST(reader_test, dimensions) {
+TEST(ReaderTest, Dimensions) {
   RunRuleCases({
       {"msg, line, cs",
        {u"msg", u"0 0 100 0", u"cs 50 2 1 0 \"100"},
@@ -634,7 +537,7 @@ TEST(reader_test, dimensions) {
   });
 }
 
-TEST(reader_test, texts) {
+TEST(ReaderTest, Texts) {
   RunRuleCases({
       {"text with a blank",
        {u"ch 10 20 1 0 \"A B"},
@@ -697,7 +600,7 @@ TEST(reader_test, texts) {
   });
 }
 
-TEST(reader_test, entities) {
+TEST(ReaderTest, Entities) {
   RunRuleCases({
       {"line with the state in force",
        {u"lg1", u"ly2", u"lc3", u"lt4", u"lw5", u"z4", u"hhp6", u"-1.5 2 3e2 .5"},
@@ -815,7 +718,7 @@ struct SolidCase {
   std::vector<double> corners;  // the corners stored, x and y in order
 };
 
-TEST(reader_test, solids_are_reduced_by_coinciding_corners) {
+TEST(ReaderTest, SolidsAreReducedByCoincidingCorners) {
   const SolidCase cases[] = {
       {u"sl 0 0 5 5", kJwwSolid2, {0, 0, 5, 5}},
       {u"sl 0 0 0 0 5 5", kJwwSolid2, {0, 0, 5, 5}},  // p1 = p2
@@ -865,7 +768,7 @@ TEST(reader_test, solids_are_reduced_by_coinciding_corners) {
   }
 }
 
-TEST(reader_test, state_outside_the_tables_writes_no_name_or_status) {
+TEST(ReaderTest, StateOutsideTheTablesWritesNoNameOrStatus) {
   TJGdata jg;
   A::w_LGrp(jg) = 20;  // only a caller of the library can set this
   A::w_Lay(jg) = -1;
@@ -877,7 +780,7 @@ TEST(reader_test, state_outside_the_tables_writes_no_name_or_status) {
 
 // ---- Files -----------------------------------------------------------------------------
 
-TEST(reader_test, missing_or_unnamed_file_leaves_the_object_alone) {
+TEST(ReaderTest, MissingOrUnnamedFileLeavesTheObjectAlone) {
   TJGdata jg;
   jg.MojiCode = true;
   jg.OpenTempFile(u"");
@@ -887,7 +790,7 @@ TEST(reader_test, missing_or_unnamed_file_leaves_the_object_alone) {
   EXPECT_EQ(DescribeState(jg), DescribeState(fresh));
 }
 
-TEST(reader_test, utf8_mark_sets_moji_code_and_is_not_part_of_the_first_line) {
+TEST(ReaderTest, Utf8MarkSetsMojiCodeAndIsNotPartOfTheFirstLine) {
   TempFolder folder;
   TJGdata jg;
   jg.OpenTempFile(folder.Write("a.txt", "\xEF\xBB\xBFhk 90\r\nhzs 1 2"));
@@ -901,7 +804,7 @@ TEST(reader_test, utf8_mark_sets_moji_code_and_is_not_part_of_the_first_line) {
 
 // ---- The reading report ----------------------------------------------------------------
 
-TEST(reader_test, report_tells_read_missing_and_empty_files_apart) {
+TEST(ReaderTest, ReportTellsReadMissingAndEmptyFilesApart) {
   TempFolder folder;
   const struct {
     const char* name;
@@ -933,7 +836,7 @@ TEST(reader_test, report_tells_read_missing_and_empty_files_apart) {
 #ifndef _WIN32
 // A file that exists but cannot be read: the kernel's view of this process's memory starts
 // at an unmapped address, so reading it fails at once.
-TEST(reader_test, report_tells_an_unreadable_file) {
+TEST(ReaderTest, ReportTellsAnUnreadableFile) {
   TJGdata jg;
   jg.OpenTempFile(u"/proc/self/mem");
   EXPECT_EQ(jg.ReadReport().result, jww::ReadResult::Unreadable);
@@ -943,7 +846,7 @@ TEST(reader_test, report_tells_an_unreadable_file) {
 
 // Each forgiven line is listed with its reason; the values stored are the forgiving rules'
 // values, and what the host writes (zeros in every spelling included) is never listed.
-TEST(reader_test, report_lists_what_the_reader_forgave) {
+TEST(ReaderTest, ReportListsWhatTheReaderForgave) {
   TempFolder folder;
   TJGdata jg;
   jg.OpenTempFile(folder.Write("in.txt",
@@ -989,7 +892,7 @@ TEST(reader_test, report_lists_what_the_reader_forgave) {
   EXPECT_TRUE(jg.ReadReport().forgiven.empty());
 }
 
-TEST(reader_test, report_of_host_files_and_bytes_in_memory_lists_nothing) {
+TEST(ReaderTest, ReportOfHostFilesAndBytesInMemoryListsNothing) {
   for (const char* name : {"host_utf8_bom.txt", "host_cp932.txt", "host_utf16le.txt"}) {
     SCOPED_TRACE(name);
     TJGdata jg;
@@ -1008,7 +911,7 @@ TEST(reader_test, report_of_host_files_and_bytes_in_memory_lists_nothing) {
 }
 
 // A file of nothing but noise lists its first 1000 findings and counts them all.
-TEST(reader_test, report_list_is_bounded) {
+TEST(ReaderTest, ReportListIsBounded) {
   TJGdata jg;
   std::string noise;
   for (int i = 0; i < 1500; ++i) noise += "what\n";
@@ -1021,7 +924,7 @@ TEST(reader_test, report_list_is_bounded) {
 // The three host files hold the same drawing in the three encodings the host may use.
 class HostFileTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(HostFileTest, reads_every_header_attribute_and_entity) {
+TEST_P(HostFileTest, ReadsEveryHeaderAttributeAndEntity) {
   TJGdata jg;
   jg.OpenTempFile(FixturePath(std::string("exchange/") + GetParam()));
   EXPECT_EQ(jg.MojiCode, std::string(GetParam()) == "host_utf8_bom.txt");
@@ -1104,11 +1007,11 @@ TEST_P(HostFileTest, reads_every_header_attribute_and_entity) {
   EXPECT_EQ(jg.EntN, 19);
 }
 
-INSTANTIATE_TEST_SUITE_P(encodings, HostFileTest,
+INSTANTIATE_TEST_SUITE_P(Encodings, HostFileTest,
                          ::testing::Values("host_utf8_bom.txt", "host_cp932.txt",
                                            "host_utf16le.txt"));
 
-TEST(reader_test, the_three_encodings_give_equal_data) {
+TEST(ReaderTest, TheThreeEncodingsGiveEqualData) {
   TJGdata utf8, cp932, utf16;
   utf8.OpenTempFile(FixturePath("exchange/host_utf8_bom.txt"));
   cp932.OpenTempFile(FixturePath("exchange/host_cp932.txt"));
@@ -1144,7 +1047,7 @@ std::string Repeat(const std::string& s, std::size_t times) {
   return out;
 }
 
-TEST(reader_test, hostile_input_is_read_by_the_forgiving_rules) {
+TEST(ReaderTest, HostileInputIsReadByTheForgivingRules) {
   const HostileCase cases[] = {
       {"binary garbage", std::string("\x00\xFF\xFE\x80\x01\r\r\n\x1A\xC3\nhk 7"sv),
        [](TJGdata& jg) { EXPECT_EQ(jg.Jikukaku, 7.0); }},
@@ -1207,7 +1110,7 @@ TEST(reader_test, hostile_input_is_read_by_the_forgiving_rules) {
 
 // Inputs the fuzzer once found troublesome, and hand-made hostile files: each is read,
 // written back and read again without a crash.
-TEST(reader_test, fuzz_regressions_are_read_and_written_back) {
+TEST(ReaderTest, FuzzRegressionsAreReadAndWrittenBack) {
   const fs::path folder = fs::path(Q820_FIXTURES_DIR) / "fuzz-regressions";
   ASSERT_TRUE(fs::is_directory(folder));
   TempFolder out;
@@ -1229,14 +1132,13 @@ TEST(reader_test, fuzz_regressions_are_read_and_written_back) {
 
 // Bytes already in memory are read exactly as the same bytes in a file: the host files in
 // each encoding and the hostile ones give the same entities, commands and encoding.
-TEST(reader_test, bytes_in_memory_read_as_the_file) {
+TEST(ReaderTest, BytesInMemoryReadAsTheFile) {
   const fs::path fixtures(Q820_FIXTURES_DIR);
   int files = 0;
   for (const char* name : {"exchange", "fuzz-regressions"}) {
     for (const fs::directory_entry& entry : fs::directory_iterator(fixtures / name)) {
       SCOPED_TRACE(entry.path().filename().string());
-      std::ifstream in(entry.path(), std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string bytes = testsupport::ReadBytes(entry.path());
       TJGdata fromFile, fromMemory;
       fromMemory.MojiCode = true;  // must be reset by reading, as for a file
       fromFile.OpenTempFile(entry.path().u16string());

@@ -67,7 +67,7 @@ std::size_t Count(const std::string& text, const std::string& needle) {
   return n;
 }
 
-TEST(svg_over, output_texts_take_the_inputs_scales_and_text_types) {
+TEST(SvgDrawingOver, OutputTextsTakeTheInputsScalesAndTextTypes) {
   TJGdata input, output;
   const std::string svg = DrawOver(input, output);
   // Before the output sets its own, the input's current group 1 (scale 50) and text type 2
@@ -78,7 +78,7 @@ TEST(svg_over, output_texts_take_the_inputs_scales_and_text_types) {
   EXPECT_EQ(AttributeOf(value, "textLength"), "750");  // five half-width characters of 3 mm
 }
 
-TEST(svg_over, output_stands_out_in_its_own_colour_above_the_input) {
+TEST(SvgDrawingOver, OutputStandsOutInItsOwnColourAboveTheInput) {
   TJGdata input, output;
   const std::string svg = DrawOver(input, output);
   const std::size_t group = svg.find("<g id=\"tool-output\"");
@@ -101,7 +101,7 @@ TEST(svg_over, output_stands_out_in_its_own_colour_above_the_input) {
 // A tool that gives an input line back unchanged, adds a copy of it and gives it back in
 // another colour: only the copy and the recoloured line stand out; the unchanged one looks
 // as the input's line does, below them.
-TEST(svg_over, what_the_output_gives_back_unchanged_is_drawn_as_in_the_input) {
+TEST(SvgDrawingOver, WhatTheOutputGivesBackUnchangedIsDrawnAsInTheInput) {
   TJGdata input, output;
   input.OpenTempFile(Fixture("tools/over_input.txt"));
   tools::ReadToolOutput(input, Fixture("tools/over_echo_output.txt"), output);
@@ -127,7 +127,7 @@ TEST(svg_over, what_the_output_gives_back_unchanged_is_drawn_as_in_the_input) {
   EXPECT_NE(svg.find("drawn as in the input: 1<", legend), std::string::npos);
 }
 
-TEST(svg_over, view_fits_the_outputs_texts_at_their_real_size) {
+TEST(SvgDrawingOver, ViewFitsTheOutputsTextsAtTheirRealSize) {
   TJGdata input, output;
   const std::vector<double> view = Numbers(AttributeOf(LineWith(DrawOver(input, output), "<svg"), "viewBox"));
   ASSERT_EQ(view.size(), 4u);
@@ -137,14 +137,14 @@ TEST(svg_over, view_fits_the_outputs_texts_at_their_real_size) {
   EXPECT_GE(view[1] + view[3], 500);  // the output's line at y = -500
 }
 
-TEST(svg_over, a_tool_output_drawn_alone_keeps_the_default_sizes) {
+TEST(SvgDrawingOver, AToolOutputDrawnAloneKeepsTheDefaultSizes) {
   TJGdata output;
   output.OpenTempFile(Fixture("tools/over_output.txt"));
   // Without the input there are no scales: text type 3 of a new drawing, 3 units high.
   EXPECT_EQ(AttributeOf(LineWith(Draw(output), ">4,550<"), "font-size"), "3");
 }
 
-TEST(svg_over, an_empty_output_draws_the_input_alone) {
+TEST(SvgDrawingOver, AnEmptyOutputDrawsTheInputAlone) {
   TJGdata input, output;
   input.OpenTempFile(Fixture("tools/over_input.txt"));
   tools::ReadToolOutput(input, Fixture("tools/no-such-output.txt"), output);
@@ -157,7 +157,7 @@ TEST(svg_over, an_empty_output_draws_the_input_alone) {
   EXPECT_EQ(over.str().substr(0, group), plain.substr(0, group));
 }
 
-TEST(svg_text, characters_xml_forbids_never_reach_the_document) {
+TEST(SvgText, CharactersXmlForbidsNeverReachTheDocument) {
   TJGdata jg;
   jg.A_Text(0, 0, 0, 1, 0, std::u16string(u"A\uFFFFB\uFFFEC") + char16_t(0xD800) + u"D" + char16_t(0xDC00) +
                                char16_t(1) + u"E\U00020BB7<&>");
@@ -180,7 +180,7 @@ TEST(svg_text, characters_xml_forbids_never_reach_the_document) {
                            [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; }));
 }
 
-TEST(svg_document, groups_close_in_order_for_every_kind_of_entity) {
+TEST(SvgDocument, GroupsCloseInOrderForEveryKindOfEntity) {
   // The host fixture holds every kind, polylines, colours, line types and markers.
   TJGdata jg;
   jg.OpenTempFile(Fixture("exchange/host_utf8_bom.txt"));
@@ -220,7 +220,7 @@ class FullDisk : public std::streambuf {
   std::size_t room_;
 };
 
-TEST(svg_document, a_failed_write_is_reported) {
+TEST(SvgDocument, AFailedWriteIsReported) {
   TJGdata jg;
   for (int k = 0; k < 20000; ++k) jg.A_Line(k, 0, k, 100);  // a picture larger than one piece
   FullDisk disk(100000);

@@ -69,14 +69,14 @@ std::string Joined(const layout_check::Report& report) {
   return text;
 }
 
-TEST_F(DialogWindowTest, layout_at_the_window_dpi_after_creation) {
+TEST_F(DialogWindowTest, LayoutAtTheWindowDpiAfterCreation) {
   ASSERT_TRUE(dialog_.Created());
   const layout_check::Report report =
       layout_check::Check(window(), layout_check::WindowDpi(window()), true);
   EXPECT_EQ(report.mismatches, 0) << Joined(report);
 }
 
-TEST_F(DialogWindowTest, layout_follows_every_dpi_change) {
+TEST_F(DialogWindowTest, LayoutFollowsEveryDpiChange) {
   ASSERT_TRUE(dialog_.Created());
   for (int dpi : {120, 144, 192, 96, 168}) {
     RECT suggested{30 + dpi, 40 + dpi, 800, 700};  // only the place is taken from it
@@ -93,7 +93,7 @@ TEST_F(DialogWindowTest, layout_follows_every_dpi_change) {
 
 // Arrow keys move the focus only inside a group: each row starts one, so a label never
 // joins the group of the control before it; a radio group's second choice follows its first.
-TEST_F(DialogWindowTest, every_row_starts_a_keyboard_group) {
+TEST_F(DialogWindowTest, EveryRowStartsAKeyboardGroup) {
   ASSERT_TRUE(dialog_.Created());
   int radioChoices = 0;
   for (HWND child = GetWindow(window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -116,7 +116,7 @@ TEST_F(DialogWindowTest, every_row_starts_a_keyboard_group) {
 }
 
 // Closing is posted: the handler that asks for it returns before FormClose and DestroyWindow.
-TEST_F(DialogWindowTest, closing_is_posted_and_runs_from_the_message_loop) {
+TEST_F(DialogWindowTest, ClosingIsPostedAndRunsFromTheMessageLoop) {
   ASSERT_TRUE(dialog_.Created());
   dialog_.CloseWindow();
   EXPECT_TRUE(IsWindow(window()));
@@ -131,7 +131,7 @@ TEST_F(DialogWindowTest, closing_is_posted_and_runs_from_the_message_loop) {
 
 // The tab order of the form: Tab walks through the input controls in exactly this order (a
 // radio group is entered at its checked choice) and comes back to the first.
-TEST_F(DialogWindowTest, tab_order_is_the_forms) {
+TEST_F(DialogWindowTest, TabOrderIsTheForms) {
   ASSERT_TRUE(dialog_.Created());
   const ControlField tabOrder[] = {
       &TForm1::ComboBox1, &TForm1::ComboBox2, &TForm1::ComboBox3,   &TForm1::Edit1,
@@ -167,7 +167,7 @@ std::wstring AccessibleName(HWND control) {
   return L"";
 }
 
-TEST_F(DialogWindowTest, every_field_is_named_by_its_caption) {
+TEST_F(DialogWindowTest, EveryFieldIsNamedByItsCaption) {
   ASSERT_TRUE(dialog_.Created());
   dialog_.Show(SW_HIDE);  // the labels get their captions
   const struct {
@@ -204,7 +204,7 @@ TEST_F(DialogWindowTest, every_field_is_named_by_its_caption) {
   }
 }
 
-TEST(WindowPlacement, title_bar_shows_on_a_work_area) {
+TEST(WindowPlacement, TitleBarShowsOnAWorkArea) {
   const std::vector<Rect> screens = {{0, 0, 1920, 1040}, {-1280, -200, 1280, 984}};
   const struct {
     Rect titleBar;
@@ -229,7 +229,7 @@ TEST(WindowPlacement, title_bar_shows_on_a_work_area) {
   EXPECT_FALSE(q820win::TitleBarShows({50, 50, 500, 30}, {}, 48));
 }
 
-TEST(WindowPlacement, moved_the_shortest_way_into_the_work_area) {
+TEST(WindowPlacement, MovedTheShortestWayIntoTheWorkArea) {
   const Rect area{0, 0, 1920, 1040};
   EXPECT_EQ(q820win::MovedInside({30000, 30000, 500, 440}, area), (Rect{1420, 600, 500, 440}));
   EXPECT_EQ(q820win::MovedInside({-30000, -30000, 500, 440}, area), (Rect{0, 0, 500, 440}));
@@ -242,7 +242,7 @@ TEST(WindowPlacement, moved_the_shortest_way_into_the_work_area) {
 
 // The saved position as the form applies it: a hidden title bar brings the window onto the
 // nearest work area; a visible position stays.
-TEST_F(DialogWindowTest, saved_position_keeps_the_title_bar_on_a_screen) {
+TEST_F(DialogWindowTest, SavedPositionKeepsTheTitleBarOnAScreen) {
   ASSERT_TRUE(dialog_.Created());
   MONITORINFO primary{};
   primary.cbSize = sizeof primary;
@@ -314,7 +314,7 @@ BoxWatch WatchWhile(HWND dialog, const std::function<void()>& show) {
 
 // Every box belongs to the dialog, which cannot be used under it; with no window to own it
 // (none yet, or already gone) the box is task-modal and still blocks every window.
-TEST_F(DialogWindowTest, message_boxes_block_the_dialog) {
+TEST_F(DialogWindowTest, MessageBoxesBlockTheDialog) {
   ASSERT_TRUE(dialog_.Created());
   BoxWatch watch =
       WatchWhile(window(), [&] { dialog_.ShowMessage(u"寸法値の精度を指定して下さい"); });
@@ -502,7 +502,7 @@ class HighContrastTest : public testing::Test {
 };
 
 // Opened with the form's colours, the dialog follows high contrast on and off while open.
-TEST_F(HighContrastTest, text_stands_out_from_its_background_in_every_scheme) {
+TEST_F(HighContrastTest, TextStandsOutFromItsBackgroundInEveryScheme) {
   ASSERT_TRUE(dialog_.Created());
   dialog_.Show(SW_SHOWNOACTIVATE);
   ExpectColours(q820win::kFormColour, GetSysColor(COLOR_WINDOWTEXT), q820win::kMemoColour,
@@ -528,7 +528,7 @@ struct IconGroupEntry {  // GRPICONDIRENTRY: one picture of an icon resource
 
 // The picture sizes Windows picks from at every scale: small icons at 100-250 %, the window
 // and task bar icons, and the large Explorer views.
-TEST(ProgramIcon, holds_every_size_windows_asks_for) {
+TEST(ProgramIcon, HoldsEverySizeWindowsAsksFor) {
   HMODULE program = LoadLibraryExW(L"" Q820_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr);
   HRSRC resource = FindResourceW(program, MAKEINTRESOURCEW(IDI_Q820), RT_GROUP_ICON);

@@ -17,12 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ReadBytes;
+using testsupport::TempFolder;
 
 // A path this build knows as a Unix path ("/work/..."), as Wine shows it to Windows programs.
 fs::path WindowsPath(std::string unixPath) {
@@ -34,11 +37,6 @@ const fs::path kHolder = WindowsPath(Q820_FILE_HOLDER);
 const fs::path kBatch = WindowsPath(Q820_BATCH);
 const fs::path kJwtool = WindowsPath(Q820_JWTOOL);
 const fs::path kInput = WindowsPath(Q820_FIXTURES_DIR "/app/batch/worked_example/input");
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -89,7 +87,7 @@ Outcome RunProgram(std::wstring commandLine, const fs::path& errorsFile) {
   ::GetExitCodeProcess(process.hProcess, &code);
   ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
-  Outcome outcome{code == 0, Bytes(errorsFile), code};
+  Outcome outcome{code == 0, ReadBytes(errorsFile), code};
   fs::remove(errorsFile);
   return outcome;
 }
@@ -147,16 +145,9 @@ const Holding kHoldings[] = {
 
 class HeldFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / (L"q820-held-" + std::to_wstring(::GetCurrentProcessId()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   // A folder with the host's files, the target holding old bytes unless it is one of them.
   fs::path Folder(const std::wstring& name, const Saver& saver) const {
-    const fs::path folder = root_ / name;
+    const fs::path folder = root_.Path(name);
     fs::create_directories(folder);
     fs::copy_file(kInput / L"JWC_TEMP.TXT", folder / L"JWC_TEMP.TXT");
     fs::copy_file(kInput / L"q731.dat", folder / L"q731.dat");
@@ -200,7 +191,7 @@ class HeldFile : public ::testing::Test {
     ::CloseHandle(release_);
   }
 
-  fs::path root_;
+  TempFolder root_;
   int holds_ = 0;
   HANDLE ready_ = nullptr;
   HANDLE release_ = nullptr;
@@ -210,23 +201,23 @@ TEST_F(HeldFile, TargetHoldsTheNewBytesOrTheOldWithTheFailureReported) {
   int folders = 0;
   for (const Saver& saver : kSavers) {
     const fs::path free = Folder(L"free-" + std::to_wstring(++folders), saver);
-    ASSERT_TRUE(saver.save(free, root_ / L"errors.txt").saved) << saver.name;
-    const std::string newBytes = Bytes(free / saver.target);
+    ASSERT_TRUE(saver.save(free, root_.Path(L"errors.txt")).saved) << saver.name;
+    const std::string newBytes = ReadBytes(free / saver.target);
     for (const Holding& holding : kHoldings) {
       SCOPED_TRACE(std::string(saver.name) + " held with sharing " +
                    fs::path(holding.sharing).string() +
                    (holding.letsGoAfterMs != nullptr ? ", let go during the save" : ""));
       const fs::path folder = Folder(L"held-" + std::to_wstring(++folders), saver);
       const fs::path target = folder / saver.target;
-      const std::string oldBytes = Bytes(target);
+      const std::string oldBytes = ReadBytes(target);
       const ULONGLONG oldId = FileId(target);
       const std::set<std::wstring> before = Entries(folder);
       const HANDLE holder = Hold(target, holding);
       ASSERT_NE(holder, nullptr) << "the holder could not hold the file";
-      const Outcome outcome = saver.save(folder, root_ / L"errors.txt");
+      const Outcome outcome = saver.save(folder, root_.Path(L"errors.txt"));
       LetGo(holder);
       EXPECT_EQ(outcome.saved, holding.written);
-      EXPECT_TRUE(Bytes(target) == (holding.written ? newBytes : oldBytes));
+      EXPECT_TRUE(ReadBytes(target) == (holding.written ? newBytes : oldBytes));
       if (!holding.written && saver.program) {
         // One line that names the file.
         EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1)
@@ -248,7 +239,7 @@ TEST_F(HeldFile, TargetHoldsTheNewBytesOrTheOldWithTheFailureReported) {
 TEST_F(HeldFile, ExchangeFileHeldWithoutReadSharing) {
   const Saver& batch = kSavers[1];
   const fs::path free = Folder(L"unheld", batch);
-  ASSERT_TRUE(batch.save(free, root_ / L"errors.txt").saved);
+  ASSERT_TRUE(batch.save(free, root_.Path(L"errors.txt")).saved);
   const struct {
     const wchar_t* letsGoAfterMs;
     DWORD exitCode;
@@ -257,20 +248,21 @@ TEST_F(HeldFile, ExchangeFileHeldWithoutReadSharing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.letsGoAfterMs != nullptr ? "let go during the retries" : "kept");
     const fs::path folder = Folder(L"unreadable-" + std::to_wstring(++folders), batch);
-    const std::string exchange = Bytes(folder / L"JWC_TEMP.TXT");
-    const std::string settings = Bytes(folder / L"q731.dat");
+    const std::string exchange = ReadBytes(folder / L"JWC_TEMP.TXT");
+    const std::string settings = ReadBytes(folder / L"q731.dat");
     const HANDLE holder = Hold(folder / L"JWC_TEMP.TXT", {L"none", c.letsGoAfterMs, false});
     ASSERT_NE(holder, nullptr) << "the holder could not hold the file";
-    const Outcome outcome = RunProgram(Quoted(kBatch) + L" " + Quoted(folder), root_ / L"errors.txt");
+    const Outcome outcome =
+        RunProgram(Quoted(kBatch) + L" " + Quoted(folder), root_.Path(L"errors.txt"));
     LetGo(holder);
     EXPECT_EQ(outcome.code, c.exitCode) << outcome.errors;
     if (c.exitCode == 0) {
-      EXPECT_TRUE(Bytes(folder / L"JWC_TEMP.TXT") == Bytes(free / L"JWC_TEMP.TXT"));
+      EXPECT_TRUE(ReadBytes(folder / L"JWC_TEMP.TXT") == ReadBytes(free / L"JWC_TEMP.TXT"));
     } else {
       EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << outcome.errors;
       EXPECT_NE(outcome.errors.find("cannot read"), std::string::npos) << outcome.errors;
-      EXPECT_TRUE(Bytes(folder / L"JWC_TEMP.TXT") == exchange);
-      EXPECT_TRUE(Bytes(folder / L"q731.dat") == settings);
+      EXPECT_TRUE(ReadBytes(folder / L"JWC_TEMP.TXT") == exchange);
+      EXPECT_TRUE(ReadBytes(folder / L"q731.dat") == settings);
     }
   }
 }
@@ -280,11 +272,11 @@ TEST_F(HeldFile, ExchangeFileHeldWithoutReadSharing) {
 // run's output.
 TEST_F(HeldFile, FourBatchRunsOnOneFolder) {
   const Saver& batch = kSavers[1];
-  std::string input = Bytes(kInput / L"JWC_TEMP.TXT");
+  std::string input = ReadBytes(kInput / L"JWC_TEMP.TXT");
   for (int i = 0; i < 300000; ++i) input += std::to_string(i) + " 1 2 3\r\n";
   const fs::path solo = Folder(L"solo", batch);
   WriteBytes(solo / L"JWC_TEMP.TXT", input);
-  ASSERT_TRUE(batch.save(solo, root_ / L"errors.txt").saved);
+  ASSERT_TRUE(batch.save(solo, root_.Path(L"errors.txt")).saved);
   const fs::path folder = Folder(L"four", batch);
   WriteBytes(folder / L"JWC_TEMP.TXT", input);
   // Held unreadable for a moment: the run that reads first is still reading when the last
@@ -313,8 +305,8 @@ TEST_F(HeldFile, FourBatchRunsOnOneFolder) {
   }
   LetGo(holder);
   EXPECT_EQ(successes, 1);
-  EXPECT_TRUE(Bytes(folder / L"JWC_TEMP.TXT") == Bytes(solo / L"JWC_TEMP.TXT"));
-  EXPECT_TRUE(Bytes(folder / L"q731.dat") == Bytes(solo / L"q731.dat"));
+  EXPECT_TRUE(ReadBytes(folder / L"JWC_TEMP.TXT") == ReadBytes(solo / L"JWC_TEMP.TXT"));
+  EXPECT_TRUE(ReadBytes(folder / L"q731.dat") == ReadBytes(solo / L"q731.dat"));
 }
 
 // jwtool ended at random moments while it saves: the target holds the old bytes or the new,
@@ -322,14 +314,14 @@ TEST_F(HeldFile, FourBatchRunsOnOneFolder) {
 // the replace can leave that file behind; the next save removes it, so after one save that
 // completes the folder holds exactly what it held before.
 TEST_F(HeldFile, KilledSavesLeaveNoTornFileAndNoLeftover) {
-  std::string input = Bytes(kInput / L"JWC_TEMP.TXT");
+  std::string input = ReadBytes(kInput / L"JWC_TEMP.TXT");
   for (int i = 0; i < 300000; ++i) input += std::to_string(i) + " 1 2 3\r\n";
-  const fs::path folder = root_ / L"killed";
+  const fs::path folder = root_.Path(L"killed");
   fs::create_directories(folder);
   WriteBytes(folder / L"in.txt", input);
   const std::wstring echo = Quoted(kJwtool) + L" echo " + Quoted(folder / L"in.txt") + L" ";
-  ASSERT_TRUE(RunProgram(echo + Quoted(folder / L"new.txt"), root_ / L"errors.txt").saved);
-  const std::string newBytes = Bytes(folder / L"new.txt");
+  ASSERT_TRUE(RunProgram(echo + Quoted(folder / L"new.txt"), root_.Path(L"errors.txt")).saved);
+  const std::string newBytes = ReadBytes(folder / L"new.txt");
   const std::string oldBytes = "old bytes\r\n";
   WriteBytes(folder / L"out.txt", oldBytes);
   const std::set<std::wstring> entries = Entries(folder);
@@ -347,12 +339,12 @@ TEST_F(HeldFile, KilledSavesLeaveNoTornFileAndNoLeftover) {
     ::WaitForSingleObject(process.hProcess, INFINITE);
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
-    const std::string now = Bytes(folder / L"out.txt");
+    const std::string now = ReadBytes(folder / L"out.txt");
     torn += now != oldBytes && now != newBytes;
   }
   EXPECT_EQ(torn, 0);
-  ASSERT_TRUE(RunProgram(echo + Quoted(folder / L"out.txt"), root_ / L"errors.txt").saved);
-  EXPECT_EQ(Bytes(folder / L"out.txt"), newBytes);
+  ASSERT_TRUE(RunProgram(echo + Quoted(folder / L"out.txt"), root_.Path(L"errors.txt")).saved);
+  EXPECT_EQ(ReadBytes(folder / L"out.txt"), newBytes);
   EXPECT_EQ(Entries(folder), entries);
 }
 
@@ -377,11 +369,11 @@ std::wstring Security(const fs::path& path) {
 // alone may use the file, where a new file in the folder would also be readable by everyone)
 // and its attributes. Wine keeps access lists as far as Unix permissions express them.
 TEST_F(HeldFile, ReplacedFileKeepsSecurityAndAttributes) {
-  WriteBytes(root_ / L"fresh.txt", "");
-  const std::wstring fresh = Security(root_ / L"fresh.txt");
+  WriteBytes(root_.Path(L"fresh.txt"), "");
+  const std::wstring fresh = Security(root_.Path(L"fresh.txt"));
   const std::size_t ownerStart = fresh.find(L"O:") + 2;
   const std::wstring owner = fresh.substr(ownerStart, fresh.find(L"G:") - ownerStart);
-  const fs::path target = root_ / L"q731.dat";
+  const fs::path target = root_.Path(L"q731.dat");
   WriteBytes(target, "old\r\n");
   PSECURITY_DESCRIPTOR ownerOnly = nullptr;
   ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
@@ -400,7 +392,7 @@ TEST_F(HeldFile, ReplacedFileKeepsSecurityAndAttributes) {
   EXPECT_TRUE(Security(target) == before) << fs::path(Security(target)).string() << " instead of "
                                           << fs::path(before).string();
   EXPECT_EQ(::GetFileAttributesW(target.c_str()) & kKept, kKept);
-  EXPECT_EQ(Bytes(target), "\xEF\xBB\xBF" "1\r\n");
+  EXPECT_EQ(ReadBytes(target), "\xEF\xBB\xBF" "1\r\n");
 }
 
 }  // namespace
