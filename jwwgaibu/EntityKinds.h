@@ -30,7 +30,8 @@
 //                many (the reader ignores further ones)
 //   kOutline     how a picture outlines it, and so how far it reaches (Outline)
 //   Refuses      the writers' refusal: given the writer's arguments, whether it writes
-//                nothing (an appender refuses the same)
+//                nothing (an appender refuses the same, after its own corrections: an
+//                appended arc of flatness 0 is kept as flatness 1)
 //   kWriter      the primitive writer taking kOperands (absent for a dimension and a block,
 //                which the walks never echo)
 #pragma once
