@@ -405,6 +405,18 @@ warning_box() {
   press "$box" Return
 }
 
+# After a run whose exchange file could not be written: exit code 0, the file keeps the host's
+# bytes (md5 `before`), the settings are what q820-batch saves in `expected`, and the folder
+# holds nothing else.
+unreplaced_exchange_verdict() {  # NAME FOLDER EXPECTED BEFORE RC
+  local name=$1 folder=$2 expected=$3 before=$4 rc=$5
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif [[ $(md5sum <"$folder/JWC_TEMP.TXT") != "$before" ]]; then fail "$name" "JWC_TEMP.TXT changed"
+  elif ! cmp -s "$folder/q731.dat" "$expected/q731.dat"; then fail "$name" "q731.dat differs from q820-batch"
+  elif [[ $(data_files "$folder" | wc -l) != 2 ]]; then fail "$name" "files left behind: $(data_files "$folder" | awk '{print $2}' | xargs)"
+  else pass "$name"; fi
+}
+
 # The exchange file cannot be replaced: the run ends normally after one warning box, the
 # file keeps the host's bytes, no temporary file is left, and the settings are saved.
 locked_exchange_case() {
@@ -421,11 +433,7 @@ locked_exchange_case() {
   press "$dialog" Return
   warning_box "$dialog" "$name" warning-locked.png || { finish; return; }
   finish; rc=$?
-  if ((rc != 0)); then fail "$name" "exit code $rc"
-  elif [[ $(md5sum <"$folder/JWC_TEMP.TXT") != "$before" ]]; then fail "$name" "JWC_TEMP.TXT changed"
-  elif ! cmp -s "$folder/q731.dat" "$expected/q731.dat"; then fail "$name" "q731.dat differs from q820-batch"
-  elif [[ $(data_files "$folder" | wc -l) != 2 ]]; then fail "$name" "files left behind: $(data_files "$folder" | awk '{print $2}' | xargs)"
-  else pass "$name"; fi
+  unreplaced_exchange_verdict "$name" "$folder" "$expected" "$before" "$rc"
 }
 
 # The exchange file is held open by another program that shares it for reading only: it is
@@ -454,11 +462,7 @@ held_exchange_case() {
   finish; rc=$?
   exec {holder_in}>&-
   wait "$holder_pid"
-  if ((rc != 0)); then fail "$name" "exit code $rc"
-  elif [[ $(md5sum <"$folder/JWC_TEMP.TXT") != "$before" ]]; then fail "$name" "JWC_TEMP.TXT changed"
-  elif ! cmp -s "$folder/q731.dat" "$expected/q731.dat"; then fail "$name" "q731.dat differs from q820-batch"
-  elif [[ $(data_files "$folder" | wc -l) != 2 ]]; then fail "$name" "files left behind: $(data_files "$folder" | awk '{print $2}' | xargs)"
-  else pass "$name"; fi
+  unreplaced_exchange_verdict "$name" "$folder" "$expected" "$before" "$rc"
 }
 
 # The folder refuses new entries while its files stay writable: no temporary file can be
