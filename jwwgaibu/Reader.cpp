@@ -90,9 +90,9 @@ struct TJGdata::TempLineRules {
 
   // ---- Token values ----
 
-  // Token i's value; a 0 read from a text that is no written zero is noted as forgiven (kept
-  // out of line, so that the common case stays small enough to be inlined).
-  static double Num(TJGdata& jg, const Tokens& t, int32_t i) {
+  // Token i's value; a 0 read from a text that is no written zero is noted as forgiven. Most
+  // tokens of a drawing are numbers: reading one is inlined, and the note kept out of line.
+  [[gnu::always_inline]] static double Num(TJGdata& jg, const Tokens& t, int32_t i) {
     const double v = StrToFloatZ(t.Token(i));
     if (v == 0) NoteZero(jg, t, i, false);
     return v;
