@@ -20,6 +20,15 @@ lines() { wc -l <"$1"; }
 if [ "$(id -u)" -eq 0 ]; then
   as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
   own() { chown 65534:65534 "$@"; }
+  # The build may sit below a folder that user cannot enter (a checkout in a private temporary
+  # folder): then the programs and the work run from a folder of their own that it can.
+  if ! as_user test -x "$batch" -a -x "$jwtool" -a -x "$work"; then
+    reachable=$(mktemp -d /tmp/q820-saving.XXXXXX) && chmod 755 "$reachable" || exit 1
+    trap 'rm -rf "$reachable"' EXIT
+    cp "$batch" "$jwtool" "$reachable/"
+    batch=$reachable/$(basename "$batch") jwtool=$reachable/$(basename "$jwtool") work=$reachable/work
+    mkdir -p "$work" && chmod 755 "$work"
+  fi
 else
   as_user() { "$@"; }
   own() { :; }
