@@ -49,8 +49,6 @@ struct TJGdata::TempLineRules {
 
   static constexpr int32_t kAny = INT_MAX;
 
-  // ---- Token values ----
-
   // ---- The reading report ----
 
   // Notes what the forgiving rules passed over on the line being read (ReadReport).
@@ -94,23 +92,25 @@ struct TJGdata::TempLineRules {
   // tokens of a drawing are numbers: reading one is inlined, and the note kept out of line.
   [[gnu::always_inline]] static double Num(TJGdata& jg, const Tokens& t, int32_t i) {
     const double v = StrToFloatZ(t.Token(i));
-    if (v == 0) NoteZero(jg, t, i, false);
+    if (v == 0) NoteZero(jg, t.Token(i), i, false);
     return v;
   }
   static int32_t Int(TJGdata& jg, const Tokens& t, int32_t i) {
     const int32_t v = StrToIntZ(t.Token(i));
-    if (v == 0) NoteZero(jg, t, i, true);
+    if (v == 0) NoteZero(jg, t.Token(i), i, true);
     return v;
   }
-  [[gnu::noinline]] static void NoteZero(TJGdata& jg, const Tokens& t, int32_t i, bool integer) {
-    if (!IsWrittenZero(t.Token(i), integer)) Forgive(jg, jww::Forgiven::NumberReadAsZero, i);
+  // Notes a 0 read from `text`, part of token `token`, unless the text is a written zero.
+  [[gnu::noinline]] static void NoteZero(TJGdata& jg, std::u16string_view text, int32_t token,
+                                         bool integer) {
+    if (!IsWrittenZero(text, integer)) Forgive(jg, jww::Forgiven::NumberReadAsZero, token);
   }
 
   // The integer of the rest of token 0 after a command word of `wordLength` characters.
   static int32_t IntAfterWord(TJGdata& jg, const Tokens& t, std::size_t wordLength) {
     const std::u16string_view text = t.Token(0).substr(wordLength);
     const int32_t v = StrToIntZ(text);
-    if (v == 0 && !IsWrittenZero(text, true)) Forgive(jg, jww::Forgiven::NumberReadAsZero, 0);
+    if (v == 0) NoteZero(jg, text, 0, true);
     return v;
   }
 
