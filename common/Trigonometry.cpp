@@ -156,7 +156,7 @@ struct RightAngles {
   QuadPair fraction;  // |fraction| <= 1/2 (to within the error), about 226 bits or hi alone
 };
 
-enum class Parts { High, HighAndLow };  // of the fraction to compute
+enum class FractionWords { High, HighAndLow };  // of the fraction to compute
 
 constexpr int kWordBits = 32;
 constexpr int kTableWords = static_cast<int>(std::size(tables::kTwoOverPi));
@@ -196,7 +196,7 @@ Quad LeadingBitsAsQuad(const std::uint32_t* words, int count, int low, int scale
   return q;
 }
 
-RightAngles ReduceToRightAngles(Quad x, Parts parts) {  // x normal and finite
+RightAngles ReduceToRightAngles(Quad x, FractionWords wanted) {  // x normal and finite
   const QuadFields f = FieldsOf(x);
   const std::uint32_t m[4] = {static_cast<std::uint32_t>(f.fractionLow),
                               static_cast<std::uint32_t>(f.fractionLow >> 32),
@@ -236,7 +236,7 @@ RightAngles ReduceToRightAngles(Quad x, Parts parts) {  // x normal and finite
     if (lead < kSignificantBits && words == window) continue;
     if (lead < 0) return {quadrant & 3u, {}};  // never: no argument is that near a multiple
     QuadPair fraction{LeadingBitsAsQuad(product, count, lead - 112, lead - 112 - s), 0};
-    if (parts == Parts::HighAndLow)
+    if (wanted == FractionWords::HighAndLow)
       fraction.lo = BitsAsQuad(product, count, lead - 225, lead - 225 - s);
     if (nextQuadrant != f.negative) fraction = Negate(fraction);
     return {(f.negative ? 0u - quadrant : quadrant) & 3u, fraction};
@@ -259,13 +259,13 @@ struct ReducedPair {
 
 ReducedQuad ReduceQuad(Quad x) {
   if (Abs(x) < kNoReductionBelow) return {0, x};
-  const RightAngles a = ReduceToRightAngles(x, Parts::High);
+  const RightAngles a = ReduceToRightAngles(x, FractionWords::High);
   return {a.quadrant, a.fraction.hi * kHalfPi.hi};
 }
 
 ReducedPair ReducePair(Quad x) {
   if (Abs(x) < kNoReductionBelow) return {0, {x, 0}};
-  const RightAngles a = ReduceToRightAngles(x, Parts::HighAndLow);
+  const RightAngles a = ReduceToRightAngles(x, FractionWords::HighAndLow);
   return {a.quadrant, Multiply(a.fraction, kHalfPi)};
 }
 
@@ -291,7 +291,7 @@ constexpr std::array<Quad, count> Coefficients(int first) {
   return c;
 }
 // A polynomial c[0] + z (c[1] + z (c[2] + ...)) in a small z whose later terms, each below
-// 2^-68 of the value in every use here, are summed in double: their rounding errors stay
+// 2^-66 of the value in every use here, are summed in double: their rounding errors stay
 // below 2^-115 of the value, and double arithmetic is many times faster.
 template <std::size_t quadTerms, std::size_t doubleTerms>
 struct Polynomial {
@@ -319,7 +319,8 @@ Quad Horner(const Polynomial<quadTerms, doubleTerms>& p, Quad z) {
 }
 
 // For |r| <= pi/4 the first terms left out, r^31/31! and r^32/32!, are below 2^-120 of the
-// result; from r^21/21! and r^20/20! on they are below 2^-68.
+// result; from r^21/21! and r^20/20! on they are below 2^-66 (of the result and of the
+// polynomial's value).
 constexpr auto kSinePolynomial = PolynomialOf<9, 5>(Coefficients<14>(1));    // r^3 ... r^29
 constexpr auto kCosinePolynomial = PolynomialOf<9, 6>(Coefficients<15>(0));  // r^2 ... r^30
 

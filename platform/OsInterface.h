@@ -93,7 +93,6 @@ bool Rewind(FileHandle file);
 // Reads up to `size` bytes at the current position: the count, 0 at the end, -1 on error.
 std::int64_t Read(FileHandle file, char* buffer, std::size_t size);
 bool Close(FileHandle file);
-bool RemovePath(const std::u16string& path);
 
 // The names in `folder` (ending in a separator, or empty for the working folder).
 std::vector<std::u16string> FolderNames(const std::u16string& folder);

@@ -2,6 +2,7 @@
 // a link or into a device: the whole sequence, the same on every system, above the small
 // steps each system provides (OsInterface.h).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,25 +38,27 @@ std::u16string TemporaryName(std::uint64_t process, int number) {
   return name;
 }
 
+// The value of `digits` as Base36 writes them; nothing when there are none, any other
+// character, or more than the 12 digits a 64-bit value surely holds.
+std::optional<std::uint64_t> FromBase36(std::u16string_view digits) {
+  if (digits.empty() || digits.size() > 12) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char16_t c : digits) {
+    if (c >= u'0' && c <= u'9') value = value * 36 + (c - u'0');
+    else if (c >= u'a' && c <= u'z') value = value * 36 + (c - u'a' + 10);
+    else return std::nullopt;
+  }
+  return value;
+}
+
 // The process whose temporary file `name` is, or 0 when it is no such name.
 std::uint64_t TemporaryOwner(std::u16string_view name) {
   if (!name.starts_with(kTemporaryMark)) return 0;
   name.remove_prefix(kTemporaryMark.size());
   const std::size_t dot = name.find(u'.');
-  const std::u16string_view process = name.substr(0, dot);
-  const std::u16string_view number =
-      dot == std::u16string_view::npos ? std::u16string_view() : name.substr(dot + 1);
-  if (process.empty() || process.size() > 13 || (dot != std::u16string_view::npos && number.empty()))
-    return 0;
-  std::uint64_t id = 0;
-  for (const char16_t c : process) {
-    if (c >= u'0' && c <= u'9') id = id * 36 + (c - u'0');
-    else if (c >= u'a' && c <= u'z') id = id * 36 + (c - u'a' + 10);
-    else return 0;
-  }
-  for (const char16_t c : number)
-    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'))) return 0;
-  return id;
+  const std::optional<std::uint64_t> process = FromBase36(name.substr(0, dot));
+  if (!process || (dot != std::u16string_view::npos && !FromBase36(name.substr(dot + 1)))) return 0;
+  return *process;
 }
 
 // Splits `path` into its folder (with the trailing separator, empty for a bare name) and
@@ -74,7 +77,7 @@ void RemoveStaleTemporaries(const std::u16string& folder) {
   for (const std::u16string& name : os::FolderNames(folder)) {
     const std::uint64_t owner = TemporaryOwner(name);
     if (owner == 0 || owner == self || os::ProcessExists(owner)) continue;
-    if (os::OwnRegularFile(folder + name)) os::RemovePath(folder + name);
+    if (os::OwnRegularFile(folder + name)) RemoveFile(folder + name);
   }
 }
 
@@ -182,7 +185,7 @@ bool OverwriteInPlace(const std::u16string& target, const StagingFile& staging) 
   }
   ok = ok && copied == staging.size() && os::SetLength(file, copied) && os::Flush(file) &&
        os::Length(file) == copied;
-  if (!ok && !os::RemovePath(target)) os::SetLength(file, 0);
+  if (!ok && !RemoveFile(target)) os::SetLength(file, 0);
   os::Unlock(file);
   ok = os::Close(file) && ok;
   return ok;

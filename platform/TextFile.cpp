@@ -8,7 +8,6 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
-#include "platform/Memory.h"
 #include "platform/OsInterface.h"
 #include "platform/Retry.h"
 #include "platform/TextCodec.h"

@@ -10,7 +10,6 @@
 // line is wrong), 3 (out of memory: OUT not changed) or 4 (another jwtool is writing OUT:
 // nothing done); no partial output file is left behind.
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,7 +25,7 @@
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
-#include "tools/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "tools/SvgDrawing.h"
 
 namespace {
@@ -197,7 +196,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
   try {
-    std::vector<std::u16string> args = CommandLineArguments(argc, argv);
+    std::vector<std::u16string> args = platform::CommandLineArguments(argc, argv);
     if (!args.empty()) args.erase(args.begin());  // the program itself
     return Run(args);
   } catch (const std::bad_alloc&) {

@@ -26,7 +26,7 @@
 
 #include "app/Unit1.h"
 #include "platform/Console.h"
-#include "tools/CommandLine.h"
+#include "platform/CommandLine.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
   try {
-    return Run(CommandLineArguments(argc, argv));
+    return Run(platform::CommandLineArguments(argc, argv));
   } catch (const std::bad_alloc&) {
     platform::WriteStandardStream(platform::StandardStream::Error,
                                   u"q820-batch: out of memory; the run was abandoned\n");

@@ -248,7 +248,6 @@ std::int64_t Read(FileHandle file, char* buffer, std::size_t size) {
 
 bool Close(FileHandle file) { return ::close(Fd(file)) == 0; }
 
-bool RemovePath(const std::u16string& path) { return ::unlink(NativePath(path).c_str()) == 0; }
 
 std::vector<std::u16string> FolderNames(const std::u16string& folder) {
   std::vector<std::u16string> names;

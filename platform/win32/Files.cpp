@@ -321,8 +321,6 @@ std::int64_t Read(FileHandle file, char* buffer, std::size_t size) {
 
 bool Close(FileHandle file) { return ::CloseHandle(AsHandle(file)); }
 
-bool RemovePath(const std::u16string& path) { return ::DeleteFileW(NativePath(path).c_str()); }
-
 std::vector<std::u16string> FolderNames(const std::u16string& folder) {
   std::vector<std::u16string> names;
   WIN32_FIND_DATAW found;

@@ -239,9 +239,8 @@ TEST_F(NumberText, FloatToTextMatchesTheExactExpansion) {
   }
 }
 
-// FloatToText takes shortcuts (the value scaled to a 15-digit integer, the shortest digits
-// that read back as the value); they must give the same text as the exact expansion for
-// every kind of double: arbitrary bit patterns, short decimals and their neighbours, 16-digit
+// FloatToText takes a shortcut (the value scaled to a 15-digit integer); it must give the
+// same text as the exact expansion for every kind of double: arbitrary bit patterns, short decimals and their neighbours, 16-digit
 // decimal ties, values just below a power of ten whose scaled form rounds up to the next
 // one, the notation boundaries, and the ends of the range.
 TEST_F(NumberText, FloatToTextShortcutMatchesTheExactPath) {
