@@ -179,8 +179,8 @@ namespace jww {
 enum class ReadResult : int32_t {
   NotRead,     // nothing was read yet
   Read,        // the file was read and held at least one line with something on it
-  Missing,     // no file of that name (or an empty name)
-  Unreadable,  // the file exists but could not be read (a folder, no rights, an error part-way)
+  Missing,     // no file of that name (or an empty name, or a folder)
+  Unreadable,  // the file exists but could not be read (no rights, held, an error part-way)
   Empty,       // the file was read and held nothing but blanks and line breaks
 };
 
@@ -248,7 +248,7 @@ class TJGdata {
   bool OpenTempFile(const std::u16string& fn);
   // True when the last OpenTempFile found its file but could not read it (no permission,
   // held by another program): the object then holds nothing of it.
-  bool ReadFailed() const { return readFailed_; }
+  bool ReadFailed() const { return readReport_.result == jww::ReadResult::Unreadable; }
   // Reads `bytes`, the contents of an exchange file already in memory, by exactly the rules
   // of OpenTempFile (for tools that receive the file another way, and for fuzzing).
   void OpenTempData(std::string_view bytes);
@@ -567,7 +567,6 @@ class TJGdata {
   std::unique_ptr<jww::LineTokenizer> tokenizer_;
   bool saveFailed_ = false;
   jww::ReadingReport readReport_;
-  bool readFailed_ = false;
 
   // Reading and writing state.
   bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,

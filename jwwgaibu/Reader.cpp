@@ -620,7 +620,6 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
-  readFailed_ = false;
   readReport_ = jww::ReadingReport{};
   if (fn.empty() || !FileExistsZ(fn)) {
     readReport_.result = jww::ReadResult::Missing;
@@ -630,7 +629,6 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   platform::TextEncoding found = platform::TextEncoding::Ansi;
   const bool loaded = platform::ReadTextLines(
       fn, [this](std::u16string_view line) { ParseTempLine(line); }, found);
-  readFailed_ = !loaded;
   tokenizer_.reset();  // its buffer is as long as the longest line; not needed after reading
   if (!loaded) readReport_.result = jww::ReadResult::Unreadable;
   if (loaded && found == platform::TextEncoding::Utf8) MojiCode = true;
