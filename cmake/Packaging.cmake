@@ -1,5 +1,6 @@
 # The release archive of a Windows build (see dist/make-release.sh for what it holds):
 #   cmake --build <mingw build> --target release   ->  <build>/release/q820-VERSION-win64.zip
+#   (q820-VERSION-win32.zip from a 32-bit build)
 # Only a Windows build has programs to ship.
 if(NOT TARGET q820)
   return()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The one test command: sets up a fresh Debian machine, builds every toolchain and runs every
-# test — native, sanitized, the Windows build under Wine, the example tool against the
-# installed library, the cross-platform byte comparison, the fuzz targets for a bounded time
-# and the end-to-end runs of q820.exe.
+# test — native, sanitized, the Windows x64 and x86 builds under Wine, the reproducible
+# release archives, the example tools against the installed library and the library as a
+# folder, the cross-platform byte comparison, the fuzz targets for a bounded time and the
+# end-to-end runs of q820.exe.
 #
 #   bash scripts/test.sh            (build folders under ./build)
 #   FUZZ_SECONDS=60 FUZZ_OTHER_SECONDS=20 bash scripts/test.sh   (reader, each other target)

@@ -322,10 +322,7 @@ TEST(Trigonometry, NonFiniteArgumentsGiveNaN) {
 // the arc tangent, just below, goes to the neighbour nearer zero), each in all four quadrants.
 TEST(Trigonometry, Atan2OfExtremeVectorsIsCorrectlyRounded) {
   Reference reference;
-  constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
-  constexpr long double kMax = std::numeric_limits<long double>::max();
-  constexpr long double kMin = std::numeric_limits<long double>::min();
-  constexpr long double kTiny = std::numeric_limits<long double>::denorm_min();
+  using trig_known::kInfinity, trig_known::kMax, trig_known::kMin, trig_known::kTiny;
   struct Vector {
     long double y, x;
   };
@@ -336,7 +333,6 @@ TEST(Trigonometry, Atan2OfExtremeVectorsIsCorrectlyRounded) {
       {3 * kTiny, 2}, {7 * kTiny, 2}, {5 * kTiny, 3}, {kTiny, 3 * kTiny}, {1e-4000L, 1e500L},
       {1e-4900L, 1e30L}, {0x1p-16000L, 1}, {0x1.8p-16001L, 1}, {1e-20L, 1}, {1, 1e-20L},
       {1e-30L, 7}, {3, 4}, {0x1p-70L, 1}, {1, 0x1.0000000000000002p0L}};
-  std::mt19937_64 random(2);
   const std::vector<long double> coordinates = RandomLongDoubles(2000);
   for (std::size_t i = 0; i + 1 < coordinates.size(); i += 2)
     vectors.push_back({coordinates[i], coordinates[i + 1]});

@@ -444,7 +444,7 @@ TEST_F(SaveTest, ABufferOf1001CommandsIsWrittenCompletelyInOrder) {
 }
 
 TEST_F(SaveTest, AnExistingFileIsReplaced) {
-  std::ofstream(Target(), std::ios::binary) << "old content that is longer\r\n";
+  folder_.Write("JWC_TEMP.TXT", "old content that is longer\r\n");
   TJGdata jg;
   jg.SendMem(u"lg1");
   Save(jg);
@@ -478,7 +478,7 @@ TEST_F(SaveTest, CommandsSetByPositionAreSavedAsSet) {
 // the save must not end the process nor leave the temporary file behind.
 TEST_F(SaveTest, AFailedWriteKeepsTheCompleteFile) {
   const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  std::ofstream(Target(), std::ios::binary) << "hk 0\r\n";
+  folder_.Write("JWC_TEMP.TXT", "hk 0\r\n");
   TJGdata jg;
   jg.SendMem(u"lg1");
   rlimit saved{};

@@ -1,8 +1,10 @@
-// Saving over a file that another program holds open, as virus scanners, indexers and sync
-// clients do: the library's save and the tools that use it, with a holder process
-// (file_holder.exe) in each sharing mode. The target ends holding either exactly the new
-// bytes or, when the holder leaves no way to write it, exactly the old ones, with the
-// failure reported; no temporary file is ever left in the folder.
+// Saving and reading while another program holds the file, as virus scanners, indexers and
+// sync clients do: the library's save and the tools that use it, with a holder process
+// (file_holder.exe) in each sharing mode; an exchange file held without read sharing; four
+// q820-batch runs on one folder at once; and saves killed part-way. The target ends holding
+// either exactly the new bytes or, when the holder leaves no way to write it, exactly the old
+// ones, with the failure reported; a completed save leaves no temporary file in the folder
+// (one a kill leaves behind is removed by the next save).
 #include <windows.h>
 
 #include <gtest/gtest.h>
