@@ -272,7 +272,7 @@ void DialogWindow::Show(int showCommand) {
   form_.FormShow();  // moves the window to the saved position while it is still hidden
   // A run that ended at the start has shown its warning and asked to close: the dialog
   // never appears.
-  if (form_.Problem != TForm1::StartProblem::None) return;
+  if (closeAsked_) return;
   ShowFormValues();
   LayOutControls();  // the labels fit their captions now
   ShowWindow(window_, showCommand);
@@ -351,6 +351,7 @@ WindowPosition DialogWindow::CurrentWindowPosition() {
 void DialogWindow::CloseWindow() {
   // Posted: the handler that asks to close (OK, Cancel) returns first, and FormClose, the file
   // writes and DestroyWindow run from the message loop, not inside WM_COMMAND.
+  closeAsked_ = true;
   if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 

@@ -109,6 +109,7 @@ class DialogWindow final : public FormScreen {
   HBRUSH memoBrush_ = nullptr;
   std::vector<ControlWindow> controls_;
   bool formClosed_ = false;
+  bool closeAsked_ = false;  // CloseWindow was called: Show no longer shows the window
 };
 
 }  // namespace q820win
