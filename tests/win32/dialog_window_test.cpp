@@ -20,6 +20,7 @@
 #include "app/win32/DialogWindow.h"
 #include "app/win32/Resources.h"
 #include "app/win32/WindowPlacement.h"
+#include "platform/FileSystem.h"
 #include "tests/win32/LayoutCheck.h"
 
 namespace {
@@ -334,6 +335,37 @@ TEST_F(DialogWindowTest, MessageBoxesBlockTheDialog) {
   EXPECT_EQ(watch.owner, nullptr);
   EXPECT_FALSE(watch.dialogEnabled);  // task-modal
   EXPECT_TRUE(IsWindowEnabled(window()));
+}
+
+// Another run holds the program folder (from a thread of its own: a lock is this process's
+// own to take again from the same thread). Show gives the one warning, owned by the dialog,
+// and the dialog itself never appears.
+DWORD WINAPI HoldRunLock(void* release) {
+  platform::RunLock held(platform::ProgramFolder());
+  WaitForSingleObject(static_cast<HANDLE>(release), 30000);
+  return held.state() == platform::RunLock::State::Held ? 0 : 1;
+}
+
+TEST_F(DialogWindowTest, ARunThatEndsAtTheStartNeverShowsTheDialog) {
+  ASSERT_TRUE(dialog_.Created());
+  const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  const HANDLE holder = CreateThread(nullptr, 0, HoldRunLock, release, 0, nullptr);
+  // The holder has the lock once a lock of this thread's finds the folder busy.
+  bool busy = false;
+  for (int i = 0; i < 200 && !busy; ++i, Sleep(10))
+    busy = platform::RunLock(platform::ProgramFolder()).state() == platform::RunLock::State::Busy;
+  ASSERT_TRUE(busy);
+  const BoxWatch watch = WatchWhile(window(), [&] { dialog_.Show(SW_SHOWNORMAL); });
+  EXPECT_TRUE(watch.seen);
+  EXPECT_EQ(watch.owner, window());
+  EXPECT_FALSE(IsWindowVisible(window()));
+  SetEvent(release);
+  WaitForSingleObject(holder, INFINITE);
+  DWORD held = 1;
+  GetExitCodeThread(holder, &held);
+  EXPECT_EQ(held, 0u);
+  CloseHandle(holder);
+  CloseHandle(release);
 }
 
 // --- colours -----------------------------------------------------------------------------
