@@ -91,17 +91,17 @@ std::string AccessListOf(const std::wstring& target) {
   return descriptor;
 }
 
-// True when another program has `target` open without letting it be deleted or replaced,
-// or a delete of it is pending: a replace refused for that passes by itself.
-bool HeldOpen(const std::wstring& target) {
+// True when a replace refused like a lack of rights was refused by another program: it
+// still has `target` open without letting it be deleted or replaced (or a delete of it is
+// pending), or it let go in the meantime and the target now opens for deletion. Either way
+// the next attempt may succeed.
+bool HeldOrLetGo(const std::wstring& target) {
   const HANDLE probe = ::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
                                      nullptr);
-  if (probe != INVALID_HANDLE_VALUE) {
-    ::CloseHandle(probe);
-    return false;
-  }
-  return LastErrorStatus() == os::FileStatus::Busy;
+  if (probe == INVALID_HANDLE_VALUE) return LastErrorStatus() == os::FileStatus::Busy;
+  ::CloseHandle(probe);
+  return true;
 }
 
 }  // namespace
@@ -235,8 +235,11 @@ FileStatus Replace(FileHandle file, const std::u16string& name, bool named,
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return FileStatus::Done;
   FileStatus status = LastErrorStatus();
-  // Replacing a file that is open elsewhere is refused like a lack of rights: ask the file.
-  if (status == FileStatus::Refused && HeldOpen(nativeTarget)) status = FileStatus::Busy;
+  // Replacing a file that is open elsewhere is refused like a lack of rights: ask the file
+  // (a read-only one is refused for good).
+  if (status == FileStatus::Refused && (attributes & FILE_ATTRIBUTE_READONLY) == 0 &&
+      HeldOrLetGo(nativeTarget))
+    status = FileStatus::Busy;
   if (!named) SetDeleteOnClose(AsHandle(file), true);
   return status;
 }
