@@ -30,7 +30,7 @@ std::u16string AffixAfterBlankRule(std::u16string_view typed);
 
 // The value text for a dimension line of `length` (drawing units, millimetres at full size)
 // and its width estimate for characters `charWidth` wide followed by `spacing` (paper mm).
-// The length is converted to metres before it is rounded, so the precision applies to the
-// unit shown.
+// When metres are chosen, the length is converted to metres before it is rounded, so the
+// precision applies to the unit shown.
 ValueText MakeValueText(const ValueTextSettings& settings, double length, double charWidth,
                         double spacing);

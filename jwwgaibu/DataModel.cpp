@@ -184,14 +184,14 @@ void TJGdata::SetTextFields(TJwwEntText& t, int32_t no, double x1, double y1, do
 
 // Colour-list items 1-9 are colours 1-9; items from 10 on are the host's extra colours,
 // numbered from 101.
-int32_t TJGdata::GetColorItems(int32_t col) {
+int32_t TJGdata::GetColorItems(int32_t col) const {
   if (col <= 0) return CurCol;
   if (col <= 9) return col;
   return jww::WrapAdd(col, 91);
 }
 
 // Line-type items 1-9 are types 1-9, items 10-18 types 11-19, items from 19 on types from 31.
-int32_t TJGdata::GetLtypeItems(int32_t ltp) {
+int32_t TJGdata::GetLtypeItems(int32_t ltp) const {
   if (ltp <= 0) return CurLtp;
   if (ltp <= 9) return ltp;
   if (ltp <= 18) return ltp + 1;
@@ -207,14 +207,14 @@ const std::u16string& TJGdata::FontOrCurrent(const std::u16string& fnt) const {
 }
 
 TJGdata::TextTypeArgs TJGdata::TextTypeOrCurrent(int32_t mjs, double mw, double mh, double md,
-                                                 int32_t col, int32_t mode) {
+                                                 int32_t col, int32_t mode) const {
   if (mode == 1) col = GetColorItems(col);
   if (mjs >= 0 && mjs <= 10) return {mjs, mw, mh, md, col};
   if (CurMjs == 0) return {0, CurMjsW, CurMjsH, CurMjsD, CurMjsC};
   return {CurMjs, mw, mh, md, col};
 }
 
-int32_t TJGdata::GetColorDisp(int32_t col) {
+int32_t TJGdata::GetColorDisp(int32_t col) const {
   for (const DisplayColour& c : kDisplayColours) {
     if (c.col == col) return RGBValue(c.r, c.g, c.b);
   }

@@ -110,12 +110,7 @@ void EchoRecord(TJGdata& jg, const typename jww::EntityKind<Code>::Record& e, co
     if constexpr ((attributes & jww::kWidth) != 0) jg.S_Wid(ValueOr(o.wid, e.att.Wid));
   }
   jg.S_Attr(e.att.Attr);
-  if constexpr (Code == kJwwDim) {
-    jg.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
-             e.txt.st);
-  } else {
-    jww::WriteEntity<Kind>(jg, e);
-  }
+  jww::WriteEntity<Kind>(jg, e);
 }
 
 // Every echo writer but the polyline-aware line one: the stored entity at position i of its
@@ -127,12 +122,12 @@ void EchoStored(TJGdata& jg, int32_t i, const Overrides& o) {
   EchoRecord<Code>(jg, jww::ListOf<Kind>(jg)[i], o);
 }
 
-// Echoes every kind except lines (each walk treats those its own way) and blocks, which are
-// never echoed; unknown kind codes are skipped.
+// Echoes every kind that a writer queues except lines (each walk treats those its own way):
+// not blocks, which no writer queues. Unknown kind codes are skipped.
 void EchoNonLineEntry(TJGdata& jg, const TJwwEntNo& entry, const Overrides& o) {
   jww::VisitKind(entry.yn, [&](auto kind) {
     using Kind = decltype(kind);
-    if constexpr (Kind::kCode != kJwwLine && Kind::kCode != kJwwBlock) {
+    if constexpr (Kind::kCode != kJwwLine && jww::Writable<Kind>) {
       EchoStored<Kind::kCode>(jg, entry.no, o);
     }
   });

@@ -32,8 +32,11 @@
 //   Refuses      the writers' refusal: given the writer's arguments, whether it writes
 //                nothing (an appender refuses the same, after its own corrections: an
 //                appended arc of flatness 0 is kept as flatness 1)
-//   kWriter      the primitive writer taking kOperands (absent for a dimension and a block,
-//                which the walks never echo)
+//   kWriter      the primitive writer taking kOperands; a dimension, whose operands are two
+//                records, has Write(jg, record) instead, and a block has neither: no writer
+//                queues a block, so no echo writer or walk gives one back
+//   kOperandsInWord  (text only) how many operands the command word itself carries: a text's
+//                number picks its word
 #pragma once
 
 #include <cmath>
@@ -166,6 +169,7 @@ struct EntityKind<kJwwText> {
   static constexpr TJwwKind kCode = kJwwText;
   static constexpr std::string_view kName = "text";
   static constexpr std::u16string_view kWord = kTextWords[0];  // by its number: kTextWords
+  static constexpr int32_t kOperandsInWord = 1;
   static constexpr auto kList = &TJGdata::EntText;
   static constexpr auto kCount = &TJGdata::EntTextN;
   static constexpr uint32_t kAttributes = kTextType;
@@ -232,6 +236,10 @@ struct EntityKind<kJwwDim> {
   static bool Refuses(double lx1, double ly1, double lx2, double ly2, double, double, double tx2,
                       double ty2) {
     return SamePoint(lx1, ly1, lx2, ly2) || (CountsAsZero(tx2) && CountsAsZero(ty2));
+  }
+  static void Write(TJGdata& jg, const Record& e) {
+    jg.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
+             e.txt.st);
   }
 };
 
@@ -445,11 +453,21 @@ template <class Kind>
 inline constexpr int32_t kOperandCount =
     static_cast<int32_t>(std::tuple_size_v<std::remove_const_t<decltype(Kind::kOperands)>>);
 
-// The tokens of a kind's line: the command word, if the kind has one, and one per operand; a
-// text's first operand, its number, is its word.
+// The operands a kind's command word carries (kOperandsInWord, 0 where the row gives none).
+template <class Kind>
+constexpr int32_t OperandsInWord() {
+  if constexpr (requires { Kind::kOperandsInWord; }) {
+    return Kind::kOperandsInWord;
+  } else {
+    return 0;
+  }
+}
+
+// The tokens of a kind's line: the command word, if the kind has one, and one per operand not
+// carried by the word.
 template <class Kind>
 inline constexpr int32_t kTokenCount =
-    (Kind::kWord.empty() ? 0 : 1) + kOperandCount<Kind> - (Kind::kCode == kJwwText ? 1 : 0);
+    (Kind::kWord.empty() ? 0 : 1) + kOperandCount<Kind> - OperandsInWord<Kind>();
 
 // The types of a kind's operands, in command order: what its primitive writer takes.
 template <class Kind>
@@ -460,8 +478,15 @@ using OperandTypes = decltype(std::apply(
     },
     Kind::kOperands));
 
+// A primitive writer that takes the kind's operands.
 template <class Kind>
 concept HasWriter = requires { Kind::kWriter; };
+
+// Some writer queues the kind: its operand writer, or the row's own Write.
+template <class Kind>
+concept Writable = HasWriter<Kind> || requires(TJGdata& jg, const typename Kind::Record& record) {
+  Kind::Write(jg, record);
+};
 
 // Calls `f(record.*field)` for each operand of `record`, in command order.
 template <class Kind, class Record, class F>
@@ -476,11 +501,15 @@ void SetOperands(typename Kind::Record& record, const Values&... values) {
   std::apply([&](auto... field) { ((record.*field = values), ...); }, Kind::kOperands);
 }
 
-// Queues the kind's entity command for `record` with its primitive writer.
+// Queues the kind's entity command for `record` with its writer.
 template <class Kind>
-  requires HasWriter<Kind>
+  requires Writable<Kind>
 void WriteEntity(TJGdata& jg, const typename Kind::Record& record) {
-  std::apply([&](auto... field) { (jg.*Kind::kWriter)(record.*field...); }, Kind::kOperands);
+  if constexpr (HasWriter<Kind>) {
+    std::apply([&](auto... field) { (jg.*Kind::kWriter)(record.*field...); }, Kind::kOperands);
+  } else {
+    Kind::Write(jg, record);
+  }
 }
 
 namespace detail {

@@ -268,11 +268,11 @@ class TJGdata {
   const jww::ReadingReport& ReadReport() const { return readReport_; }
   // Colour-list item to colour number: <= 0 CurCol, 1-9 unchanged, >= 10 plus 91 (wrapping
   // like 32-bit arithmetic).
-  int32_t GetColorItems(int32_t col);
+  int32_t GetColorItems(int32_t col) const;
   // Line-type item to line type: <= 0 CurLtp, 1-9 unchanged, 10-18 plus 1, >= 19 plus 12.
-  int32_t GetLtypeItems(int32_t ltp);
+  int32_t GetLtypeItems(int32_t ltp) const;
   // Colour number (1-9, 101-116) to its screen colour r + 256 g + 65536 b; 0 for any other.
-  int32_t GetColorDisp(int32_t col);
+  int32_t GetColorDisp(int32_t col) const;
   void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
 
   // -- Command buffer and attribute commands --
@@ -517,7 +517,7 @@ class TJGdata {
   int32_t aSCol = 0;
 
  private:
-  struct TempLineRules;             // the reader's line rules (Reader.cpp)
+  struct ExchangeLineRules;             // the reader's line rules (Reader.cpp)
 
   // SendMem for any text: the writers build their commands in `line_` and queue them from there.
   void QueueCommand(std::u16string_view s);
@@ -560,7 +560,7 @@ class TJGdata {
   // and when that is the free type 0, the sizes and colour become CurMjsW, CurMjsH, CurMjsD and
   // CurMjsC.
   TextTypeArgs TextTypeOrCurrent(int32_t mjs, double mw, double mh, double md, int32_t col,
-                                 int32_t mode);
+                                 int32_t mode) const;
 
   // The reader's token slots, kept between lines so that reading allocates nothing per line;
   // created on first use and released when OpenTempFile ends.

@@ -25,7 +25,7 @@
 // the line. Two rules stand outside the table: a token 0 containing "file=" is taken before
 // any other, and a line that no rule took is a line entity when it has exactly four tokens.
 // Lines that nothing takes are ignored.
-struct TJGdata::TempLineRules {
+struct TJGdata::ExchangeLineRules {
   using Tokens = jww::LineTokenizer;
 
   enum class Match { Exact, Prefix };  // token 0 equals the word, or starts with it
@@ -153,14 +153,14 @@ struct TJGdata::TempLineRules {
     jg.ZumenYsize = Num(jg, t, 2);
   }
 
-  enum TextTypeField { kWidth, kHeight, kSpacing, kColour };
+  enum TextTypeField { kTypeWidth, kTypeHeight, kTypeSpacing, kTypeColour };
   static void ReadTextTypes(TJGdata& jg, const Tokens& t, int32_t field) {
     for (int32_t k = 1; k <= 10; ++k) {
       TJwwMojisyu& type = jg.Mojisyu[k];
       switch (field) {
-        case kWidth: type.W = Num(jg, t, k); break;
-        case kHeight: type.H = Num(jg, t, k); break;
-        case kSpacing: type.D = Num(jg, t, k); break;
+        case kTypeWidth: type.W = Num(jg, t, k); break;
+        case kTypeHeight: type.H = Num(jg, t, k); break;
+        case kTypeSpacing: type.D = Num(jg, t, k); break;
         default: type.C = Int(jg, t, k); break;
       }
     }
@@ -201,53 +201,41 @@ struct TJGdata::TempLineRules {
 
   // ---- Attribute rules: the first line of each kind also sets the host's current value ----
 
+  // Sets the working value, and the host's current value too while `first` says no line of
+  // the kind has been read yet.
+  static void SetAttribute(bool& first, int32_t& current, int32_t& working, int32_t value) {
+    if (first) {
+      current = value;
+      first = false;
+    }
+    working = value;
+  }
+
   static void ReadGroup(TJGdata& jg, const Tokens& t, int32_t) {
     const int32_t g = HexDigitAfterWord(jg, t);
-    if (jg.w_FlgLGrp) {
-      jg.CurLGrp = g;
-      jg.w_FlgLGrp = false;
-    }
-    jg.w_LGrp = g;
+    SetAttribute(jg.w_FlgLGrp, jg.CurLGrp, jg.w_LGrp, g);
     if (t.Count() >= 2) StoreAt(jg.LGrpStat, g, Int(jg, t, 1));
   }
 
   static void ReadLayer(TJGdata& jg, const Tokens& t, int32_t) {
     const int32_t l = HexDigitAfterWord(jg, t);
-    if (jg.w_FlgLay) {
-      jg.CurLay = l;
-      jg.w_FlgLay = false;
-    }
-    jg.w_Lay = l;
+    SetAttribute(jg.w_FlgLay, jg.CurLay, jg.w_Lay, l);
     if (t.Count() >= 2) StoreAt(jg.LayStat, LayerIndex(jg.w_LGrp, l), Int(jg, t, 1));
   }
 
   static void ReadColour(TJGdata& jg, const Tokens& t, int32_t) {
     const int32_t v = IntAfterWord(jg, t, 2);
-    if (jg.w_FlgCol) {
-      jg.CurCol = v;
-      jg.w_FlgCol = false;
-    }
-    jg.w_Col = v;
+    SetAttribute(jg.w_FlgCol, jg.CurCol, jg.w_Col, v);
     // Colour 10 is the solid colour; its operand is the 24-bit colour value.
     if (v == 10 && t.Count() >= 2) jg.w_SlCol = Int(jg, t, 1);
   }
 
   static void ReadLineType(TJGdata& jg, const Tokens& t, int32_t) {
-    const int32_t v = IntAfterWord(jg, t, 2);
-    if (jg.w_FlgLtp) {
-      jg.CurLtp = v;
-      jg.w_FlgLtp = false;
-    }
-    jg.w_Ltp = v;
+    SetAttribute(jg.w_FlgLtp, jg.CurLtp, jg.w_Ltp, IntAfterWord(jg, t, 2));
   }
 
   static void ReadWidth(TJGdata& jg, const Tokens& t, int32_t) {
-    const int32_t v = IntAfterWord(jg, t, 2);
-    if (jg.w_FlgWid) {
-      jg.CurWid = v;
-      jg.w_FlgWid = false;
-    }
-    jg.w_Wid = v;
+    SetAttribute(jg.w_FlgWid, jg.CurWid, jg.w_Wid, IntAfterWord(jg, t, 2));
     jg.WidF = true;
   }
 
@@ -281,8 +269,7 @@ struct TJGdata::TempLineRules {
   }
 
   static void ReadTextSetting(TJGdata& jg, const Tokens& t, int32_t) {
-    const int32_t v = StrToIntZ(t.Token(0).substr(2, 1));
-    jg.w_Mbs = v >= 0 && v <= 8 ? v : 0;
+    jg.w_Mbs = jww::TextSettingInRange(StrToIntZ(t.Token(0).substr(2, 1)));
   }
 
   static void ReadAttrBit(TJGdata& jg, const Tokens&, int32_t bit) { jg.w_Attr |= bit; }
@@ -385,7 +372,10 @@ struct TJGdata::TempLineRules {
     return {Num(jg, t, 2 * k - 1), Num(jg, t, 2 * k)};
   }
 
-  // The host's solids carry corners that may coincide; within 1e-12 they count as one.
+  // The host's solids carry corners that may coincide; two count as one when both coordinates
+  // differ by at most 1e-12, the host's own test. That is finer than the writers' 1e-10 on
+  // purpose: reading keeps every solid the host drew as the host drew it, while the writers'
+  // tolerance only decides what a tool may send back (ReduceSolid4).
   static bool SameCorner(Point p, Point q) {
     return std::fabs(p.x - q.x) <= 1e-12 && std::fabs(p.y - q.y) <= 1e-12;
   }
@@ -548,14 +538,14 @@ struct TJGdata::TempLineRules {
 // The word rules, in the order they are tried. Words are case-sensitive; "BL" is the only
 // upper-case one. A longer word comes before a shorter one it starts with ("lgn" before "lg",
 // "cn$" before "cn").
-const TJGdata::TempLineRules::Rule TJGdata::TempLineRules::kRules[] = {
+const TJGdata::ExchangeLineRules::Rule TJGdata::ExchangeLineRules::kRules[] = {
     Row(u"hk", E, AtLeast(2), ReadJikukaku),
     Row(u"hs", E, AtLeast(17), ReadScales),
     Row(u"hzs", E, AtLeast(3), ReadPaperSize),
-    Row(u"hcw", E, AtLeast(11), ReadTextTypes, After::Nothing, kWidth),
-    Row(u"hch", E, AtLeast(11), ReadTextTypes, After::Nothing, kHeight),
-    Row(u"hcd", E, AtLeast(11), ReadTextTypes, After::Nothing, kSpacing),
-    Row(u"hcc", E, AtLeast(11), ReadTextTypes, After::Nothing, kColour),
+    Row(u"hcw", E, AtLeast(11), ReadTextTypes, After::Nothing, kTypeWidth),
+    Row(u"hch", E, AtLeast(11), ReadTextTypes, After::Nothing, kTypeHeight),
+    Row(u"hcd", E, AtLeast(11), ReadTextTypes, After::Nothing, kTypeSpacing),
+    Row(u"hcc", E, AtLeast(11), ReadTextTypes, After::Nothing, kTypeColour),
     Row(u"bz", E, Any(), ReadZusun),
     Row(u"hn", E, AtLeast(5), ReadArea),
     Row(u"hrgb", E, AtLeast(9), ReadRGB),
@@ -605,7 +595,7 @@ const TJGdata::TempLineRules::Rule TJGdata::TempLineRules::kRules[] = {
     EntityRow<kJwwSolidO>(StoreOperands<kJwwSolidO>),
     EntityRow<kJwwSolidG>(StoreOperands<kJwwSolidG>),
 };
-const int32_t TJGdata::TempLineRules::kRuleCount = static_cast<int32_t>(std::size(kRules));
+const int32_t TJGdata::ExchangeLineRules::kRuleCount = static_cast<int32_t>(std::size(kRules));
 
 void TJGdata::ParseTempLine(std::u16string_view line) {
   if (!tokenizer_) tokenizer_ = std::make_unique<jww::LineTokenizer>();
@@ -615,7 +605,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   if (!tokenizer_->Token(0).empty() && readReport_.result == jww::ReadResult::Empty) {
     readReport_.result = jww::ReadResult::Read;
   }
-  TempLineRules::Interpret(*this, *tokenizer_);
+  ExchangeLineRules::Interpret(*this, *tokenizer_);
 }
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {

@@ -426,7 +426,7 @@ class SvgWriter {
   explicit SvgWriter(std::ostream& out) : out_(out) {}
 
   // `output` may be null: then only `drawing` is drawn.
-  bool Write(TJGdata& drawing, TJGdata* output, std::u16string_view title) {
+  bool Write(const TJGdata& drawing, const TJGdata* output, std::u16string_view title) {
     Extent extent;
     extent.IncludeEntities(drawing);
     if (output != nullptr) extent.IncludeEntities(*output);
@@ -667,7 +667,7 @@ class SvgWriter {
 
   // In index order, so that later entities lie on top as the host draws them; with `pick`,
   // only the entries whose value in it is `picked`.
-  void DrawEntities(TJGdata& jg, const std::vector<bool>* pick = nullptr, bool picked = true) {
+  void DrawEntities(const TJGdata& jg, const std::vector<bool>* pick = nullptr, bool picked = true) {
     jg_ = &jg;
     ForEachEntityAt(jg, [&](int32_t p, auto kind, const auto& e) {
       if (pick != nullptr && (*pick)[static_cast<std::size_t>(p)] != picked) return;
@@ -829,7 +829,7 @@ class SvgWriter {
   }
 
   XmlOut out_;
-  TJGdata* jg_ = nullptr;     // the drawing being drawn
+  const TJGdata* jg_ = nullptr;  // the drawing being drawn
   bool outputLayer_ = false;  // drawing a tool's output over its input
   double unit_ = 1;
   int decimals_ = 3;
@@ -867,11 +867,11 @@ void ReadToolOutput(const TJGdata& input, const std::u16string& path, TJGdata& o
   output.OpenTempFile(path);
 }
 
-bool WriteSvgDrawing(TJGdata& drawing, std::u16string_view title, std::ostream& out) {
+bool WriteSvgDrawing(const TJGdata& drawing, std::u16string_view title, std::ostream& out) {
   return SvgWriter(out).Write(drawing, nullptr, title);
 }
 
-bool WriteSvgDrawingOver(TJGdata& input, TJGdata& output, std::u16string_view title,
+bool WriteSvgDrawingOver(const TJGdata& input, const TJGdata& output, std::u16string_view title,
                          std::ostream& out) {
   return SvgWriter(out).Write(input, &output, title);
 }

@@ -24,9 +24,8 @@ void ReadToolOutput(const TJGdata& input, const std::u16string& path, TJGdata& o
 // `title` becomes the document's title. The document is written while it is produced, never
 // held whole: one pass over the entities measures the drawing, a second one draws it.
 // Characters that XML does not allow never reach the document. Returns false when writing to
-// `out` failed. `drawing` is not changed; it is taken as non-const only because the colour
-// lookup is a non-const member.
-bool WriteSvgDrawing(TJGdata& drawing, std::u16string_view title, std::ostream& out);
+// `out` failed.
+bool WriteSvgDrawing(const TJGdata& drawing, std::u16string_view title, std::ostream& out);
 
 // The same picture of `input` with the entities of `output` (read with ReadToolOutput) drawn
 // over it as the drawing looks after the host has added them; the view fits both. An output
@@ -34,7 +33,7 @@ bool WriteSvgDrawing(TJGdata& drawing, std::u16string_view title, std::ostream& 
 // carries) is drawn as the input draws it; only the new or changed ones are drawn in one
 // colour of their own, with wider strokes, on top. A legend in the top left corner gives
 // both looks and their counts. The indicated points are the input's.
-bool WriteSvgDrawingOver(TJGdata& input, TJGdata& output, std::u16string_view title,
+bool WriteSvgDrawingOver(const TJGdata& input, const TJGdata& output, std::u16string_view title,
                          std::ostream& out);
 
 }  // namespace tools
