@@ -10,6 +10,10 @@ target_compile_options(q820_compile_flags INTERFACE -Wall -Wextra
   # Reproducible outputs: no build or source folder is written into an object file (assertion
   # messages name files relative to the tree), whatever folder the tree is built in.
   -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+# The test command turns every warning into an error; a build by hand only warns.
+if(Q820_WARNINGS_AS_ERRORS)
+  target_compile_options(q820_compile_flags INTERFACE -Werror)
+endif()
 if(Q820_SANITIZE)
   target_compile_options(q820_compile_flags INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -479,7 +479,7 @@ bool ScaledDigits(double ax, SignificantDigits& result) {
   if (scaled >= 1e15) scaled = ax * kDoublePowersOfTen[static_cast<std::size_t>(--k)];
   // scaled lies in [10^14, 10^15), where adding 0.5 is exact: m is the nearest integer (a tie
   // fails the check below whichever way it goes), 10^15 when scaled rounds up to it.
-  auto m = static_cast<std::uint64_t>(scaled + 0.5);
+  auto m = static_cast<std::uint64_t>(scaled + 0.5);  // NOLINT(bugprone-incorrect-roundings)
   if (static_cast<double>(m) / kDoublePowersOfTen[static_cast<std::size_t>(k)] != ax) return false;
   int exponent = 14 - k;  // of the first of m's 15 digits
   if (m == 1'000'000'000'000'000) {

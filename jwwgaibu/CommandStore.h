@@ -158,8 +158,11 @@ class CommandStore::Slot : public CommandStore::Text {
   }
   Slot& operator=(const std::u16string& text) { return *this = std::u16string_view(text); }
   Slot& operator=(const char16_t* text) { return *this = std::u16string_view(text); }
-  // Copies another slot's command (not the reference): t_Mem[0] = t_Mem[1].
-  Slot& operator=(const Slot& other) { return *this = other.str(); }
+  // Copies another slot's command (not the reference): t_Mem[0] = t_Mem[1]. The text is
+  // copied out before the slot is set, so a slot set to itself keeps its command.
+  Slot& operator=(const Slot& other) {  // NOLINT(bugprone-unhandled-self-assignment)
+    return *this = other.str();
+  }
   Slot& operator=(const Text& other) { return *this = other.str(); }
 
  private:

@@ -5,7 +5,8 @@
 # folder, the cross-platform byte comparison, the fuzz targets for a bounded time and the
 # end-to-end runs of q820.exe.
 #
-#   bash scripts/test.sh            (build folders under ./build)
+#   bash scripts/test.sh            (every stage; build folders under ./build)
+#   bash scripts/test.sh native tidy (only the stages named; --list names them all)
 #   FUZZ_SECONDS=60 FUZZ_OTHER_SECONDS=20 bash scripts/test.sh   (reader, each other target)
 set -uo pipefail
 
@@ -15,13 +16,18 @@ jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-60}
 fuzz_other_seconds=${FUZZ_OTHER_SECONDS:-20}
 
-bash "$root/scripts/setup.sh" || { echo "setup failed"; exit 1; }
+chosen=("$@")
+listing=false
+[[ ${1:-} == --list ]] && listing=true
+$listing || bash "$root/scripts/setup.sh" || { echo "setup failed"; exit 1; }
 
 passed=0
 failed=0
 failures=()
-stage() {  # stage NAME COMMAND...: runs one stage and records its outcome
-  local name=$1; shift
+stage() {  # stage ID NAME COMMAND...: runs one stage, when chosen, and records its outcome
+  local id=$1 name=$2; shift 2
+  if $listing; then printf '%-10s %s\n' "$id" "$name"; return; fi
+  if ((${#chosen[@]})) && [[ " ${chosen[*]} " != *" $id "* ]]; then return; fi
   echo
   echo "=== $name ==="
   local start=$SECONDS
@@ -32,10 +38,15 @@ stage() {  # stage NAME COMMAND...: runs one stage and records its outcome
   fi
 }
 
+configure() {  # configure DIR CMAKE-ARGS...: warnings stop the build
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DQ820_WARNINGS_AS_ERRORS=ON "$@" \
+    >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
+}
+
 configure_build() {  # configure_build DIR CMAKE-ARGS...
   local dir=$1; shift
-  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >"$dir.configure.log" 2>&1 \
-    || { cat "$dir.configure.log"; return 1; }
+  configure "$dir" "$@" || return 1
   cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1 || { tail -n 60 "$dir.build.log"; return 1; }
 }
 
@@ -55,33 +66,33 @@ export WINEDEBUG=-all LANG=ja_JP.UTF-8
 export WINEPREFIX=${WINEPREFIX:-$(mktemp -d /tmp/q820-wine.XXXXXX)}
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts
 
-# The Windows test programs are CTest tests run through the toolchain's emulator (Wine); the
-# dialog's own test creates windows, so Wine gets a virtual X display.
-windows_tests() {
-  configure_build "$build/mingw" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" || return 1
-  (
-    source "$root/tests/e2e/wine-session.sh"
-    start_display "$build" || exit 1
-    trap '[[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null' EXIT
-    wineboot -i >/dev/null 2>&1
-    ctest --test-dir "$build/mingw" --output-on-failure -j "$jobs"
-  )
+# The batch runs and pictures of the build in DIR compared with the native build's.
+compare_with_native() {  # compare_with_native DIR
+  bash "$root/tests/app/batch_compare.sh" "$build/native/tools/q820-batch" "$1/tools/q820-batch.exe" &&
+    bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$1/tools/jwtool.exe"
 }
 
-# The 32-bit Windows build: its test programs, then the batch runs and pictures compared with
-# the Linux build's, under 32-bit Wine in a prefix of its own (as on 32-bit Windows).
-windows_x86_tests() {
-  configure_build "$build/mingw32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" || return 1
+# A Windows build with the MinGW toolchain for ARCH, and its test programs under Wine: CTest
+# runs them through the toolchain's emulator, and the dialog's own test creates windows, so
+# Wine gets a virtual X display. With `compare`, the batch runs and pictures follow.
+windows_build_tests() {  # windows_build_tests ARCH DIR [compare]
+  local arch=$1 dir=$2 compare=${3:-}
+  configure_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-$arch.cmake" || return 1
   (
-    export WINEPREFIX=$build/wine32 WINEARCH=win32
     source "$root/tests/e2e/wine-session.sh"
     start_display "$build" || exit 1
     trap '[[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null; wineserver -k 2>/dev/null' EXIT
     wineboot -i >/dev/null 2>&1
-    ctest --test-dir "$build/mingw32" --output-on-failure -j "$jobs" &&
-      bash "$root/tests/app/batch_compare.sh" "$build/native/tools/q820-batch" "$build/mingw32/tools/q820-batch.exe" &&
-      bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$build/mingw32/tools/jwtool.exe"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" || exit 1
+    [[ -z $compare ]] || compare_with_native "$dir"
   )
+}
+
+windows_tests() { windows_build_tests x86_64 "$build/mingw"; }
+
+# The 32-bit Windows build under 32-bit Wine, in a prefix of its own (as on 32-bit Windows).
+windows_x86_tests() {
+  WINEPREFIX=$build/wine32 WINEARCH=win32 windows_build_tests i686 "$build/mingw32" compare
 }
 
 # The release archives of the tested x64 and x86 builds, and again from builds in folders of
@@ -115,9 +126,22 @@ installed_package() {
       --program "$build/native/tools/q820-batch" --program "$build/native/tools/jwtool"
 }
 
-batch_compare() {
-  bash "$root/tests/app/batch_compare.sh" "$build/native/tools/q820-batch" "$build/mingw/tools/q820-batch.exe" &&
-    bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$build/mingw/tools/jwtool.exe"
+batch_compare() { compare_with_native "$build/mingw"; }
+
+# Every C++ file of the tree in the project's format (.clang-format).
+source_format() {
+  (cd "$root" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
+}
+
+# clang-tidy's checks (.clang-tidy) over the product code, warnings as errors.
+clang_tidy() {
+  configure "$build/tidy" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DQ820_BUILD_TESTS=OFF || return 1
+  local files
+  mapfile -t files < <(cd "$root" && git ls-files 'common/*.cpp' 'platform/*.cpp' \
+    'jwwgaibu/*.cpp' 'app/*.cpp' 'tools/*.cpp' | grep -v -e '/win32/' -e '^tools/[a-z]*/')
+  (cd "$root" && run-clang-tidy -quiet -j "$jobs" -p "$build/tidy" -warnings-as-errors='*' \
+    -header-filter="^$root/(common|platform|jwwgaibu|app|tools)/" "${files[@]}") \
+    >"$build/tidy.log" 2>&1 || { grep -E -A3 'warning:|error:' "$build/tidy.log" | head -n 80; return 1; }
 }
 
 fuzz_targets() {
@@ -129,15 +153,18 @@ end_to_end() {
 }
 
 mkdir -p "$build"
-stage "native tests" native_tests
-stage "sanitized tests (ASan+UBSan)" sanitized_tests
-stage "Windows tests under Wine" windows_tests
-stage "Windows x86 (32-bit) tests and batch runs under 32-bit Wine" windows_x86_tests
-stage "release archives reproducible (x64 and x86)" reproducible_release
-stage "jwwgaibu package: example tools built against the installed library and as a folder" installed_package
-stage "Linux and Windows batch runs and pictures byte-identical" batch_compare
-stage "fuzzing (reader ${fuzz_seconds} s, other targets ${fuzz_other_seconds} s each)" fuzz_targets
-stage "end-to-end q820.exe under Wine" end_to_end
+stage format "source format (clang-format)" source_format
+stage native "native tests" native_tests
+stage tidy "clang-tidy over the product code" clang_tidy
+stage asan "sanitized tests (ASan+UBSan)" sanitized_tests
+stage windows "Windows tests under Wine" windows_tests
+stage x86 "Windows x86 (32-bit) tests and batch runs under 32-bit Wine" windows_x86_tests
+stage release "release archives reproducible (x64 and x86)" reproducible_release
+stage package "jwwgaibu package: example tools built against the installed library and as a folder" installed_package
+stage compare "Linux and Windows batch runs and pictures byte-identical" batch_compare
+stage fuzz "fuzzing (reader ${fuzz_seconds} s, other targets ${fuzz_other_seconds} s each)" fuzz_targets
+stage e2e "end-to-end q820.exe under Wine" end_to_end
+$listing && exit 0
 
 wineserver -k >/dev/null 2>&1 || true
 echo

@@ -7,7 +7,8 @@
 #
 # Targets: reader (exchange file), settings (q731.dat), numbers (number conversions) and run
 # (the tool's whole run on both files). Each starts from its saved inputs (the same folders
-# CTest replays); the fuzzer works on a fresh copy, so the repository is never written.
+# CTest replays; the settings and run seeds are made from the q820-batch cases when the build
+# is configured); the fuzzer works on a fresh copy, so the repository is never written.
 # Exits non-zero when the build fails or a target finds a fault; the input is left in
 # BUILD_DIR/artifacts/TARGET for a regression case beside the target's saved inputs.
 set -euo pipefail
@@ -48,7 +49,7 @@ fuzz() {  # fuzz TARGET SECONDS RUNS SAVED-INPUT-FOLDER...: RUNS executions, or 
 }
 
 fuzz reader "$reader_seconds" "${FUZZ_READER_RUNS:-}" "$fixtures/exchange" "$fixtures/fuzz-regressions"
-fuzz settings "$other_seconds" "${FUZZ_OTHER_RUNS:-}" "$fixtures/fuzz/settings"
+fuzz settings "$other_seconds" "${FUZZ_OTHER_RUNS:-}" "$build/tests/fuzz/seeds/settings"
 fuzz numbers "$other_seconds" "${FUZZ_OTHER_RUNS:-}" "$fixtures/fuzz/numbers"
-fuzz run "$other_seconds" "${FUZZ_OTHER_RUNS:-}" "$fixtures/fuzz/run"
+fuzz run "$other_seconds" "${FUZZ_OTHER_RUNS:-}" "$build/tests/fuzz/seeds/run"
 exit $status
