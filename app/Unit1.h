@@ -1,6 +1,7 @@
 // The dimension tool's one form, as plain logic: its controls are small value objects and
 // everything that needs a screen goes through FormScreen, which the Win32 dialog implements
-// and which tests and q820-batch implement without one.
+// and which tests and q820-batch implement without one. TForm1's handlers and its run are in
+// Form.cpp (the dimension itself in DimensionRun.cpp), its settings file in SettingsFile.cpp.
 #pragma once
 
 #include <cstdint>
@@ -105,17 +106,29 @@ class TForm1 {
   // The exchange data of this run: created in FormShow, freed in FormClose.
   std::unique_ptr<TJGdata> JG;
 
-  // Controls, in tab order.
-  TComboBox ComboBox1, ComboBox2, ComboBox3;
-  TEdit Edit1, Edit2, Edit3, Edit4;
-  TComboBox ComboBox4;
-  TEdit Edit7, Edit8;
-  TCheckBox CheckBox1, CheckBox2;
-  TComboBox ComboBox5;
-  TRadioGroup RadioGroup1, RadioGroup2;
-  TCheckBox CheckBox3, CheckBox4;
-  TEdit Edit5, Edit6, Edit9;
-  TButton Button1, Button2;
+  // Controls, in tab order; lengths in paper mm unless a unit is named.
+  TComboBox ComboBox1;    // terminal mark at the start point
+  TComboBox ComboBox2;    // terminal mark at the end point
+  TComboBox ComboBox3;    // text type of the value
+  TEdit Edit1;            // scale of the point-marker terminal marks
+  TEdit Edit2;            // prefix of the value
+  TEdit Edit3;            // suffix of the value
+  TEdit Edit4;            // distance between the value and its underline
+  TComboBox ComboBox4;    // precision: the item index is the number of decimals
+  TEdit Edit7;            // stroke length of the line arrow
+  TEdit Edit8;            // stroke angle of the line arrow, degrees
+  TCheckBox CheckBox1;    // thousands separators in the value
+  TCheckBox CheckBox2;    // the unit appended to the value
+  TComboBox ComboBox5;    // rounding: round down, round up, round half up
+  TRadioGroup RadioGroup1;  // trailing zeros of the value: dropped, kept
+  TRadioGroup RadioGroup2;  // unit of the value: mm, m
+  TCheckBox CheckBox3;    // full-width value text
+  TCheckBox CheckBox4;    // a dimension entity instead of a line and a text
+  TEdit Edit5;            // gap between the measured point and the extension line
+  TEdit Edit6;            // overshoot of the extension lines past the dimension line
+  TEdit Edit9;            // extension of the dimension line beside a reverse arrow
+  TButton Button1;        // OK
+  TButton Button2;        // Cancel
   // Controls that take no input.
   TMemo Memo1;
   TLabel LabelM;
