@@ -3,10 +3,12 @@
 // and which tests and q820-batch implement without one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jwwgaibu/JwwGaibu.h"
@@ -29,9 +31,17 @@ struct TLabel {
 struct TEdit {
   ControlId Id;
   std::u16string Text;
-  int32_t MaxLength = 0;
+  int32_t MaxLength = 0;  // in UTF-16 units, as the edit control counts
   bool ImeOff = false;  // the input method is switched off for this field
 };
+
+// A field's text after its limit may have cut what was typed or pasted: the edit control
+// counts UTF-16 units and keeps the first half of a surrogate pair that does not fit whole,
+// so a text at the limit drops every half pair and never holds half a character. A text
+// below the limit is kept as it is (a pair typed as two key messages is half there for a
+// moment). `caret`, when given, is a position in `text` moved to the same place in the result.
+std::u16string TextCutAtLimit(std::u16string_view text, int32_t limit,
+                              std::size_t* caret = nullptr);
 
 struct TComboBox {  // a pure selection list
   ControlId Id;
