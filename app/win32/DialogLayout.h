@@ -17,6 +17,8 @@ inline constexpr int kClientHeight = 406;
 // Colours as 0x00BBGGRR, the layout of a Win32 COLORREF.
 inline constexpr uint32_t kFormColour = 0x00C0DCC0;  // red 192, green 220, blue 192
 inline constexpr uint32_t kMemoColour = 0x00F4EBBB;  // red 187, green 235, blue 244
+// The text on those two: dark whatever the system's colour scheme, since they are pale.
+inline constexpr uint32_t kFormTextColour = 0x00000000;
 
 struct Rect {
   int left, top, width, height;

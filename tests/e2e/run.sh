@@ -337,6 +337,34 @@ hidden_position_case() {  # NAME LEFT TOP
   else pass "$name"; fi
 }
 
+# A saved position with the dialog partly off the desktop: the whole dialog is moved the
+# shortest way onto it, so that OK and Cancel can be clicked; a position wholly inside is
+# kept exactly. OK (clicked, so the button must be on the screen) saves where it stood; every
+# other line as q820-batch writes it.
+position_case() {  # NAME LEFT TOP
+  local name=$1 folder expected dialog rc WIDTH HEIGHT border top want_left want_top
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder" "$2" "$3"
+  expected=$(expect_with_batch "$folder") || { fail "$name" "q820-batch refused the fixture"; return; }
+  launch "$folder"
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog on the desktop"; return; }
+  frame "$dialog"
+  HEIGHT=$((top + client_height + border))
+  want_left=$(($2 < 0 ? 0 : $2 + WIDTH > desktop_width ? desktop_width - WIDTH : $2))
+  want_top=$(($3 < 0 ? 0 : $3 + HEIGHT > desktop_height ? desktop_height - HEIGHT : $3))
+  screenshot "$(desktop)" "position-$name.png"
+  click "$dialog" "$ok_x" "$ok_y"
+  finish; rc=$?
+  mapfile -t saved < <(tail -c +4 "$folder/q731.dat" 2>/dev/null | tr -d '\r')
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif ! cmp -s "$folder/JWC_TEMP.TXT" "$expected/JWC_TEMP.TXT"; then fail "$name" "JWC_TEMP.TXT differs from q820-batch (OK not reached?)"
+  elif [[ ${saved[0]:-} != "$want_left" || ${saved[1]:-} != "$want_top" ]]; then
+    fail "$name" "saved at ${saved[0]:-?}, ${saved[1]:-?}; expected $want_left, $want_top for the ${WIDTH}x$HEIGHT window"
+  elif ! cmp -s <(tail -n +3 "$folder/q731.dat") <(tail -n +3 "$expected/q731.dat"); then fail "$name" "q731.dat differs from q820-batch after the position"
+  else pass "$name"; fi
+}
+
 # The host's launcher batch file, started from another folder (as cmd.exe does when it cannot
 # make a network folder current): it still finds q820.exe beside itself.
 launcher_case() {
@@ -530,9 +558,14 @@ ok_case ok_enter_cp932 cp932 enter
 ok_case ok_alt_y_utf8 utf8 alt_y
 ok_case ok_click_utf8 utf8 click
 ok_case ok_tab_enter_cp932 cp932 tab_enter
-# A saved position whose title bar shows is applied as it is, also partly off the screen.
+# A saved position wholly inside the desktop is applied as it is.
 ok_case ok_ordinary_position cp932 enter 300 200
-ok_case ok_partly_off_screen cp932 enter -200 100
+# Partly off the desktop: moved the shortest way so that all of the dialog shows.
+position_case position_inside 300 200
+position_case position_off_left -200 100
+position_case position_off_right_below 1200 900
+position_case position_off_left_above -400 -10
+position_case position_off_right 1030 100
 hidden_position_case hidden_far_right_below 30000 30000
 hidden_position_case hidden_far_left_above -30000 -30000
 hidden_position_case hidden_title_bar_above -200 -100
