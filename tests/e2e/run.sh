@@ -40,7 +40,7 @@ artifacts=$win_build/e2e-artifacts
 for file in "$exe" "$batch" "$inspector" "$holder"; do
   [[ -f $file ]] || { echo "run.sh: $file is missing; build both trees first" >&2; exit 2; }
 done
-for tool in wine wineserver xdotool import iconv cmp; do
+for tool in wine wineserver xdotool import convert iconv cmp; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is not installed" >&2; exit 2; }
 done
 
@@ -542,6 +542,52 @@ comma_locale_case() {
   else pass "$name"; fi
 }
 
+# set_colours NAME "R G B"...: system colours in the prefix for the next program started;
+# prints the earlier values in the same form, to be given back with set_colours again.
+set_colours() {
+  local key='HKCU\Control Panel\Colors' earlier
+  while (($# >= 2)); do
+    earlier=$(timeout 60 wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' |
+      awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print }')
+    printf '%s\n%s\n' "$1" "$earlier"
+    timeout 60 wine reg add "$key" /v "$1" /d "$2" /f >/dev/null 2>&1
+    shift 2
+  done
+  timeout 20 wineserver -k 2>/dev/null
+  timeout 20 wineserver -w 2>/dev/null
+  return 0
+}
+
+# A dark colour scheme set before the start (light text on dark windows and buttons, not the
+# high-contrast switch): the dialog keeps its pale colours with dark text, the fields and
+# buttons take the scheme's colours together. Every stroke of every text in a screenshot
+# must reach 4.5 : 1 against the background it stands on (the inspector's figures are kept).
+dark_scheme_case() {  # DPI
+  local name=dark_scheme_$1 folder dialog report rc earlier
+  set_dpi "$1"
+  mapfile -t earlier < <(set_colours Window '32 32 32' WindowText '255 255 255' \
+    ButtonFace '45 45 48' ButtonText '255 255 255' Menu '45 45 48' MenuText '255 255 255' \
+    Hilight '0 120 215' HilightText '255 255 255' GrayText '160 160 160')
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder"
+  launch "$folder"
+  if dialog=$(find_window "$Q820_TITLE"); then
+    screenshot "$dialog" "dialog-dark-${1}dpi.png"
+    convert "$artifacts/dialog-dark-${1}dpi.png" -type TrueColor "BMP3:$work/$name.bmp"
+    report=$(timeout 60 wine "$inspector" contrast "$Q820_TITLE" "$(winepath -w "$work/$name.bmp")" 2>/dev/null | tr -d '\r')
+    printf '%s\n' "$report" >"$artifacts/contrast-dark-${1}dpi.txt"
+    press "$dialog" Escape
+  fi
+  finish; rc=$?
+  set_colours "${earlier[@]}" >/dev/null
+  if [[ -z $dialog ]]; then fail "$name" "no dialog"
+  elif [[ $report != *"0 unreadable"* ]]; then
+    fail "$name" "$(tail -n1 <<<"$report") (contrast-dark-${1}dpi.txt)"
+  elif ((rc != 0)); then fail "$name" "exit code $rc"
+  else pass "$name (${report##*$'\n'})"; fi
+}
+
 # Only system DLLs: the program is one self-contained file (ADVAPI32 keeps a saved file's
 # access list).
 imports_case() {
@@ -582,14 +628,16 @@ locked_exchange_case
 held_exchange_case
 locked_folder_case
 # Tab stops 12 (CheckBox2), 17 (CheckBox4), 22 (Cancel) and 14 (RadioGroup1's first choice);
-# rows 26, 32, 45 and 29 of the layout table.
+# rows 26, 32, 46 and 29 of the layout table.
 arrow_case arrows_checkbox2 11 'Down Right Up Left' 'row 26 checkbox'
 arrow_case arrows_checkbox4 16 'Down Right Up Left' 'row 32 checkbox'
-arrow_case arrows_cancel 21 'Down Right Up Left' 'row 45 button'
+arrow_case arrows_cancel 21 'Down Right Up Left' 'row 46 button'
 arrow_case arrows_radio_group 13 'Right Right Down' 'row 29 radiogroup choice 1'
 for dpi in 96 120 144 192; do dpi_case "$dpi"; done
 set_dpi 96
 comma_locale_case
+dark_scheme_case 144
+dark_scheme_case 96
 
 echo "$passed passed, $failed failed"
 ((failed == 0))

@@ -48,6 +48,9 @@ struct Area {
   std::string name;
   RECT place;
   std::vector<RECT> covered;
+  // A group box's caption strip: the frame's top line crosses it and its sides run on below,
+  // so every stroke that reaches the strip's last row is frame (or text joined to it).
+  bool frameBelow = false;
 };
 
 inline RECT ClientPlace(HWND dialog, HWND child, bool clientOnly) {
@@ -64,16 +67,17 @@ inline RECT ClientPlace(HWND dialog, HWND child, bool clientOnly) {
 
 // Every text the dialog shows outside the drop-down lists and buttons: the labels and text
 // fields that hold a text, the captions of the check boxes and radio choices (right of their
-// box) and the upper half of the group boxes' captions (the frame's top line runs through
-// their middle).
+// box) and the caption strips of the group boxes.
 inline std::vector<Area> TextAreas(HWND dialog, int dpi) {
   std::vector<Area> areas;
   const int boxWidth = q820win::ScaleToDpi(15, dpi);
-  const int captionHalf = q820win::ScaleToDpi(6, dpi);
+  const int captionStrip = q820win::ScaleToDpi(18, dpi);
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     wchar_t windowClass[32] = L"";
     GetClassNameW(child, windowClass, 32);
-    if (GetWindowTextLengthW(child) == 0) continue;
+    RECT size{};
+    GetClientRect(child, &size);
+    if (GetWindowTextLengthW(child) == 0 || IsRectEmpty(&size)) continue;  // nothing shown
     char name[64];
     std::snprintf(name, sizeof name, "control %d", GetDlgCtrlID(child));
     const LONG_PTR type = GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK;
@@ -81,14 +85,15 @@ inline std::vector<Area> TextAreas(HWND dialog, int dpi) {
       areas.push_back({name, ClientPlace(dialog, child, true), {}});
     } else if (lstrcmpiW(windowClass, L"Button") == 0) {
       RECT place = ClientPlace(dialog, child, false);
+      const bool groupBox = type == BS_GROUPBOX;
       if (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON) {
         place.left += boxWidth;
-      } else if (type == BS_GROUPBOX) {
-        place.bottom = place.top + captionHalf;
+      } else if (groupBox) {
+        place.bottom = place.top + captionStrip;
       } else {
         continue;  // push buttons
       }
-      areas.push_back({name, place, {}});
+      areas.push_back({name, place, {}, groupBox});
     }
   }
   for (Area& area : areas) {
@@ -151,12 +156,14 @@ inline Finding Measure(const Image& image, const Area& area) {
     for (int x = left; x < right; ++x) {
       if (seen[index(x, y)] || !isText(x, y)) continue;
       double strongest = 0;
+      bool reachesLastRow = false;
       seen[index(x, y)] = true;
       pending.push_back({x, y});
       while (!pending.empty()) {
         const POINT p = pending.back();
         pending.pop_back();
         strongest = std::max(strongest, Contrast(image.At(p.x, p.y), finding.background));
+        reachesLastRow = reachesLastRow || p.y == bottom - 1;
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx) {
             const int nx = p.x + dx, ny = p.y + dy;
@@ -166,6 +173,7 @@ inline Finding Measure(const Image& image, const Area& area) {
             pending.push_back({nx, ny});
           }
       }
+      if (area.frameBelow && reachesLastRow) continue;
       ++finding.runs;
       finding.weakest = std::min(finding.weakest, strongest);
     }

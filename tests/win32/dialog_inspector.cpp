@@ -5,10 +5,10 @@
 //                                   to the window's dpi; exit 1 on a mismatch
 //   dialog_inspector focus TITLE    the control that has the keyboard focus:
 //                                   "row N KIND" or "row N radiogroup choice C"
-//   dialog_inspector contrast TITLE SHOT.bmp X Y
-//                                   the contrast of every text in a screenshot of the dialog
-//                                   (a 24-bit BMP whose pixel X, Y is the client area's top
-//                                   left corner); exit 1 when one is below 4.5 : 1
+//   dialog_inspector contrast TITLE SHOT.bmp
+//                                   the contrast of every text in a screenshot of the dialog's
+//                                   window, frame included (a 24-bit BMP); exit 1 when one is
+//                                   below 4.5 : 1
 //
 // Exit code 2: no visible window with that title. Fonts are not readable from another
 // process; dialog_window_test checks them inside one.
@@ -53,9 +53,9 @@ int PrintFocus(HWND dialog) {
   return 0;
 }
 
-// The dialog's client area from a 24-bit BMP screenshot (rows bottom-up, each padded to 4
-// bytes) in which it starts at `left`, `top`.
-bool ReadClientArea(const wchar_t* path, int left, int top, HWND dialog, text_contrast::Image& image) {
+// The dialog's client area from a 24-bit BMP screenshot of its window (rows bottom-up, each
+// padded to 4 bytes).
+bool ReadClientArea(const wchar_t* path, HWND dialog, text_contrast::Image& image) {
   FILE* in = _wfopen(path, L"rb");
   if (!in) return false;
   BITMAPFILEHEADER file{};
@@ -73,8 +73,12 @@ bool ReadClientArea(const wchar_t* path, int left, int top, HWND dialog, text_co
   const int width = info.biWidth, height = std::abs(info.biHeight);
   const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
   if (!headers || bytes.size() < stride * height) return false;
-  RECT client{};
+  RECT window{}, client{};
+  GetWindowRect(dialog, &window);
   GetClientRect(dialog, &client);
+  POINT origin{0, 0};
+  ClientToScreen(dialog, &origin);
+  const int left = origin.x - window.left, top = origin.y - window.top;
   image.width = std::min<int>(client.right, width - left);
   image.height = std::min<int>(client.bottom, height - top);
   if (image.width <= 0 || image.height <= 0) return false;
@@ -89,9 +93,9 @@ bool ReadClientArea(const wchar_t* path, int left, int top, HWND dialog, text_co
   return true;
 }
 
-int CheckContrast(HWND dialog, const wchar_t* shot, int left, int top) {
+int CheckContrast(HWND dialog, const wchar_t* shot) {
   text_contrast::Image image;
-  if (!ReadClientArea(shot, left, top, dialog, image)) {
+  if (!ReadClientArea(shot, dialog, image)) {
     std::fprintf(stderr, "dialog_inspector: cannot read the screenshot\n");
     return 2;
   }
@@ -110,8 +114,8 @@ int CheckContrast(HWND dialog, const wchar_t* shot, int left, int top) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3 && argc != 6) {
-    std::fprintf(stderr, "usage: dialog_inspector layout|focus TITLE | contrast TITLE SHOT X Y\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: dialog_inspector layout|focus TITLE | contrast TITLE SHOT\n");
     return 64;
   }
   layout_check::BecomeDpiAware();
@@ -123,8 +127,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argv[1];
   if (command == L"layout") return CheckLayout(dialog);
   if (command == L"focus") return PrintFocus(dialog);
-  if (command == L"contrast" && argc == 6)
-    return CheckContrast(dialog, argv[3], _wtoi(argv[4]), _wtoi(argv[5]));
+  if (command == L"contrast" && argc == 4) return CheckContrast(dialog, argv[3]);
   std::fprintf(stderr, "dialog_inspector: unknown command\n");
   return 64;
 }
