@@ -213,6 +213,7 @@ TForm1::TForm1(FormScreen& screen, std::function<std::u16string()> programFolder
       Label20{u"（点マーカ　線矢印を除く）"},
       Label21{u"寸法値の丸め"},
       Label22{u"図寸mm"},
+      MemoName{u"注意事項"},
       screen_(screen),
       programFolder_(std::move(programFolder)) {}
 

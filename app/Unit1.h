@@ -132,6 +132,8 @@ class TForm1 {
   TLabel Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10,
       Label11, Label12, Label13, Label14, Label15, Label16, Label17, Label18, Label19, Label20,
       Label21, Label22;
+  // The memo's name for screen readers; the dialog gives it no visible place.
+  TLabel MemoName;
 
   bool OkFlagForTesting() const { return OKflag; }
 

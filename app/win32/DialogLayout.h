@@ -74,9 +74,9 @@ struct LayoutRow {
 // Rows are created in this order, which makes it the tab order of the input controls
 // (ComboBox1 first, Button2 last) and the z-order. Screen readers name a text field or a
 // drop-down list after the nearest label before it in z-order, so a control's caption comes
-// just before it and its unit or note just after it; the memo follows a check box, which
-// gives it no caption.
-inline constexpr std::array<LayoutRow, 46> kLayout{{
+// just before it and its unit or note just after it. The memo has no caption on screen: its
+// name is a label of no size just before it.
+inline constexpr std::array<LayoutRow, 47> kLayout{{
     {&TForm1::Label6, Panel::Panel1, {8, 8, 30, 16}},
     {&TForm1::ComboBox1, Panel::Panel1, {48, 4, 81, 24}},
     {&TForm1::Label7, Panel::Panel1, {8, 32, 30, 16}},
@@ -110,6 +110,7 @@ inline constexpr std::array<LayoutRow, 46> kLayout{{
     {&TForm1::RadioGroup2, Panel::Panel1, {160, 184, 145, 41}},
     {&TForm1::CheckBox3, Panel::Panel1, {256, 232, 129, 17}},
     {&TForm1::CheckBox4, Panel::Panel1, {384, 232, 105, 17}},
+    {&TForm1::MemoName, Panel::Panel1, {312, 0, 0, 0}},
     {&TForm1::Memo1, Panel::Panel1, {312, 0, 177, 225}},
     {&TForm1::Label5, Panel::Panel1, {8, 280, 171, 16}},
     {&TForm1::Edit5, Panel::Panel1, {200, 276, 57, 24}},

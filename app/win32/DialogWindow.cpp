@@ -524,7 +524,9 @@ struct DialogWindow::ControlTraits<TLabel> {
   static void LayOut(const DialogWindow& dialog, const ControlWindow& control, const TLabel&,
                      Rect place, HFONT font) {
     PlaceChild(control.hwnd, place, font);
-    if (control.hwnd != dialog.statusLabel_) FitLabelWidth(control.hwnd, place.width);
+    // The status line keeps its full width; a label of no size (a name only) stays unseen.
+    if (control.hwnd != dialog.statusLabel_ && place.height > 0)
+      FitLabelWidth(control.hwnd, place.width);
   }
   static void Show(const ControlWindow& control, const TLabel& label) {
     SetText(control.hwnd, label.Caption);

@@ -141,6 +141,7 @@ TEST(FormConstructionTest, LabelsAndNotes) {
       {f.Label17, u"長さ"},            {f.Label18, u"図寸mm"},
       {f.Label19, u"°"},               {f.Label20, u"（点マーカ\u3000線矢印を除く）"},
       {f.Label21, u"寸法値の丸め"},    {f.Label22, u"図寸mm"},
+      {f.MemoName, u"注意事項"},
   };
   for (const auto& l : labels) EXPECT_EQ(Utf8(l.label.Caption), Utf8(l.caption));
 

@@ -190,7 +190,7 @@ TEST_F(DialogWindowTest, EveryFieldIsNamedByItsCaption) {
       {&TForm1::Edit5, L"計測点と寸法補助線の距離"},
       {&TForm1::Edit6, L"寸法補助線のはみ出し距離"},
       {&TForm1::Edit9, L"逆矢印の寸法はみだし距離"},
-      {&TForm1::Memo1, L""},  // the notes have no caption; their text speaks for them
+      {&TForm1::Memo1, L"注意事項"},  // from a label of no size
   };
   int fields = 0;
   for (HWND child = GetWindow(window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -551,7 +551,10 @@ std::vector<HWND> TextOnPanels(HWND dialog, HWND memo) {
     const bool label = lstrcmpiW(windowClass, L"Static") == 0;
     const bool choice = lstrcmpiW(windowClass, L"Button") == 0 &&
                         (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON);
-    if ((label || choice) && child != memo && !TextOf(child).empty()) windows.push_back(child);
+    RECT size{};
+    GetClientRect(child, &size);
+    const bool shown = !TextOf(child).empty() && !IsRectEmpty(&size);  // not the memo's name
+    if ((label || choice) && child != memo && shown) windows.push_back(child);
   }
   return windows;
 }
