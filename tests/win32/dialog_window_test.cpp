@@ -588,7 +588,7 @@ class HighContrastTest : public testing::Test {
   // from it, and every text of the dialog reaches 4.5 : 1 against the background it stands
   // on; the picture is kept as `name`.
   void ExpectColours(COLORREF panel, COLORREF panelText, COLORREF memo, COLORREF memoText,
-                     const char* name) {
+                     const char* name, int dpi = q820win::kLayoutDpi) {
     const HWND dialog = dialog_.Window();
     const Picture picture = TakePicture(dialog);
     SavePicture(picture, name);
@@ -609,7 +609,7 @@ class HighContrastTest : public testing::Test {
       for (int x = 0; x < picture.width; ++x) image.pixels.push_back(picture.At(x, y));
     double weakest = 1e9;
     for (const text_contrast::Finding& finding :
-         text_contrast::CheckDialog(dialog, layout_check::WindowDpi(dialog), image)) {
+         text_contrast::CheckDialog(dialog, dpi, image)) {
       EXPECT_TRUE(finding.Readable()) << name << ": " << text_contrast::Describe(finding);
       weakest = std::min(weakest, finding.weakest);
     }
@@ -633,6 +633,14 @@ TEST_F(HighContrastTest, TextStandsOutFromItsBackgroundInEveryScheme) {
   SwitchScheme(true, true);
   ExpectColours(RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255),
                 "dialog-high-contrast.bmp");
+  for (const int dpi : {144, 96}) {  // also at 150 % (the picture is kept), then back
+    RECT suggested{40, 40, 800, 700};
+    SendMessageW(dialog_.Window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    ExpectColours(RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255),
+                  dpi == 144 ? "dialog-high-contrast-144dpi.bmp" : "dialog-high-contrast.bmp",
+                  dpi);
+  }
   SwitchScheme(false, false);
   ExpectColours(q820win::kFormColour, dark, q820win::kMemoColour, dark,
                 "dialog-form-colours-again.bmp");
