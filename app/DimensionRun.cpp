@@ -154,13 +154,18 @@ void DrawDimension(DrawingSink& sink, const TJGdata& jg, const DimensionSettings
 
 }  // namespace
 
+bool DimensionIsFinite(const TJGdata& jg, const DimensionSettings& settings,
+                       const DimensionGeometry& g) {
+  FiniteCheck check;
+  DrawDimension(check, jg, settings, g);
+  return check.AllFinite();
+}
+
 DimensionRefusal QueueDimension(TJGdata& jg, const DimensionSettings& settings,
                                 const DimensionGeometry& g) {
   // Huge coordinates, scales or distances can overflow on the way; the host must never get
   // such a number (it would draw garbage or nothing of the dimension).
-  FiniteCheck check;
-  DrawDimension(check, jg, settings, g);
-  if (!check.AllFinite()) return DimensionRefusal::NotFinite;
+  if (!DimensionIsFinite(jg, settings, g)) return DimensionRefusal::NotFinite;
 
   jg.S_LGrp(jg.CurLGrp);
   jg.S_Lay(jg.CurLay);

@@ -68,6 +68,11 @@ struct DimensionGeometry {
 // that stops the run, if any; `geometry` is complete only when it returns None.
 DimensionRefusal MeasureDimension(const TJGdata& jg, DimensionGeometry& geometry);
 
+// True when every length and coordinate the dimension would write is finite, so that
+// QueueDimension queues it.
+bool DimensionIsFinite(const TJGdata& jg, const DimensionSettings& settings,
+                       const DimensionGeometry& geometry);
+
 // Queues the whole dimension into `jg`: the current attributes, the extension lines, the
 // dimension line and value (or one dimension entity), the leader, the underline, the
 // terminal marks, and finally the drawing's current text type again. Returns NotFinite,

@@ -62,6 +62,30 @@ std::u16string InBrackets(const std::u16string& name) {
   return text;
 }
 
+// A number typed into a text field: the setting it gives the run and the field's name as
+// its label shows it. In tab order.
+struct TypedNumber {
+  TEdit TForm1::*edit;
+  const char16_t* name;
+  double& (*setting)(DimensionSettings&);
+};
+const TypedNumber kTypedNumbers[] = {
+    {&TForm1::Edit1, u"端点倍率",
+     [](DimensionSettings& s) -> double& { return s.marks.markerScale; }},
+    {&TForm1::Edit4, u"寸法値と水平線との距離",
+     [](DimensionSettings& s) -> double& { return s.underlineDistance; }},
+    {&TForm1::Edit7, u"矢印の長さ",
+     [](DimensionSettings& s) -> double& { return s.marks.arrowLength; }},
+    {&TForm1::Edit8, u"矢印の角度",
+     [](DimensionSettings& s) -> double& { return s.marks.arrowAngle; }},
+    {&TForm1::Edit5, u"計測点と寸法補助線の距離",
+     [](DimensionSettings& s) -> double& { return s.extensionGap; }},
+    {&TForm1::Edit6, u"寸法補助線のはみ出し距離",
+     [](DimensionSettings& s) -> double& { return s.extensionOvershoot; }},
+    {&TForm1::Edit9, u"逆矢印の寸法はみだし距離",
+     [](DimensionSettings& s) -> double& { return s.marks.reverseExtension; }},
+};
+
 // The dimension run's settings from the controls; numbers with StrToFloatZ (0 for empty
 // or malformed text).
 DimensionSettings ReadDimensionSettings(const TForm1& form) {
@@ -80,20 +104,54 @@ DimensionSettings ReadDimensionSettings(const TForm1& form) {
 
   s.marks.startKind = form.ComboBox1.ItemIndex;
   s.marks.endKind = form.ComboBox2.ItemIndex;
-  s.marks.markerScale = StrToFloatZ(form.Edit1.Text);
-  s.marks.arrowLength = StrToFloatZ(form.Edit7.Text);
-  s.marks.arrowAngle = StrToFloatZ(form.Edit8.Text);
-  s.marks.reverseExtension = StrToFloatZ(form.Edit9.Text);
-
   s.dimensionEntity = form.CheckBox4.Checked;
-  s.underlineDistance = StrToFloatZ(form.Edit4.Text);
-  s.extensionGap = StrToFloatZ(form.Edit5.Text);
-  s.extensionOvershoot = StrToFloatZ(form.Edit6.Text);
+  for (const TypedNumber& number : kTypedNumbers)
+    number.setting(s) = StrToFloatZ((form.*number.edit).Text);
   return s;
 }
 
+// The typed number that keeps the dimension from being drawn (a length or coordinate would
+// come out infinite or not a number), or null when it can be drawn or when what stops it is
+// not typed: the drawing's own coordinates or scales, which the run refuses as before. Of
+// several, the first in tab order that fails when added to the others' defaults.
+const TypedNumber* NumberThatCannotBeDrawn(const TForm1& form) {
+  DimensionGeometry geometry;
+  if (!form.JG || MeasureDimension(*form.JG, geometry) != DimensionRefusal::None) return nullptr;
+  DimensionSettings typed = ReadDimensionSettings(form);
+  if (DimensionIsFinite(*form.JG, typed, geometry)) return nullptr;
+  DimensionSettings trial = typed;
+  DimensionSettings defaults;
+  for (const TypedNumber& number : kTypedNumbers) number.setting(trial) = number.setting(defaults);
+  if (!DimensionIsFinite(*form.JG, trial, geometry)) return nullptr;
+  for (const TypedNumber& number : kTypedNumbers) {
+    number.setting(trial) = number.setting(typed);
+    if (!DimensionIsFinite(*form.JG, trial, geometry)) return &number;
+  }
+  return nullptr;
+}
 
 }  // namespace
+
+std::u16string TextCutAtLimit(std::u16string_view text, int32_t limit, std::size_t* caret) {
+  if (static_cast<int64_t>(text.size()) < limit) return std::u16string(text);
+  // 1 a high surrogate, 2 a low one, 0 anything else (or past the end).
+  const auto kindAt = [&](std::size_t i) {
+    return i < text.size() ? SurrogateKind(text.substr(i)) : 0;
+  };
+  const std::size_t caretBefore = caret ? *caret : 0;
+  std::u16string kept;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int32_t kind = kindAt(i);
+    const bool halfPair = (kind == 1 && kindAt(i + 1) != 2) ||
+                          (kind == 2 && (i == 0 || kindAt(i - 1) != 1));
+    if (!halfPair) {
+      kept += text[i];
+    } else if (caret && i < caretBefore) {
+      --*caret;
+    }
+  }
+  return kept;
+}
 
 TForm1::TForm1(FormScreen& screen, std::function<std::u16string()> programFolder)
     : ComboBox1{.Id = ControlId::ComboBox1, .Items = kMarkKindItems, .ItemIndex = 0},
@@ -155,6 +213,7 @@ TForm1::TForm1(FormScreen& screen, std::function<std::u16string()> programFolder
       Label20{u"（点マーカ　線矢印を除く）"},
       Label21{u"寸法値の丸め"},
       Label22{u"図寸mm"},
+      MemoName{u"注意事項"},
       screen_(screen),
       programFolder_(std::move(programFolder)) {}
 
@@ -226,6 +285,14 @@ void TForm1::Button1Click() {
     if (check.passes) continue;
     screen_.ShowMessage(check.message);
     screen_.FocusControl(check.control);
+    return;
+  }
+  // The dimension is computed now, before anything is saved: a typed number that cannot
+  // give one is mended while the dialog is open, instead of a refusal saved with it.
+  if (const TypedNumber* hopeless = NumberThatCannotBeDrawn(*this)) {
+    screen_.ShowMessage(std::u16string(hopeless->name) +
+                        u"　の値では作図出来ませんので入力し直して下さい");
+    screen_.FocusControl((this->*hopeless->edit).Id);
     return;
   }
   OKflag = true;

@@ -4,10 +4,12 @@
 // Form.cpp (the dimension itself in DimensionRun.cpp), its settings file in SettingsFile.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jwwgaibu/JwwGaibu.h"
@@ -30,9 +32,17 @@ struct TLabel {
 struct TEdit {
   ControlId Id;
   std::u16string Text;
-  int32_t MaxLength = 0;
+  int32_t MaxLength = 0;  // in UTF-16 units, as the edit control counts
   bool ImeOff = false;  // the input method is switched off for this field
 };
+
+// A field's text after its limit may have cut what was typed or pasted: the edit control
+// counts UTF-16 units and keeps the first half of a surrogate pair that does not fit whole,
+// so a text at the limit drops every half pair and never holds half a character. A text
+// below the limit is kept as it is (a pair typed as two key messages is half there for a
+// moment). `caret`, when given, is a position in `text` moved to the same place in the result.
+std::u16string TextCutAtLimit(std::u16string_view text, int32_t limit,
+                              std::size_t* caret = nullptr);
 
 struct TComboBox {  // a pure selection list
   ControlId Id;
@@ -135,6 +145,8 @@ class TForm1 {
   TLabel Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10,
       Label11, Label12, Label13, Label14, Label15, Label16, Label17, Label18, Label19, Label20,
       Label21, Label22;
+  // The memo's name for screen readers; the dialog gives it no visible place.
+  TLabel MemoName;
 
   bool OkFlagForTesting() const { return OKflag; }
 

@@ -110,6 +110,7 @@ reproducible_release() {
       echo "same $(basename "$tested")/$file"
     done
     (cd "$tested/release" && sha256sum -c SHA256SUMS) || return 1
+    bash "$root/tests/release/user_files.sh" "$tested/release/"*.zip || return 1
   done
 }
 

@@ -88,16 +88,17 @@ int Run(const std::vector<std::u16string>& arguments) {
   if (arguments.size() != 2 || arguments[1].empty()) {
     platform::WriteStandardStream(
         platform::StandardStream::Error,
-        u"usage: q820-batch DIR\n"
-        u"exit codes: 0 done; 2 validation message; 3 refused to draw (settings saved);\n"
-        u"4 a file could not be written (wins over 3); 5 out of memory; 6 another run is\n"
-        u"working in DIR; 7 DIR/JWC_TEMP.TXT cannot be read; 64 usage error\n");
+        u"使い方: q820-batch フォルダ\n"
+        u"フォルダの JWC_TEMP.TXT と q731.dat で、ダイアログの OK を押したのと同じ処理をします。\n"
+        u"終了コード: 0 作図した; 2 入力を確かめるメッセージ; 3 作図しなかった（設定は保存）;\n"
+        u"4 ファイルに書き込めなかった（3 より優先）; 5 メモリ不足; 6 そのフォルダで別の処理が\n"
+        u"実行中; 7 フォルダの JWC_TEMP.TXT を読み込めない; 64 使い方の誤り\n");
     return kExitUsage;
   }
   std::error_code error;
   if (!std::filesystem::is_directory(std::filesystem::path(arguments[1]), error)) {
     platform::WriteStandardStream(platform::StandardStream::Error,
-                                  u"q820-batch: not a folder: " + arguments[1] + u"\n");
+                                  u"q820-batch: フォルダではありません: " + arguments[1] + u"\n");
     return kExitUsage;
   }
   const std::u16string folder = AsProgramFolder(arguments[1]);

@@ -17,6 +17,8 @@ inline constexpr int kClientHeight = 406;
 // Colours as 0x00BBGGRR, the layout of a Win32 COLORREF.
 inline constexpr uint32_t kFormColour = 0x00C0DCC0;  // red 192, green 220, blue 192
 inline constexpr uint32_t kMemoColour = 0x00F4EBBB;  // red 187, green 235, blue 244
+// The text on those two: dark whatever the system's colour scheme, since they are pale.
+inline constexpr uint32_t kFormTextColour = 0x00000000;
 
 struct Rect {
   int left, top, width, height;
@@ -72,9 +74,9 @@ struct LayoutRow {
 // Rows are created in this order, which makes it the tab order of the input controls
 // (ComboBox1 first, Button2 last) and the z-order. Screen readers name a text field or a
 // drop-down list after the nearest label before it in z-order, so a control's caption comes
-// just before it and its unit or note just after it; the memo follows a check box, which
-// gives it no caption.
-inline constexpr std::array<LayoutRow, 46> kLayout{{
+// just before it and its unit or note just after it. The memo has no caption on screen: its
+// name is a label of no size just before it.
+inline constexpr std::array<LayoutRow, 47> kLayout{{
     {&TForm1::Label6, Panel::Panel1, {8, 8, 30, 16}},
     {&TForm1::ComboBox1, Panel::Panel1, {48, 4, 81, 24}},
     {&TForm1::Label7, Panel::Panel1, {8, 32, 30, 16}},
@@ -108,6 +110,7 @@ inline constexpr std::array<LayoutRow, 46> kLayout{{
     {&TForm1::RadioGroup2, Panel::Panel1, {160, 184, 145, 41}},
     {&TForm1::CheckBox3, Panel::Panel1, {256, 232, 129, 17}},
     {&TForm1::CheckBox4, Panel::Panel1, {384, 232, 105, 17}},
+    {&TForm1::MemoName, Panel::Panel1, {312, 0, 0, 0}},
     {&TForm1::Memo1, Panel::Panel1, {312, 0, 177, 225}},
     {&TForm1::Label5, Panel::Panel1, {8, 280, 171, 16}},
     {&TForm1::Edit5, Panel::Panel1, {200, 276, 57, 24}},

@@ -182,6 +182,20 @@ void UpdateChoiceTabStops(const std::vector<HWND>& choices) {
   }
 }
 
+// After a change at the edit's limit: the control cut by UTF-16 units, so a surrogate pair
+// that did not fit whole may have left its first half; that half goes, the caret stays.
+void KeepWholeCharacters(HWND edit) {
+  const std::u16string text = TextOf(edit);
+  const auto limit = static_cast<int32_t>(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0));
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  std::size_t caret = end;
+  const std::u16string kept = TextCutAtLimit(text, limit, &caret);
+  if (kept.size() == text.size()) return;
+  SetText(edit, kept);
+  SendMessageW(edit, EM_SETSEL, caret, caret);
+}
+
 Rect ToRect(const RECT& rect) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
@@ -327,17 +341,16 @@ void DialogWindow::RepaintStatus() {
 
 void DialogWindow::MoveWindow(WindowPosition position) {
   if (!window_) return;
-  // A position saved with a monitor that is gone (or on a larger screen) would open the
-  // dialog where nobody sees it: then it goes onto the nearest monitor's work area instead.
+  // A position saved with a monitor that is gone, on a larger screen or partly off the
+  // screen would leave the dialog, or its buttons, out of reach: it is brought onto the
+  // nearest monitor's work area.
   RECT frame{};
   GetWindowRect(window_, &frame);
   POINT clientOrigin{0, 0};
   ClientToScreen(window_, &clientOrigin);
   Rect window{position.left, position.top, frame.right - frame.left, frame.bottom - frame.top};
-  const Rect titleBar{window.left, window.top, window.width,
-                      static_cast<int>(clientOrigin.y - frame.top)};
-  if (!TitleBarShows(titleBar, WorkAreas(), ScaleToDpi(kTitleBarGripWidth, dpi_)))
-    window = MovedInside(window, NearestWorkArea(window));
+  window = PlacedWindow(window, static_cast<int>(clientOrigin.y - frame.top), WorkAreas(),
+                        NearestWorkArea(window), ScaleToDpi(kTitleBarGripWidth, dpi_));
   SetWindowPos(window_, nullptr, window.left, window.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -386,6 +399,10 @@ LRESULT DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       if (LOWORD(wParam) == IDCANCEL) {  // Button2, Escape, Alt+N
         TakeFormValues();
         form_.Button2Click();
+        return 0;
+      }
+      if (HIWORD(wParam) == EN_CHANGE) {
+        KeepWholeCharacters(reinterpret_cast<HWND>(lParam));
         return 0;
       }
       if (HIWORD(wParam) == BN_CLICKED) {
@@ -454,15 +471,15 @@ LRESULT DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 bool DialogWindow::ChooseColours() {
-  // Under high contrast the user's scheme decides every colour: the panels take the button
-  // face, the memo the window colour, each with its own text colour. Otherwise the form's own
-  // colours, with the system's window text.
+  // Text and background always come from the same source. Under high contrast the user's
+  // scheme decides every colour: the panels take the button face, the memo the window
+  // colour, each with its own text colour. Otherwise the form's own pale colours with its own
+  // dark text: the system's text colour of a dark scheme would be light on them.
   const ColourScheme colours =
       highContrastOn_()
           ? ColourScheme{GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT),
                          GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)}
-          : ColourScheme{kFormColour, GetSysColor(COLOR_WINDOWTEXT), kMemoColour,
-                         GetSysColor(COLOR_WINDOWTEXT)};
+          : ColourScheme{kFormColour, kFormTextColour, kMemoColour, kFormTextColour};
   if (formBrush_ && colours == colours_) return false;
   colours_ = colours;
   for (HBRUSH brush : {formBrush_, memoBrush_})
@@ -507,7 +524,9 @@ struct DialogWindow::ControlTraits<TLabel> {
   static void LayOut(const DialogWindow& dialog, const ControlWindow& control, const TLabel&,
                      Rect place, HFONT font) {
     PlaceChild(control.hwnd, place, font);
-    if (control.hwnd != dialog.statusLabel_) FitLabelWidth(control.hwnd, place.width);
+    // The status line keeps its full width; a label of no size (a name only) stays unseen.
+    if (control.hwnd != dialog.statusLabel_ && place.height > 0)
+      FitLabelWidth(control.hwnd, place.width);
   }
   static void Show(const ControlWindow& control, const TLabel& label) {
     SetText(control.hwnd, label.Caption);

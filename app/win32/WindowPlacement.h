@@ -1,5 +1,5 @@
-// Where the dialog opens when the saved position would hide it: the rules on plain
-// rectangles (screen pixels), apart from the window so that they can be tested as a table.
+// Where the dialog opens for a saved position: the rules on plain rectangles (screen pixels),
+// apart from the window so that they can be tested as a table.
 #pragma once
 
 #include <algorithm>
@@ -37,6 +37,21 @@ inline Rect MovedInside(Rect window, Rect workArea) {
   const int top = std::max(workArea.top,
                            std::min(window.top, workArea.top + workArea.height - window.height));
   return {left, top, window.width, window.height};
+}
+
+// The place for `window` at its saved position. When it fits on `nearestWorkArea` (the work
+// area of the monitor nearest to it) it is moved the shortest way so that all of it lies
+// there, and OK and Cancel can be reached; a place already inside is kept exactly. A window
+// larger than that work area keeps its place while `titleBarHeight` of its top shows on one
+// of `workAreas` (see TitleBarShows), else it goes onto the nearest work area.
+inline Rect PlacedWindow(Rect window, int titleBarHeight, const std::vector<Rect>& workAreas,
+                         Rect nearestWorkArea, int gripWidth) {
+  const bool fits =
+      window.width <= nearestWorkArea.width && window.height <= nearestWorkArea.height;
+  const Rect titleBar{window.left, window.top, window.width, titleBarHeight};
+  if (fits || !TitleBarShows(titleBar, workAreas, gripWidth))
+    return MovedInside(window, nearestWorkArea);
+  return window;
 }
 
 }  // namespace q820win

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <future>
 #include <string>
 #include <thread>
@@ -49,6 +50,35 @@ TEST(FormConstructionTest, TextFieldsCarryDefaultsLimitsAndInputMethod) {
     EXPECT_EQ(field.edit.MaxLength, field.maxLength);
     EXPECT_EQ(field.edit.ImeOff, field.imeOff);
   }
+}
+
+// A limit of 4 units and 𠮷 (a surrogate pair, U+20BB7) at each place around it: a pair the
+// cut split loses its half, a whole pair stays, and a text below the limit is left alone.
+TEST(FieldLimitTest, ACutNeverLeavesHalfAPair) {
+  const std::u16string pair = u"\U00020BB7";
+  const char16_t high = pair[0], low = pair[1];
+  const struct {
+    std::u16string text;
+    std::u16string kept;
+  } cases[] = {
+      {u"ab" + pair, u"ab" + pair},                      // the pair ends at the limit
+      {u"abc" + std::u16string(1, high), u"abc"},        // cut after its first half
+      {u"abcd", u"abcd"},                                // the pair fell behind the limit
+      {u"a" + std::u16string(1, high) + u"bc", u"abc"},  // cut inside, pasted before text
+      {std::u16string(1, low) + u"abc", u"abc"},         // a second half with no first
+      {pair + pair, pair + pair},
+      {u"ab" + std::u16string(1, high), u"ab" + std::u16string(1, high)},  // below the limit
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextCutAtLimit(c.text, 4), c.kept) << Utf8(c.text);
+  }
+  // The caret after a pasted half stays after the text that was pasted.
+  std::size_t caret = 2;
+  EXPECT_EQ(TextCutAtLimit(u"a" + std::u16string(1, high) + u"bc", 4, &caret), u"abc");
+  EXPECT_EQ(caret, 1u);
+  caret = 4;
+  EXPECT_EQ(TextCutAtLimit(u"abc" + std::u16string(1, high), 4, &caret), u"abc");
+  EXPECT_EQ(caret, 3u);
 }
 
 TEST(FormConstructionTest, ListsChecksAndButtons) {
@@ -111,6 +141,7 @@ TEST(FormConstructionTest, LabelsAndNotes) {
       {f.Label17, u"長さ"},            {f.Label18, u"図寸mm"},
       {f.Label19, u"°"},               {f.Label20, u"（点マーカ\u3000線矢印を除く）"},
       {f.Label21, u"寸法値の丸め"},    {f.Label22, u"図寸mm"},
+      {f.MemoName, u"注意事項"},
   };
   for (const auto& l : labels) EXPECT_EQ(Utf8(l.label.Caption), Utf8(l.caption));
 
@@ -283,6 +314,78 @@ TEST_F(ValidationTest, OnlyTheFirstFailingCheckSpeaksUntilItIsMended) {
   EXPECT_EQ(h.screen.closeCount, 1);
 }
 
+// A typed number that cannot give a dimension (some length or coordinate overflows) is
+// caught at OK: its field is named and focused, the dialog stays open, nothing is written.
+// Of several such fields the first in tab order speaks; a number the drawing does not use
+// (the reverse-arrow extension when the marks stay inside, a gap that leaves the extension
+// lines out) passes.
+TEST(OkCheckTest, ATypedNumberThatCannotGiveADimensionKeepsTheDialogOpen) {
+  const std::string exchange = CrLfFile({"hs 100 100 100 100 100 100 100 100 100 100 100 100 "
+                                         "100 100 100 100",
+                                         "hp2 -800 600", "hp3 -1500 2500", "0 0 3000 4000"});
+  const auto text = [](TEdit TForm1::*edit, const char16_t* value) {
+    return [edit, value](TForm1& f) { (f.*edit).Text = value; };
+  };
+  const auto message = [](const char* name) {
+    return std::string(name) + "\u3000の値では作図出来ませんので入力し直して下さい";
+  };
+  const ValidationCase cases[] = {
+      {"underline distance 1e308", text(&TForm1::Edit4, u"1e308"), "寸法値と水平線との距離",
+       ControlId::Edit4},
+      {"underline distance -1e308", text(&TForm1::Edit4, u"-1e308"), "寸法値と水平線との距離",
+       ControlId::Edit4},
+      {"underline distance 1e306 at scale 100", text(&TForm1::Edit4, u"1e306"),
+       "寸法値と水平線との距離", ControlId::Edit4},
+      // A gap wider than the dimension line is far only leaves the extension lines out.
+      {"gap 1e308", text(&TForm1::Edit5, u"1e308"), nullptr, {}},
+      {"overshoot 1e308", text(&TForm1::Edit6, u"1e308"), "寸法補助線のはみ出し距離",
+       ControlId::Edit6},
+      // The scale only decides whether a point marker stands outside; no length comes of it.
+      {"marker scale 1e308 on a point marker",
+       [](TForm1& f) { f.ComboBox1.ItemIndex = 1; f.Edit1.Text = u"1e308"; }, nullptr, {}},
+      {"reverse extension 1e308, marks inside", text(&TForm1::Edit9, u"1e308"), nullptr, {}},
+      {"reverse extension 1e308, marks flipped",
+       [](TForm1& f) { f.Edit7.Text = u"1000"; f.Edit9.Text = u"1e308"; },
+       "逆矢印の寸法はみだし距離", ControlId::Edit9},
+      {"underline distance and overshoot: the first in tab order speaks, then the other",
+       [](TForm1& f) { f.Edit6.Text = u"1e308"; f.Edit4.Text = u"1e308"; },
+       "寸法値と水平線との距離", ControlId::Edit4},
+  };
+  for (const ValidationCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormHarness h;
+    h.Show(exchange);
+    h.form.ComboBox3.ItemIndex = 3;
+    c.change(h.form);
+    h.form.Button1Click();
+    if (c.message == nullptr) {
+      EXPECT_TRUE(h.screen.messages.empty());
+      EXPECT_TRUE(h.form.OkFlagForTesting());
+      EXPECT_TRUE(h.screen.confirmations.empty());
+      EXPECT_TRUE(h.folder.Exists("q731.dat"));
+      continue;
+    }
+    ASSERT_EQ(h.screen.messages.size(), 1u);
+    EXPECT_EQ(Utf8(h.screen.messages[0]), message(c.message));
+    EXPECT_EQ(h.screen.focused, std::vector<ControlId>{c.focus});
+    EXPECT_FALSE(h.form.OkFlagForTesting());
+    EXPECT_EQ(h.screen.closeCount, 0);
+    EXPECT_EQ(h.folder.Read("JWC_TEMP.TXT"), exchange);
+    EXPECT_FALSE(h.folder.Exists("q731.dat"));
+    // Each field named is mended in turn; then OK goes through.
+    const std::map<ControlId, TEdit TForm1::*> edits = {
+        {ControlId::Edit1, &TForm1::Edit1}, {ControlId::Edit4, &TForm1::Edit4},
+        {ControlId::Edit5, &TForm1::Edit5}, {ControlId::Edit6, &TForm1::Edit6},
+        {ControlId::Edit9, &TForm1::Edit9}};
+    for (int round = 0; round < 3 && !h.form.OkFlagForTesting(); ++round) {
+      (h.form.*edits.at(h.screen.focused.back())).Text = u"1";
+      h.form.Button1Click();
+    }
+    EXPECT_TRUE(h.form.OkFlagForTesting());
+    EXPECT_TRUE(h.folder.Exists("q731.dat"));
+  }
+}
+
 TEST(FormCloseTest, CancelAndClosingWithoutOkWriteNothing) {
   const std::string settings = apptest::Utf8BomFile({"120", "80"});
   const std::function<void(FormHarness&)> closes[] = {
@@ -331,8 +434,9 @@ TEST(FormCloseTest, RefusalLeavesTheExchangeFileButSavesTheSettings) {
       {"line the writer would drop as one point", CrLfFile({"hp2 0 10", "0 0 9e-11 9e-11"}),
        "寸法が「0」になりますので作図出来ません"},
       {"length beyond the doubles", CrLfFile({"hp2 0 10", "-1.7e308 0 1.7e308 0"}), notFinite},
-      {"underline distance 1e308", CrLfFile({"hp2 0 10", "hp3 5 5", "0 0 10 0"}), notFinite,
-       u"1e308"},
+      // The host's line stops it whatever is typed: the run refuses, the dialog let it close.
+      {"underline distance 1e308 on a line beyond the doubles",
+       CrLfFile({"hp2 0 10", "hp3 5 5", "-1.7e308 0 1.7e308 0"}), notFinite, u"1e308"},
       {"group scale 1e308",
        CrLfFile({"hs 1e308 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", "hp2 -800 600", "0 0 3000 4000"}),
        notFinite},

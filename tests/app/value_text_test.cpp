@@ -27,6 +27,12 @@ TEST_F(ValueTextTest, TextFollowsPrecisionRoundingUnitAndFormatting) {
   const ValueCase cases[] = {
       {1234.5678, "none", [](ValueTextSettings&) {}, u"1234.568"},
       {1234.5678, "truncate", [](ValueTextSettings& s) { s.roundingMode = 0; }, u"1234.567"},
+      // Rounding up adds 0.9 of the last decimal: a remainder of 0.1 of it, which the double
+      // holds a little below 0.1, is not rounded up; one above 0.1 is (as the guide says).
+      {1234.5671, "round up, remainder 0.1", [](ValueTextSettings& s) { s.roundingMode = 1; },
+       u"1234.567"},
+      {1234.56711, "round up, remainder 0.11", [](ValueTextSettings& s) { s.roundingMode = 1; },
+       u"1234.568"},
       {1234.5678, "separators", [](ValueTextSettings& s) { s.thousandsSeparators = true; },
        u"1,234.568"},
       {1234.5, "2 decimals", [](ValueTextSettings& s) { s.decimals = 2; }, u"1234.5"},

@@ -40,7 +40,7 @@ artifacts=$win_build/e2e-artifacts
 for file in "$exe" "$batch" "$inspector" "$holder"; do
   [[ -f $file ]] || { echo "run.sh: $file is missing; build both trees first" >&2; exit 2; }
 done
-for tool in wine wineserver xdotool import iconv cmp; do
+for tool in wine wineserver xdotool import convert iconv cmp; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is not installed" >&2; exit 2; }
 done
 
@@ -337,6 +337,34 @@ hidden_position_case() {  # NAME LEFT TOP
   else pass "$name"; fi
 }
 
+# A saved position with the dialog partly off the desktop: the whole dialog is moved the
+# shortest way onto it, so that OK and Cancel can be clicked; a position wholly inside is
+# kept exactly. OK (clicked, so the button must be on the screen) saves where it stood; every
+# other line as q820-batch writes it.
+position_case() {  # NAME LEFT TOP
+  local name=$1 folder expected dialog rc WIDTH HEIGHT border top want_left want_top
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder" "$2" "$3"
+  expected=$(expect_with_batch "$folder") || { fail "$name" "q820-batch refused the fixture"; return; }
+  launch "$folder"
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog on the desktop"; return; }
+  frame "$dialog"
+  HEIGHT=$((top + client_height + border))
+  want_left=$(($2 < 0 ? 0 : $2 + WIDTH > desktop_width ? desktop_width - WIDTH : $2))
+  want_top=$(($3 < 0 ? 0 : $3 + HEIGHT > desktop_height ? desktop_height - HEIGHT : $3))
+  screenshot "$(desktop)" "position-$name.png"
+  click "$dialog" "$ok_x" "$ok_y"
+  finish; rc=$?
+  mapfile -t saved < <(tail -c +4 "$folder/q731.dat" 2>/dev/null | tr -d '\r')
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif ! cmp -s "$folder/JWC_TEMP.TXT" "$expected/JWC_TEMP.TXT"; then fail "$name" "JWC_TEMP.TXT differs from q820-batch (OK not reached?)"
+  elif [[ ${saved[0]:-} != "$want_left" || ${saved[1]:-} != "$want_top" ]]; then
+    fail "$name" "saved at ${saved[0]:-?}, ${saved[1]:-?}; expected $want_left, $want_top for the ${WIDTH}x$HEIGHT window"
+  elif ! cmp -s <(tail -n +3 "$folder/q731.dat") <(tail -n +3 "$expected/q731.dat"); then fail "$name" "q731.dat differs from q820-batch after the position"
+  else pass "$name"; fi
+}
+
 # The host's launcher batch file, started from another folder (as cmd.exe does when it cannot
 # make a network folder current): it still finds q820.exe beside itself.
 launcher_case() {
@@ -514,6 +542,52 @@ comma_locale_case() {
   else pass "$name"; fi
 }
 
+# set_colours NAME "R G B"...: system colours in the prefix for the next program started;
+# prints the earlier values in the same form, to be given back with set_colours again.
+set_colours() {
+  local key='HKCU\Control Panel\Colors' earlier
+  while (($# >= 2)); do
+    earlier=$(timeout 60 wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' |
+      awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print }')
+    printf '%s\n%s\n' "$1" "$earlier"
+    timeout 60 wine reg add "$key" /v "$1" /d "$2" /f >/dev/null 2>&1
+    shift 2
+  done
+  timeout 20 wineserver -k 2>/dev/null
+  timeout 20 wineserver -w 2>/dev/null
+  return 0
+}
+
+# A dark colour scheme set before the start (light text on dark windows and buttons, not the
+# high-contrast switch): the dialog keeps its pale colours with dark text, the fields and
+# buttons take the scheme's colours together. Every stroke of every text in a screenshot
+# must reach 4.5 : 1 against the background it stands on (the inspector's figures are kept).
+dark_scheme_case() {  # DPI
+  local name=dark_scheme_$1 folder dialog report rc earlier
+  set_dpi "$1"
+  mapfile -t earlier < <(set_colours Window '32 32 32' WindowText '255 255 255' \
+    ButtonFace '45 45 48' ButtonText '255 255 255' Menu '45 45 48' MenuText '255 255 255' \
+    Hilight '0 120 215' HilightText '255 255 255' GrayText '160 160 160')
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder"
+  launch "$folder"
+  if dialog=$(find_window "$Q820_TITLE"); then
+    screenshot "$dialog" "dialog-dark-${1}dpi.png"
+    convert "$artifacts/dialog-dark-${1}dpi.png" -type TrueColor "BMP3:$work/$name.bmp"
+    report=$(timeout 60 wine "$inspector" contrast "$Q820_TITLE" "$(winepath -w "$work/$name.bmp")" 2>/dev/null | tr -d '\r')
+    printf '%s\n' "$report" >"$artifacts/contrast-dark-${1}dpi.txt"
+    press "$dialog" Escape
+  fi
+  finish; rc=$?
+  set_colours "${earlier[@]}" >/dev/null
+  if [[ -z $dialog ]]; then fail "$name" "no dialog"
+  elif [[ $report != *"0 unreadable"* ]]; then
+    fail "$name" "$(tail -n1 <<<"$report") (contrast-dark-${1}dpi.txt)"
+  elif ((rc != 0)); then fail "$name" "exit code $rc"
+  else pass "$name (${report##*$'\n'})"; fi
+}
+
 # Only system DLLs: the program is one self-contained file (ADVAPI32 keeps a saved file's
 # access list).
 imports_case() {
@@ -530,9 +604,14 @@ ok_case ok_enter_cp932 cp932 enter
 ok_case ok_alt_y_utf8 utf8 alt_y
 ok_case ok_click_utf8 utf8 click
 ok_case ok_tab_enter_cp932 cp932 tab_enter
-# A saved position whose title bar shows is applied as it is, also partly off the screen.
+# A saved position wholly inside the desktop is applied as it is.
 ok_case ok_ordinary_position cp932 enter 300 200
-ok_case ok_partly_off_screen cp932 enter -200 100
+# Partly off the desktop: moved the shortest way so that all of the dialog shows.
+position_case position_inside 300 200
+position_case position_off_left -200 100
+position_case position_off_right_below 1200 900
+position_case position_off_left_above -400 -10
+position_case position_off_right 1030 100
 hidden_position_case hidden_far_right_below 30000 30000
 hidden_position_case hidden_far_left_above -30000 -30000
 hidden_position_case hidden_title_bar_above -200 -100
@@ -549,14 +628,16 @@ locked_exchange_case
 held_exchange_case
 locked_folder_case
 # Tab stops 12 (CheckBox2), 17 (CheckBox4), 22 (Cancel) and 14 (RadioGroup1's first choice);
-# rows 26, 32, 45 and 29 of the layout table.
+# rows 26, 32, 46 and 29 of the layout table.
 arrow_case arrows_checkbox2 11 'Down Right Up Left' 'row 26 checkbox'
 arrow_case arrows_checkbox4 16 'Down Right Up Left' 'row 32 checkbox'
-arrow_case arrows_cancel 21 'Down Right Up Left' 'row 45 button'
+arrow_case arrows_cancel 21 'Down Right Up Left' 'row 46 button'
 arrow_case arrows_radio_group 13 'Right Right Down' 'row 29 radiogroup choice 1'
 for dpi in 96 120 144 192; do dpi_case "$dpi"; done
 set_dpi 96
 comma_locale_case
+dark_scheme_case 144
+dark_scheme_case 96
 
 echo "$passed passed, $failed failed"
 ((failed == 0))

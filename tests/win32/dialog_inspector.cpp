@@ -5,15 +5,23 @@
 //                                   to the window's dpi; exit 1 on a mismatch
 //   dialog_inspector focus TITLE    the control that has the keyboard focus:
 //                                   "row N KIND" or "row N radiogroup choice C"
+//   dialog_inspector contrast TITLE SHOT.bmp
+//                                   the contrast of every text in a screenshot of the dialog's
+//                                   window, frame included (a 24-bit BMP); exit 1 when one is
+//                                   below 4.5 : 1
 //
 // Exit code 2: no visible window with that title. Fonts are not readable from another
 // process; dialog_window_test checks them inside one.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <string>
 
 #include "tests/win32/LayoutCheck.h"
+#include "tests/win32/TextContrast.h"
 
 namespace {
 
@@ -45,11 +53,69 @@ int PrintFocus(HWND dialog) {
   return 0;
 }
 
+// The dialog's client area from a 24-bit BMP screenshot of its window (rows bottom-up, each
+// padded to 4 bytes).
+bool ReadClientArea(const wchar_t* path, HWND dialog, text_contrast::Image& image) {
+  FILE* in = _wfopen(path, L"rb");
+  if (!in) return false;
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  const bool headers = std::fread(&file, sizeof file, 1, in) == 1 &&
+                       std::fread(&info, sizeof info, 1, in) == 1 && file.bfType == 0x4D42 &&
+                       info.biBitCount == 24 && info.biCompression == BI_RGB;
+  std::vector<unsigned char> bytes;
+  if (headers) {
+    bytes.resize(file.bfSize > file.bfOffBits ? file.bfSize - file.bfOffBits : 0);
+    std::fseek(in, static_cast<long>(file.bfOffBits), SEEK_SET);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+  }
+  std::fclose(in);
+  const int width = info.biWidth, height = std::abs(info.biHeight);
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+  if (!headers || bytes.size() < stride * height) return false;
+  RECT window{}, client{};
+  GetWindowRect(dialog, &window);
+  GetClientRect(dialog, &client);
+  POINT origin{0, 0};
+  ClientToScreen(dialog, &origin);
+  const int left = origin.x - window.left, top = origin.y - window.top;
+  image.width = std::min<int>(client.right, width - left);
+  image.height = std::min<int>(client.bottom, height - top);
+  if (image.width <= 0 || image.height <= 0) return false;
+  image.pixels.clear();
+  for (int y = 0; y < image.height; ++y) {
+    const int row = info.biHeight > 0 ? height - 1 - (top + y) : top + y;
+    for (int x = 0; x < image.width; ++x) {
+      const unsigned char* p = &bytes[row * stride + (left + x) * 3];
+      image.pixels.push_back(RGB(p[2], p[1], p[0]));
+    }
+  }
+  return true;
+}
+
+int CheckContrast(HWND dialog, const wchar_t* shot) {
+  text_contrast::Image image;
+  if (!ReadClientArea(shot, dialog, image)) {
+    std::fprintf(stderr, "dialog_inspector: cannot read the screenshot\n");
+    return 2;
+  }
+  int unreadable = 0;
+  double weakest = 1e9;
+  for (const text_contrast::Finding& finding :
+       text_contrast::CheckDialog(dialog, layout_check::WindowDpi(dialog), image)) {
+    std::printf("%s\n", text_contrast::Describe(finding).c_str());
+    if (!finding.Readable()) ++unreadable;
+    weakest = std::min(weakest, finding.weakest);
+  }
+  std::printf("%d unreadable, weakest %.2f\n", unreadable, weakest);
+  return unreadable ? 1 : 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: dialog_inspector layout|focus TITLE\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: dialog_inspector layout|focus TITLE | contrast TITLE SHOT\n");
     return 64;
   }
   layout_check::BecomeDpiAware();
@@ -61,6 +127,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argv[1];
   if (command == L"layout") return CheckLayout(dialog);
   if (command == L"focus") return PrintFocus(dialog);
+  if (command == L"contrast" && argc == 4) return CheckContrast(dialog, argv[3]);
   std::fprintf(stderr, "dialog_inspector: unknown command\n");
   return 64;
 }

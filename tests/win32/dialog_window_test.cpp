@@ -22,6 +22,7 @@
 #include "app/win32/WindowPlacement.h"
 #include "platform/FileSystem.h"
 #include "tests/win32/LayoutCheck.h"
+#include "tests/win32/TextContrast.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ TEST_F(DialogWindowTest, EveryFieldIsNamedByItsCaption) {
       {&TForm1::Edit5, L"計測点と寸法補助線の距離"},
       {&TForm1::Edit6, L"寸法補助線のはみ出し距離"},
       {&TForm1::Edit9, L"逆矢印の寸法はみだし距離"},
-      {&TForm1::Memo1, L""},  // the notes have no caption; their text speaks for them
+      {&TForm1::Memo1, L"注意事項"},  // from a label of no size
   };
   int fields = 0;
   for (HWND child = GetWindow(window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -203,6 +204,45 @@ TEST_F(DialogWindowTest, EveryFieldIsNamedByItsCaption) {
     EXPECT_TRUE(AccessibleName(ControlWindow(window(), expected.field)) == expected.name)
         << "row " << row;
   }
+}
+
+// Pasting 𠮷 (a surrogate pair) where the field's limit falls before, inside or after it:
+// the field keeps the pair whole or not at all, and the caret stays after the pasted text.
+TEST_F(DialogWindowTest, ALimitNeverSplitsASurrogatePair) {
+  ASSERT_TRUE(dialog_.Created());
+  dialog_.Show(SW_HIDE);  // the fields get their limits
+  const std::wstring pair = L"\U00020BB7";
+  const struct {
+    ControlField field;
+    std::size_t before;  // characters already in the field, the caret at its end
+    std::wstring kept;
+  } cases[] = {
+      {&TForm1::Edit2, 30, std::wstring(30, L'a') + pair},  // the pair ends at the limit 32
+      {&TForm1::Edit2, 31, std::wstring(31, L'a')},         // the limit falls inside it
+      {&TForm1::Edit2, 32, std::wstring(32, L'a')},         // no room at all
+      {&TForm1::Edit3, 31, std::wstring(31, L'a')},
+      {&TForm1::Edit1, 15, std::wstring(15, L'a')},         // limit 16
+      {&TForm1::Edit7, 6, std::wstring(6, L'a') + pair},    // limit 8
+  };
+  for (const auto& c : cases) {
+    const HWND edit = ControlWindow(window(), c.field);
+    SetWindowTextW(edit, std::wstring(c.before, L'a').c_str());
+    SendMessageW(edit, EM_SETSEL, c.before, c.before);
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>((pair + L"b").c_str()));
+    EXPECT_TRUE(TextOf(edit) == c.kept) << "row " << RowOf(c.field) << ", " << c.before;
+    DWORD caret = 0;
+    SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+    EXPECT_EQ(caret, c.kept.size()) << "row " << RowOf(c.field) << ", " << c.before;
+  }
+  // Pasted in the middle of a field one unit short of full: the half before the rest goes.
+  const HWND prefix = ControlWindow(window(), &TForm1::Edit2);
+  SetWindowTextW(prefix, std::wstring(31, L'a').c_str());
+  SendMessageW(prefix, EM_SETSEL, 3, 3);
+  SendMessageW(prefix, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pair.c_str()));
+  EXPECT_TRUE(TextOf(prefix) == std::wstring(31, L'a'));
+  DWORD caret = 0;
+  SendMessageW(prefix, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+  EXPECT_EQ(caret, 3u);
 }
 
 TEST(WindowPlacement, TitleBarShowsOnAWorkArea) {
@@ -241,32 +281,63 @@ TEST(WindowPlacement, MovedTheShortestWayIntoTheWorkArea) {
             (Rect{-1280, -200, 2500, 1500}));
 }
 
-// The saved position as the form applies it: a hidden title bar brings the window onto the
-// nearest work area; a visible position stays.
-TEST_F(DialogWindowTest, SavedPositionKeepsTheTitleBarOnAScreen) {
+TEST(WindowPlacement, AWindowThatFitsLiesWhollyOnTheNearestWorkArea) {
+  const std::vector<Rect> screens = {{0, 0, 1280, 1024}, {-1280, -200, 1280, 984}};
+  const Rect primary = screens[0], left = screens[1];
+  const struct {
+    Rect window;
+    Rect nearest;
+    Rect placed;
+  } cases[] = {
+      {{300, 200, 500, 440}, primary, {300, 200, 500, 440}},   // inside: kept exactly
+      {{0, 0, 500, 440}, primary, {0, 0, 500, 440}},
+      {{780, 584, 500, 440}, primary, {780, 584, 500, 440}},   // touching both far edges
+      {{1200, 900, 500, 440}, primary, {780, 584, 500, 440}},  // only a corner showed
+      {{-400, -10, 500, 440}, left, {-500, -10, 500, 440}},    // mostly on the left monitor
+      {{-400, -10, 500, 440}, primary, {0, 0, 500, 440}},      // with only the primary one
+      {{1030, 100, 500, 440}, primary, {780, 100, 500, 440}},
+      {{30000, 30000, 500, 440}, primary, {780, 584, 500, 440}},
+      // Too large for its work area: kept while its title bar shows, else brought onto it.
+      {{-100, 50, 1400, 440}, primary, {-100, 50, 1400, 440}},
+      {{-30000, 50, 1400, 440}, primary, {0, 50, 1400, 440}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(q820win::PlacedWindow(c.window, 30, screens, c.nearest, 48), c.placed)
+        << c.window.left << ", " << c.window.top;
+}
+
+// The saved position as the form applies it, on the primary monitor's work area: a place
+// wholly inside is kept, any other is moved the shortest way inside.
+TEST_F(DialogWindowTest, SavedPositionPutsTheWholeDialogOnAScreen) {
   ASSERT_TRUE(dialog_.Created());
   MONITORINFO primary{};
   primary.cbSize = sizeof primary;
   GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
   const RECT work = primary.rcWork;
   RECT frame{};
-  for (const WindowPosition position :
-       {WindowPosition{30000, 30000}, WindowPosition{-30000, -30000}}) {
-    dialog_.MoveWindow(position);
+  GetWindowRect(window(), &frame);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  ASSERT_LE(width, work.right - work.left);
+  const struct {
+    WindowPosition saved;
+    WindowPosition placed;
+  } cases[] = {
+      {{120, 90}, {120, 90}},
+      {{work.right - width, work.bottom - height}, {work.right - width, work.bottom - height}},
+      {{-20, 100}, {work.left, 100}},
+      {{work.right - width + 1, 100}, {work.right - width, 100}},
+      {{100, work.bottom - 10}, {100, work.bottom - height}},
+      {{30000, 30000}, {work.right - width, work.bottom - height}},
+      {{-30000, -30000}, {work.left, work.top}},
+  };
+  for (const auto& c : cases) {
+    dialog_.MoveWindow(c.saved);
     GetWindowRect(window(), &frame);
-    EXPECT_GE(frame.left, work.left) << position.left;
-    EXPECT_GE(frame.top, work.top) << position.left;
-    EXPECT_LE(frame.right, work.right) << position.left;
-    EXPECT_LE(frame.bottom, work.bottom) << position.left;
+    EXPECT_EQ(frame.left, c.placed.left) << c.saved.left << ", " << c.saved.top;
+    EXPECT_EQ(frame.top, c.placed.top) << c.saved.left << ", " << c.saved.top;
     const WindowPosition saved = dialog_.CurrentWindowPosition();  // what OK would save
     EXPECT_EQ(saved.left, frame.left);
     EXPECT_EQ(saved.top, frame.top);
-  }
-  for (const WindowPosition position : {WindowPosition{120, 90}, WindowPosition{-20, 100}}) {
-    dialog_.MoveWindow(position);
-    GetWindowRect(window(), &frame);
-    EXPECT_EQ(frame.left, position.left);
-    EXPECT_EQ(frame.top, position.top);
   }
 }
 
@@ -480,7 +551,10 @@ std::vector<HWND> TextOnPanels(HWND dialog, HWND memo) {
     const bool label = lstrcmpiW(windowClass, L"Static") == 0;
     const bool choice = lstrcmpiW(windowClass, L"Button") == 0 &&
                         (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON);
-    if ((label || choice) && child != memo && !TextOf(child).empty()) windows.push_back(child);
+    RECT size{};
+    GetClientRect(child, &size);
+    const bool shown = !TextOf(child).empty() && !IsRectEmpty(&size);  // not the memo's name
+    if ((label || choice) && child != memo && shown) windows.push_back(child);
   }
   return windows;
 }
@@ -497,10 +571,11 @@ class HighContrastTest : public testing::Test {
     highContrastForTest = false;
     SetSysColors(static_cast<int>(std::size(kElements)), kElements, saved_.data());
   }
-  // A high-contrast scheme: white text on black, as the system's "High Contrast Black".
-  void SwitchHighContrast(bool on) {
-    highContrastForTest = on;
-    if (on) {
+  // A dark scheme, white text on black (as the system's "High Contrast Black", or an
+  // ordinary dark scheme when high contrast stays off), or the colours the test began with.
+  void SwitchScheme(bool dark, bool highContrast) {
+    highContrastForTest = highContrast;
+    if (dark) {
       const COLORREF black[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255)};
       SetSysColors(static_cast<int>(std::size(kElements)), kElements, black);
     } else {
@@ -510,9 +585,10 @@ class HighContrastTest : public testing::Test {
     SendMessageW(dialog_.Window(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
   }
   // Every text on the panels and in the memo is drawn on `panel` (or `memo`) and stands out
-  // from it; the picture is kept as `name`.
+  // from it, and every text of the dialog reaches 4.5 : 1 against the background it stands
+  // on; the picture is kept as `name`.
   void ExpectColours(COLORREF panel, COLORREF panelText, COLORREF memo, COLORREF memoText,
-                     const char* name) {
+                     const char* name, int dpi = q820win::kLayoutDpi) {
     const HWND dialog = dialog_.Window();
     const Picture picture = TakePicture(dialog);
     SavePicture(picture, name);
@@ -527,24 +603,47 @@ class HighContrastTest : public testing::Test {
     const TextArea notes = Look(picture, dialog, memoWindow, memoText);
     EXPECT_EQ(notes.background, memo) << name;
     EXPECT_GT(notes.textPixels, 0) << name;
+
+    text_contrast::Image image{picture.width, picture.height, {}};
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) image.pixels.push_back(picture.At(x, y));
+    double weakest = 1e9;
+    for (const text_contrast::Finding& finding :
+         text_contrast::CheckDialog(dialog, dpi, image)) {
+      EXPECT_TRUE(finding.Readable()) << name << ": " << text_contrast::Describe(finding);
+      weakest = std::min(weakest, finding.weakest);
+    }
+    std::printf("%s: weakest text contrast %.2f : 1\n", name, weakest);
   }
 
   std::vector<COLORREF> saved_;
   q820win::DialogWindow dialog_{GetModuleHandleW(nullptr), TestHighContrastOn};
 };
 
-// Opened with the form's colours, the dialog follows high contrast on and off while open.
+// Opened with the form's colours and dark text, the dialog keeps them under a dark scheme
+// (the system's light text would vanish on its pale colours) and follows high contrast on
+// and off while open, taking the system's colours together.
 TEST_F(HighContrastTest, TextStandsOutFromItsBackgroundInEveryScheme) {
   ASSERT_TRUE(dialog_.Created());
   dialog_.Show(SW_SHOWNOACTIVATE);
-  ExpectColours(q820win::kFormColour, GetSysColor(COLOR_WINDOWTEXT), q820win::kMemoColour,
-                GetSysColor(COLOR_WINDOWTEXT), "dialog-form-colours.bmp");
-  SwitchHighContrast(true);
+  const COLORREF dark = q820win::kFormTextColour;
+  ExpectColours(q820win::kFormColour, dark, q820win::kMemoColour, dark, "dialog-form-colours.bmp");
+  SwitchScheme(true, false);
+  ExpectColours(q820win::kFormColour, dark, q820win::kMemoColour, dark, "dialog-dark-scheme.bmp");
+  SwitchScheme(true, true);
   ExpectColours(RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255),
                 "dialog-high-contrast.bmp");
-  SwitchHighContrast(false);
-  ExpectColours(q820win::kFormColour, GetSysColor(COLOR_WINDOWTEXT), q820win::kMemoColour,
-                GetSysColor(COLOR_WINDOWTEXT), "dialog-form-colours-again.bmp");
+  for (const int dpi : {144, 96}) {  // also at 150 % (the picture is kept), then back
+    RECT suggested{40, 40, 800, 700};
+    SendMessageW(dialog_.Window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    ExpectColours(RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255),
+                  dpi == 144 ? "dialog-high-contrast-144dpi.bmp" : "dialog-high-contrast.bmp",
+                  dpi);
+  }
+  SwitchScheme(false, false);
+  ExpectColours(q820win::kFormColour, dark, q820win::kMemoColour, dark,
+                "dialog-form-colours-again.bmp");
 }
 
 // --- icon --------------------------------------------------------------------------------
