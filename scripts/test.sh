@@ -23,6 +23,7 @@ $listing || bash "$root/scripts/setup.sh" || { echo "setup failed"; exit 1; }
 
 passed=0
 failed=0
+skipped=0
 failures=()
 stage() {  # stage ID NAME COMMAND...: runs one stage, when chosen, and records its outcome
   local id=$1 name=$2; shift 2
@@ -30,9 +31,12 @@ stage() {  # stage ID NAME COMMAND...: runs one stage, when chosen, and records 
   if ((${#chosen[@]})) && [[ " ${chosen[*]} " != *" $id "* ]]; then return; fi
   echo
   echo "=== $name ==="
-  local start=$SECONDS
-  if "$@"; then
+  local start=$SECONDS status=0
+  "$@" || status=$?
+  if ((status == 0)); then
     passed=$((passed + 1)); echo "--- $name: ok ($((SECONDS - start)) s)"
+  elif ((status == 77)); then  # the stage cannot run on this machine, and said why
+    skipped=$((skipped + 1)); echo "--- $name: SKIPPED ($((SECONDS - start)) s)"
   else
     failed=$((failed + 1)); failures+=("$name"); echo "--- $name: FAILED ($((SECONDS - start)) s)"
   fi
@@ -72,12 +76,22 @@ compare_with_native() {  # compare_with_native DIR
     bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$1/tools/jwtool.exe"
 }
 
+# Whether this machine's kernel runs 32-bit x86 programs, as 32-bit Wine is: some virtual
+# machines' kernels are built without them ("Exec format error").
+runs_32bit_programs() {
+  /usr/lib/wine/wine --version >/dev/null 2>&1  # Debian's 32-bit Wine loader
+}
+
 # A Windows build with the MinGW toolchain for ARCH, and its test programs under Wine: CTest
 # runs them through the toolchain's emulator, and the dialog's own test creates windows, so
 # Wine gets a virtual X display. With `compare`, the batch runs and pictures follow.
 windows_build_tests() {  # windows_build_tests ARCH DIR [compare]
   local arch=$1 dir=$2 compare=${3:-}
   configure_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-$arch.cmake" || return 1
+  if [[ $arch == i686 ]] && ! runs_32bit_programs; then
+    echo "this machine's kernel runs no 32-bit programs: the 32-bit build is built, not run"
+    return 77
+  fi
   (
     source "$root/tests/e2e/wine-session.sh"
     start_display "$build" || exit 1
@@ -170,5 +184,5 @@ $listing && exit 0
 wineserver -k >/dev/null 2>&1 || true
 echo
 ((failed)) && printf 'failed stage: %s\n' "${failures[@]}"
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 ((failed == 0))
