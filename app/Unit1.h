@@ -18,11 +18,11 @@
 // The application title, also the form's caption.
 inline constexpr char16_t kAppTitle[] = u"q820－寸法値が離れた線長寸法線を作図";
 
-// Every control the screen may be asked to focus or refresh.
+// Every control the screen may be asked to focus.
 enum class ControlId {
   ComboBox1, ComboBox2, ComboBox3, Edit1, Edit2, Edit3, Edit4, ComboBox4, Edit7, Edit8,
   CheckBox1, CheckBox2, ComboBox5, RadioGroup1, RadioGroup2, CheckBox3, CheckBox4, Edit5,
-  Edit6, Edit9, Button1, Button2, LabelM,
+  Edit6, Edit9, Button1, Button2,
 };
 
 struct TLabel {

@@ -65,7 +65,9 @@ sanitized_tests() {
       ctest --test-dir "$build/asan" --output-on-failure -j "$jobs"
 }
 
-# A throw-away Wine prefix for this run, Japanese locale so the ANSI code page is 932.
+# A throw-away Wine prefix for this run, Japanese locale so the ANSI code page is 932; the
+# display and the Wine commands of tests/e2e/wine-session.sh.
+source "$root/tests/e2e/wine-session.sh"
 export WINEDEBUG=-all LANG=ja_JP.UTF-8
 export WINEPREFIX=${WINEPREFIX:-$(mktemp -d /tmp/q820-wine.XXXXXX)}
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts
@@ -74,12 +76,6 @@ export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts
 compare_with_native() {  # compare_with_native DIR
   bash "$root/tests/app/batch_compare.sh" "$build/native/tools/q820-batch" "$1/tools/q820-batch.exe" &&
     bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$1/tools/jwtool.exe"
-}
-
-# Whether this machine's kernel runs 32-bit x86 programs, as 32-bit Wine is: some virtual
-# machines' kernels are built without them ("Exec format error").
-runs_32bit_programs() {
-  /usr/lib/wine/wine --version >/dev/null 2>&1  # Debian's 32-bit Wine loader
 }
 
 # A Windows build with the MinGW toolchain for ARCH, and its test programs under Wine: CTest
@@ -93,7 +89,6 @@ windows_build_tests() {  # windows_build_tests ARCH DIR [compare]
     return 77
   fi
   (
-    source "$root/tests/e2e/wine-session.sh"
     start_display "$build" || exit 1
     trap '[[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null; wineserver -k 2>/dev/null' EXIT
     wineboot -i >/dev/null 2>&1

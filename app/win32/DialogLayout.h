@@ -64,11 +64,16 @@ using ControlField = std::variant<TLabel TForm1::*, TComboBox TForm1::*, TEdit T
                                   TCheckBox TForm1::*, TRadioGroup TForm1::*,
                                   TButton TForm1::*, TMemo TForm1::*>;
 
+// How a label row is shown: fitted to its caption; the status line, centred in its full width
+// and repainted at once while a run goes on; or a name for screen readers only, of no size.
+enum class LabelKind { Caption, Status, NameOnly };
+
 struct LayoutRow {
   ControlField field;
   Panel panel;
   Rect place;  // relative to the panel
   FontKind font = FontKind::Form;
+  LabelKind label = LabelKind::Caption;  // label rows only
 };
 
 // Rows are created in this order, which makes it the tab order of the input controls
@@ -110,7 +115,7 @@ inline constexpr std::array<LayoutRow, 47> kLayout{{
     {&TForm1::RadioGroup2, Panel::Panel1, {160, 184, 145, 41}},
     {&TForm1::CheckBox3, Panel::Panel1, {256, 232, 129, 17}},
     {&TForm1::CheckBox4, Panel::Panel1, {384, 232, 105, 17}},
-    {&TForm1::MemoName, Panel::Panel1, {312, 0, 0, 0}},
+    {&TForm1::MemoName, Panel::Panel1, {312, 0, 0, 0}, FontKind::Form, LabelKind::NameOnly},
     {&TForm1::Memo1, Panel::Panel1, {312, 0, 177, 225}},
     {&TForm1::Label5, Panel::Panel1, {8, 280, 171, 16}},
     {&TForm1::Edit5, Panel::Panel1, {200, 276, 57, 24}},
@@ -121,7 +126,7 @@ inline constexpr std::array<LayoutRow, 47> kLayout{{
     {&TForm1::Label14, Panel::Panel1, {8, 328, 166, 16}},
     {&TForm1::Edit9, Panel::Panel1, {200, 324, 57, 24}},
     {&TForm1::Label22, Panel::Panel1, {264, 328, 52, 16}},
-    {&TForm1::LabelM, Panel::Panel1, {1, 348, 492, 16}},
+    {&TForm1::LabelM, Panel::Panel1, {1, 348, 492, 16}, FontKind::Form, LabelKind::Status},
     {&TForm1::Button1, Panel::Panel2, {4, 4, 85, 35}},
     {&TForm1::Button2, Panel::Panel2, {100, 4, 130, 35}},
 }};
@@ -139,7 +144,6 @@ constexpr Rect ClientPlace(const LayoutRow& row) {
 // a block of ten from 100 on, so that a radio group's choices follow their group box.
 inline constexpr int kFirstChildId = 100;
 constexpr int ChildId(std::size_t row) { return kFirstChildId + 10 * static_cast<int>(row); }
-constexpr int ChoiceId(std::size_t row, int choice) { return ChildId(row) + 1 + choice; }
 
 constexpr bool EveryRowInsideItsPanel() {
   for (const LayoutRow& row : kLayout) {

@@ -511,32 +511,43 @@ void DialogWindow::FitWindowSize(int left, int top) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// What most control types share: the window placed where the row says, and found by the
+// form object's Id where it has one (labels and the memo are never focused).
+struct DialogWindow::CommonTraits {
+  static void LayOut(const DialogWindow&, const ControlWindow& control, const auto&, Rect place,
+                     HFONT font) {
+    PlaceChild(control.hwnd, place, font);
+  }
+  static bool HasId(const auto& object, ControlId id) {
+    if constexpr (requires { object.Id; }) {
+      return object.Id == id;
+    } else {
+      return false;
+    }
+  }
+};
+
 template <>
-struct DialogWindow::ControlTraits<TLabel> {
-  // LabelM is the status line: centred in its full width rather than fitted to its text,
-  // and repainted at once while a run goes on.
-  static void Create(DialogWindow& dialog, ControlWindow& control, const TLabel& label, int id) {
-    const bool status = &label == &dialog.form_.LabelM;
+struct DialogWindow::ControlTraits<TLabel> : CommonTraits {
+  static void Create(DialogWindow& dialog, ControlWindow& control, const TLabel&, int id) {
+    const bool status = control.row->label == LabelKind::Status;
     control.hwnd = dialog.CreateChild(
         0, WC_STATICW, WS_GROUP | SS_NOPREFIX | (status ? SS_CENTER : SS_LEFTNOWORDWRAP), id);
     if (status) dialog.statusLabel_ = control.hwnd;
   }
-  static void LayOut(const DialogWindow& dialog, const ControlWindow& control, const TLabel&,
+  static void LayOut(const DialogWindow&, const ControlWindow& control, const TLabel&,
                      Rect place, HFONT font) {
     PlaceChild(control.hwnd, place, font);
-    // The status line keeps its full width; a label of no size (a name only) stays unseen.
-    if (control.hwnd != dialog.statusLabel_ && place.height > 0)
-      FitLabelWidth(control.hwnd, place.width);
+    if (control.row->label == LabelKind::Caption) FitLabelWidth(control.hwnd, place.width);
   }
   static void Show(const ControlWindow& control, const TLabel& label) {
     SetText(control.hwnd, label.Caption);
   }
   static void Take(const ControlWindow&, TLabel&) {}
-  static bool HasId(const TLabel&, ControlId) { return false; }
 };
 
 template <>
-struct DialogWindow::ControlTraits<TComboBox> {
+struct DialogWindow::ControlTraits<TComboBox> : CommonTraits {
   static void Create(DialogWindow& dialog, ControlWindow& control, const TComboBox&, int id) {
     control.hwnd = dialog.CreateChild(0, WC_COMBOBOXW, kInput | WS_VSCROLL | CBS_DROPDOWNLIST, id);
     SwitchImeOff(control.hwnd);
@@ -560,35 +571,25 @@ struct DialogWindow::ControlTraits<TComboBox> {
     const LRESULT selection = SendMessageW(control.hwnd, CB_GETCURSEL, 0, 0);
     combo.ItemIndex = selection == CB_ERR ? -1 : static_cast<int32_t>(selection);
   }
-  static bool HasId(const TComboBox& combo, ControlId id) { return combo.Id == id; }
 };
 
 template <>
-struct DialogWindow::ControlTraits<TEdit> {
+struct DialogWindow::ControlTraits<TEdit> : CommonTraits {
   static void Create(DialogWindow& dialog, ControlWindow& control, const TEdit& edit, int id) {
     control.hwnd = dialog.CreateChild(WS_EX_CLIENTEDGE, WC_EDITW, kInput | ES_AUTOHSCROLL, id);
     if (edit.ImeOff) SwitchImeOff(control.hwnd);
-  }
-  static void LayOut(const DialogWindow&, const ControlWindow& control, const TEdit&, Rect place,
-                     HFONT font) {
-    PlaceChild(control.hwnd, place, font);
   }
   static void Show(const ControlWindow& control, const TEdit& edit) {
     SendMessageW(control.hwnd, EM_LIMITTEXT, edit.MaxLength, 0);
     SetText(control.hwnd, edit.Text);
   }
   static void Take(const ControlWindow& control, TEdit& edit) { edit.Text = TextOf(control.hwnd); }
-  static bool HasId(const TEdit& edit, ControlId id) { return edit.Id == id; }
 };
 
 template <>
-struct DialogWindow::ControlTraits<TCheckBox> {
+struct DialogWindow::ControlTraits<TCheckBox> : CommonTraits {
   static void Create(DialogWindow& dialog, ControlWindow& control, const TCheckBox&, int id) {
     control.hwnd = dialog.CreateChild(0, WC_BUTTONW, kInput | BS_AUTOCHECKBOX, id);
-  }
-  static void LayOut(const DialogWindow&, const ControlWindow& control, const TCheckBox&,
-                     Rect place, HFONT font) {
-    PlaceChild(control.hwnd, place, font);
   }
   static void Show(const ControlWindow& control, const TCheckBox& box) {
     SetText(control.hwnd, box.Caption);
@@ -597,12 +598,11 @@ struct DialogWindow::ControlTraits<TCheckBox> {
   static void Take(const ControlWindow& control, TCheckBox& box) {
     box.Checked = SendMessageW(control.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
   }
-  static bool HasId(const TCheckBox& box, ControlId id) { return box.Id == id; }
 };
 
 // A group box with one radio button per choice; only the first choice starts a group.
 template <>
-struct DialogWindow::ControlTraits<TRadioGroup> {
+struct DialogWindow::ControlTraits<TRadioGroup> : CommonTraits {
   static void Create(DialogWindow& dialog, ControlWindow& control, const TRadioGroup& group,
                      int id) {
     control.hwnd = dialog.CreateChild(0, WC_BUTTONW, BS_GROUPBOX | WS_GROUP, id);
@@ -634,31 +634,25 @@ struct DialogWindow::ControlTraits<TRadioGroup> {
       if (SendMessageW(control.choices[i], BM_GETCHECK, 0, 0) == BST_CHECKED)
         group.ItemIndex = static_cast<int32_t>(i);
   }
-  static bool HasId(const TRadioGroup& group, ControlId id) { return group.Id == id; }
 };
 
 // Button1 is OK, the default button, and Button2 Cancel: the dialog manager's IDOK and
 // IDCANCEL, so that Enter and Escape press them.
 template <>
-struct DialogWindow::ControlTraits<TButton> {
+struct DialogWindow::ControlTraits<TButton> : CommonTraits {
   static void Create(DialogWindow& dialog, ControlWindow& control, const TButton& button, int) {
     const bool ok = button.Id == ControlId::Button1;
     control.hwnd = dialog.CreateChild(
         0, WC_BUTTONW, kInput | (ok ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), ok ? IDOK : IDCANCEL);
   }
-  static void LayOut(const DialogWindow&, const ControlWindow& control, const TButton&, Rect place,
-                     HFONT font) {
-    PlaceChild(control.hwnd, place, font);
-  }
   static void Show(const ControlWindow& control, const TButton& button) {
     SetText(control.hwnd, button.Caption);
   }
   static void Take(const ControlWindow&, TButton&) {}
-  static bool HasId(const TButton& button, ControlId id) { return button.Id == id; }
 };
 
 template <>
-struct DialogWindow::ControlTraits<TMemo> {
+struct DialogWindow::ControlTraits<TMemo> : CommonTraits {
   // Read-only, no word wrap (no horizontal scroll bar either), Enter goes to the default
   // button, and not a tab stop; drawn in the memo's own colours.
   static void Create(DialogWindow& dialog, ControlWindow& control, const TMemo&, int id) {
@@ -666,10 +660,6 @@ struct DialogWindow::ControlTraits<TMemo> {
         WS_EX_CLIENTEDGE, WC_EDITW,
         WS_GROUP | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL, id);
     dialog.memo_ = control.hwnd;
-  }
-  static void LayOut(const DialogWindow&, const ControlWindow& control, const TMemo&, Rect place,
-                     HFONT font) {
-    PlaceChild(control.hwnd, place, font);
   }
   static void Show(const ControlWindow& control, const TMemo& memo) {
     std::u16string text;
@@ -680,7 +670,6 @@ struct DialogWindow::ControlTraits<TMemo> {
     SetText(control.hwnd, text);
   }
   static void Take(const ControlWindow&, TMemo&) {}
-  static bool HasId(const TMemo&, ControlId) { return false; }
 };
 
 template <class Form, class Action>

@@ -34,7 +34,8 @@ class DialogWindow final : public FormScreen {
   // False when the window could not be created; nothing else works then.
   bool Created() const { return window_ != nullptr; }
   HWND Window() const { return window_; }
-  // Prepares the form (FormShow), then shows the window with the focus on ComboBox1.
+  // Prepares the form (FormShow), then shows the window with the focus on ComboBox1, unless
+  // the run already asked to close (it ended at the start, after one warning).
   void Show(int showCommand);
   // Handles Tab, Enter, Escape and the Alt accelerators for the dialog's controls; false
   // when `message` is not one of them (or the window is gone) and must be dispatched.
@@ -71,6 +72,7 @@ class DialogWindow final : public FormScreen {
   // DialogWindow.cpp; every concern is used for every type, so a missing one does not compile.
   template <class Control>
   struct ControlTraits;
+  struct CommonTraits;  // what most of the specialisations share
   // Calls `action(traits, object)` with the traits of the type `field` points to and the
   // form's object there.
   template <class Form, class Action>

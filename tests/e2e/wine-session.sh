@@ -1,8 +1,19 @@
-# Shared by tests/e2e/run.sh and scripts/demo.sh (source it): a display and a Wine prefix in
-# which q820.exe runs as on a Japanese Windows, and the two ways the scripts act on a window.
+# Sourced by the scripts that run Windows programs under Wine (the test command's Windows
+# stages, tests/e2e/run.sh, scripts/demo.sh): a display and a Wine prefix in which q820.exe
+# runs as on a Japanese Windows, and the two ways the scripts act on a window.
 
 readonly Q820_TITLE='q820－寸法値が離れた線長寸法線を作図'
 wine_session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Whether this machine's kernel runs 32-bit x86 programs, as 32-bit Wine is: some virtual
+# machines' kernels are built without them ("Exec format error"). Debian's `wine` command
+# starts the 32-bit loader even for a 64-bit program, so there the 64-bit loader is put first.
+runs_32bit_programs() {
+  /usr/lib/wine/wine --version >/dev/null 2>&1  # Debian's 32-bit Wine loader
+}
+if ! runs_32bit_programs && [[ :$PATH: != *":$wine_session_dir/wine64-only:"* ]]; then
+  export PATH=$wine_session_dir/wine64-only:$PATH
+fi
 
 # start_display WORKDIR: when DISPLAY is unset, starts Xvfb, exports DISPLAY and sets
 # XVFB_PID (the caller stops it). Returns non-zero when no display could be had.
