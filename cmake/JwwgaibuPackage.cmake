@@ -4,6 +4,7 @@
 #   <prefix>/lib/cmake/jwwgaibu/    find_package(jwwgaibu) -> target jwwgaibu::jwwgaibu
 #   <prefix>/share/doc/jwwgaibu/README.md   the guide for tool authors
 #   <prefix>/share/doc/jwwgaibu/LICENSE, THIRD-PARTY-NOTICES.txt
+#   <prefix>/share/doc/jwwgaibu/samples/  exchange files as the host writes them
 # A consumer includes "jwwgaibu/JwwGaibu.h", as the code in this tree does. The headers sit
 # one folder deeper than the prefix's include folder, so that "common" and "platform" meet no
 # other package's headers there.
@@ -28,6 +29,8 @@ foreach(header IN LISTS JWWGAIBU_PUBLIC_HEADERS)
     COMPONENT jwwgaibu)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/jwwgaibu/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/jwwgaibu COMPONENT jwwgaibu)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/jwwgaibu/samples
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/jwwgaibu COMPONENT jwwgaibu)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/jwwgaibu-NOTICES.txt
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/jwwgaibu RENAME THIRD-PARTY-NOTICES.txt COMPONENT jwwgaibu)

@@ -137,6 +137,12 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
   w_FlgMjs = false;
 }
 
+void TJGdata::S_Mjs(int32_t mjs) {
+  // The free type takes the host's current free-type sizes and colour: a type 0 with no sizes
+  // would write characters of size 0.
+  S_Mjs(mjs, CurMjsW, CurMjsH, CurMjsD, CurMjsC, 0);
+}
+
 void TJGdata::S_Mbs(int32_t mbs) {
   mbs = jww::TextSettingInRange(mbs);
   QueueOnChange(*this, w_FlgMbs, w_Mbs, mbs, [&] { return u"cc" + IntToText(mbs); });

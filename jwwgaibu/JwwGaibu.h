@@ -296,6 +296,10 @@ class TJGdata {
   void S_Ltp(int32_t ltp, int32_t mode);
   void S_Wid(int32_t wid);
   void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+  // The text type alone: "cn" + mjs for a numbered type 1-10 (its sizes and colour are the
+  // host's); the free type 0 with the host's current free-type sizes and colour (CurMjsW,
+  // CurMjsH, CurMjsD, CurMjsC); any other value means CurMjs, as in the full form.
+  void S_Mjs(int32_t mjs);
   void S_Mbs(int32_t mbs);
   void S_Font(const std::u16string& fnt);
   void S_PCol(int32_t col, int32_t mode);
@@ -598,5 +602,11 @@ namespace jww {
 // platform::CommandLineArguments reads them: on Windows from the wide command line, so any
 // file name survives; elsewhere `argv` as UTF-8.
 std::u16string ExchangeFilePath(int argc, char** argv);
+
+// `value` with exactly `digits` decimals (clamped to 0-18), rounded half away from zero as
+// FormatFixed rounds, with "." as the decimal point whatever the locale and no grouping: for
+// numbers that go into a file a program reads back (the exchange file, a settings file).
+// FormatFixed (common/MyFunc.h) is for text shown to a person and uses the locale's separator.
+std::u16string FormatFixedDot(int32_t digits, double value);
 
 }  // namespace jww

@@ -1,9 +1,12 @@
 // The tool authors' guide (jwwgaibu/README.md) against the library: its table of command words
 // names exactly the words the reader's rules and the entity table know, and the reader takes
-// every example line in it without forgiving anything.
+// every example line in it without forgiving anything; the sample exchange files it describes
+// are written as the host writes them and read with nothing forgiven.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -104,6 +107,82 @@ TEST(GuideTest, EveryExampleIsReadAsTheGuideSays) {
     }
   }
   EXPECT_GT(examples, 50);
+}
+
+// The guide's table of sample exchange files: one row per file of jwwgaibu/samples, with the
+// number of indicated points and of entities of each kind.
+struct SampleRow {
+  std::string file;
+  int points = 0;
+  std::map<std::string, int> entities;  // kind name -> count
+};
+
+std::vector<SampleRow> SampleRows() {
+  const std::string guide = SourceFile("jwwgaibu/README.md");
+  const std::size_t begin = guide.find("<!-- samples:begin -->");
+  const std::size_t end = guide.find("<!-- samples:end -->");
+  EXPECT_NE(begin, std::string::npos);
+  EXPECT_NE(end, std::string::npos);
+  std::vector<SampleRow> rows;
+  std::istringstream lines(guide.substr(begin, end - begin));
+  const std::regex row("^\\| `([^`]+)` \\|.*\\| ([0-9]+) \\| ([^|]+) \\|$");
+  const std::regex count("([0-9]+) ([a-z -]+)");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (!std::regex_match(line, match, row)) continue;
+    SampleRow sample{match[1], std::stoi(match[2]), {}};
+    const std::string counts = match[3];
+    for (auto it = std::sregex_iterator(counts.begin(), counts.end(), count);
+         it != std::sregex_iterator(); ++it) {
+      sample.entities[(*it)[2]] = std::stoi((*it)[1]);
+    }
+    rows.push_back(sample);
+  }
+  return rows;
+}
+
+TEST(GuideTest, EverySampleIsAsTheHostWritesItAndReadsWithNothingForgiven) {
+  const fs::path folder = fs::path(Q820_FIXTURES_DIR) / ".." / ".." / "jwwgaibu" / "samples";
+  std::set<std::string> inFolder, described;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    inFolder.insert(entry.path().filename().string());
+  }
+  for (const SampleRow& sample : SampleRows()) {
+    SCOPED_TRACE(sample.file);
+    described.insert(sample.file);
+    const std::string bytes = testsupport::ReadBytes(folder / sample.file);
+    // Code page 932, every line ended by CR LF, no byte-order mark.
+    EXPECT_NE(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    for (std::size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; ++at) {
+      EXPECT_TRUE(at > 0 && bytes[at - 1] == '\r') << "a line break without CR at byte " << at;
+    }
+    EXPECT_TRUE(std::any_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; }))
+        << "no Japanese text";
+
+    TJGdata jg;
+    jg.OpenTempFile((folder / sample.file).u16string());
+    EXPECT_EQ(jg.ReadReport().result, jww::ReadResult::Read);
+    EXPECT_EQ(jg.ReadReport().forgivenCount, 0);
+    EXPECT_FALSE(jg.MojiCode);
+    EXPECT_EQ(jg.IPointN, sample.points);
+    int total = 0;
+    jww::ForEachKind([&](auto kind) {
+      using Kind = decltype(kind);
+      const auto listed = sample.entities.find(std::string(Kind::kName));
+      const int expected = listed == sample.entities.end() ? 0 : listed->second;
+      EXPECT_EQ(jg.*Kind::kCount, expected) << Kind::kName;
+      total += expected;
+    });
+    EXPECT_EQ(jg.EntN, total);
+    for (const auto& [name, count] : sample.entities) {
+      bool known = false;
+      jww::ForEachKind([&](auto kind) { known = known || decltype(kind)::kName == name; });
+      EXPECT_TRUE(known) << "the guide names a kind the library does not know: " << name;
+    }
+  }
+  EXPECT_EQ(described, inFolder);
 }
 
 }  // namespace
