@@ -184,6 +184,16 @@ enum class ReadResult : int32_t {
   Empty,       // the file was read and held nothing but blanks and line breaks
 };
 
+// An override argument of the echo writers that keeps the stored attribute (for the layer
+// group and the layer, anything outside 0-15 keeps it too).
+inline constexpr int32_t kKeep = -1;
+
+// How S_EchoSelection ended.
+enum class EchoResult : int32_t {
+  Echoed,     // every entity it gives back is queued
+  Cancelled,  // the user held Escape: the whole queue was emptied (t_MemN is 0)
+};
+
 // What the reader forgave on one line; the values it stored are those the forgiving rules give.
 enum class Forgiven : int32_t {
   IgnoredLine,       // no rule took the line (an unknown word, too few values), or its rule
@@ -260,6 +270,9 @@ class TJGdata {
   // reported; SaveFailed tells callers that want to know. The buffer is left as it was.
   // Returns false on every path.
   bool SaveTempFile(const std::u16string& fn);
+  // The bytes SaveTempFile would write, in memory (the counterpart of OpenTempData): for
+  // tests, and for tools that hand the answer on another way. SaveFailed is not changed.
+  std::string SaveTempData() const;
   // True when the last SaveTempFile did not leave its file holding the queued commands.
   bool SaveFailed() const { return saveFailed_; }
   // What the last OpenTempFile or OpenTempData found: whether the file was read, missing,
@@ -389,6 +402,15 @@ class TJGdata {
   // product.
   void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                  int32_t a8);
+
+  // The whole selection given back unchanged, in one call: "bz" when Zusun, then every
+  // entity in the order the host wrote it, each with its own attributes and flags, the lines
+  // of a polyline framed by "pl" and "#" where they stand (a group whose lines are not next to
+  // each other in EntNo, which no host file gives, is framed once per run of lines), then the
+  // host's current layer group and layer. Blocks are never given back. Escape, polled at
+  // every 100th entity, empties the whole queue and ends the call: Cancelled (save nothing,
+  // and the host reads its own file back). S_Init must have run.
+  jww::EchoResult S_EchoSelection();
 
   // -- Appenders: set the current attributes, or add an entity with them to the in-memory
   //    store the way the reader stores one (its list and an EntNo entry); nothing is queued.

@@ -3,17 +3,32 @@
 // exchange files built from records and saved to memory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "TestSupport.h"
+#include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/JwwGaibu.h"
+#include "platform/Keyboard.h"
 #include "platform/Locale.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using Lines = std::vector<std::u16string>;
 using testsupport::Queued;
+
+const fs::path kSamples = fs::path(Q820_FIXTURES_DIR) / ".." / ".." / "jwwgaibu" / "samples";
+const char* const kSampleFiles[] = {"floor-plan.txt", "site-and-solids.txt", "texts.txt"};
+
+// Reads `bytes` as the host's file would be read.
+struct ReadBack {
+  explicit ReadBack(const std::string& bytes) { jg.OpenTempData(bytes); }
+  TJGdata jg;
+};
 
 class AuthorKitTest : public ::testing::Test {
  protected:
@@ -55,6 +70,93 @@ TEST_F(AuthorKitTest, TextTypeAloneQueuesTheNumberedTypeOrTheCurrentFreeType) {
   jg.S_Mjs(12);  // outside 0-10: the current type, here the free one, already written
   jg.S_Mjs(10);
   EXPECT_EQ(Queued(jg), (Lines{u"cn3", u"cn0 2.5 3 0.5 4", u"cn10"}));
+}
+
+// ---- The selection echoed ---------------------------------------------------------------
+
+// The host's settings lines of an exchange file (scales, paper, text types), which the host
+// applies to the answer it reads as well.
+std::string SettingsLines(const std::string& file) {
+  std::string settings;
+  std::istringstream lines(file);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string word = line.substr(0, line.find(' '));
+    if (word == "hs" || word == "hzs" || word == "hcw" || word == "hch" || word == "hcd" ||
+        word == "hcc") {
+      settings += line + "\n";
+    }
+  }
+  return settings;
+}
+
+TEST_F(AuthorKitTest, EchoSelectionGivesEverySampleBackAsTheHostWroteIt) {
+  for (const char* sample : kSampleFiles) {
+    SCOPED_TRACE(sample);
+    const std::string input = testsupport::ReadBytes(kSamples / sample);
+    TJGdata jg;
+    jg.OpenTempData(input);
+    ASSERT_GT(jg.EntN, 0);
+    jg.S_Init();
+    EXPECT_EQ(jg.S_EchoSelection(), jww::EchoResult::Echoed);
+    const std::string answer = jg.SaveTempData();
+    EXPECT_EQ(answer.substr(answer.size() - 2), "\r\n");
+    TJGdata back;
+    back.OpenTempData(SettingsLines(input) + answer);
+    EXPECT_EQ(back.ReadReport().forgivenCount, 0);
+    // Same entities, same order, same fields, the same lines in the same polylines; only the
+    // indicated point an entity was announced for (hhp) is not given back.
+    for (TJwwEntLine& line : jww::Entities<kJwwLine>(jg)) line.att.IPNo = 0;
+    EXPECT_EQ(testsupport::DescribeEntities(back), testsupport::DescribeEntities(jg));
+  }
+}
+
+TEST_F(AuthorKitTest, EchoSelectionKeepsAPolylineWhereItStandsWhereTheWalksDoNot) {
+  const std::string input =
+      "lg0\r\nly0\r\n0 0 1 0\r\npl\r\n1 0 1 1\r\n1 1 0 1\r\n#\r\nci 0 0 5\r\n";
+  const Lines framedInPlace = {u"lg0", u"ly0", u"lc1", u"lt1", u"0 0 1 0", u"pl", u"1 0 1 1",
+                               u"1 1 0 1", u"#", u"ci 0 0 5"};
+  TJGdata jg;
+  jg.OpenTempData(input);
+  jg.S_Init();
+  jg.S_EchoSelection();
+  EXPECT_EQ(Queued(jg), framedInPlace);
+
+  TJGdata walked;  // S_EntAllp moves the polyline after everything else
+  walked.OpenTempData(input);
+  walked.S_Init();
+  walked.S_EntAllp(jww::kKeep, jww::kKeep, jww::kKeep, jww::kKeep, jww::kKeep, jww::kKeep,
+                   jww::kKeep, jww::kKeep);
+  EXPECT_EQ(Queued(walked), (Lines{u"lg0", u"ly0", u"lc1", u"lt1", u"0 0 1 0", u"ci 0 0 5",
+                                   u"pl", u"1 0 1 1", u"1 1 0 1", u"#"}));
+  TJGdata loose;  // S_EntAll loses it: two loose lines
+  loose.OpenTempData(input);
+  loose.S_Init();
+  loose.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+  EXPECT_EQ(Queued(loose), (Lines{u"lg0", u"ly0", u"lc1", u"lt1", u"0 0 1 0", u"1 0 1 1",
+                                  u"1 1 0 1", u"ci 0 0 5"}));
+}
+
+TEST_F(AuthorKitTest, EscapeCancelsTheEchoWithAnEmptyQueue) {
+  struct Release {
+    ~Release() { platform::SetEscapeKeyStandIn({}); }
+  } release;
+  for (const int pollsBeforeEscape : {0, 1}) {
+    int polls = 0;
+    platform::SetEscapeKeyStandIn([&] { return polls++ == pollsBeforeEscape; });
+    TJGdata jg;
+    std::string many = "bz\r\n";
+    for (int k = 0; k < 150; ++k) many += "ci 0 0 " + std::to_string(k + 1) + "\r\n";
+    jg.OpenTempData(many);
+    jg.S_Init();
+    jg.SendMem(u"h#queued before");
+    EXPECT_EQ(jg.S_EchoSelection(), jww::EchoResult::Cancelled) << pollsBeforeEscape;
+    EXPECT_EQ(jg.t_MemN, 0);  // nothing at all: not even the closing layer lines
+  }
+  platform::SetEscapeKeyStandIn({});
+  TJGdata jg;
+  jg.S_Init();
+  EXPECT_EQ(jg.S_EchoSelection(), jww::EchoResult::Echoed);  // nothing selected: just the layer
+  EXPECT_EQ(Queued(jg), (Lines{u"lg0", u"ly0"}));
 }
 
 }  // namespace
