@@ -2,7 +2,7 @@
 #   <prefix>/include/jwwgaibu/{jwwgaibu,common,platform}/*.h
 #   <prefix>/lib/libjwwgaibu.a, libjwwgaibu_common.a, libjwwgaibu_platform.a
 #   <prefix>/lib/cmake/jwwgaibu/    find_package(jwwgaibu) -> target jwwgaibu::jwwgaibu
-#   <prefix>/share/doc/jwwgaibu/README.md   the guide for tool authors
+#   <prefix>/share/doc/jwwgaibu/README.md   the guide for tool authors (and its picture)
 #   <prefix>/share/doc/jwwgaibu/LICENSE, THIRD-PARTY-NOTICES.txt
 #   <prefix>/share/doc/jwwgaibu/samples/  exchange files as the host writes them
 # A consumer includes "jwwgaibu/JwwGaibu.h", as the code in this tree does. The headers sit
@@ -28,7 +28,8 @@ foreach(header IN LISTS JWWGAIBU_PUBLIC_HEADERS)
   install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${JWWGAIBU_INCLUDE_DIR}/${folder}
     COMPONENT jwwgaibu)
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/jwwgaibu/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+install(FILES ${PROJECT_SOURCE_DIR}/jwwgaibu/README.md ${PROJECT_SOURCE_DIR}/jwwgaibu/text-placement.svg
+  ${PROJECT_SOURCE_DIR}/LICENSE
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/jwwgaibu COMPONENT jwwgaibu)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/jwwgaibu/samples
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/jwwgaibu COMPONENT jwwgaibu)

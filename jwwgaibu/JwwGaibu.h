@@ -194,6 +194,14 @@ enum class EchoResult : int32_t {
   Cancelled,  // the user held Escape: the whole queue was emptied (t_MemN is 0)
 };
 
+// Which point of a text S_TextAt puts at the given position: left, centre or right along the
+// text's direction, and its bottom, middle or top across it.
+enum class TextAlign : int32_t {
+  BottomLeft, BottomCentre, BottomRight,
+  MiddleLeft, MiddleCentre, MiddleRight,
+  TopLeft, TopCentre, TopRight,
+};
+
 // What the reader forgave on one line; the values it stored are those the forgiving rules give.
 enum class Forgiven : int32_t {
   IgnoredLine,       // no rule took the line (an unknown word, too few values), or its rule
@@ -336,6 +344,13 @@ class TJGdata {
   void S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m);
   void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
              double ty2, const std::u16string& m);
+  // The text `m` along the direction `angle` degrees counter-clockwise from +x, placed so that
+  // its `align` point lies at (x, y): S_Text(no, ...) with the unit direction (cos, sin) and
+  // the position (the left end of the text's baseline) moved back from (x, y) by the text's
+  // size as jww::PlaceText measures it, in the text type and layer group in force (queue
+  // S_LGrp and S_Mjs first). Refused as S_Text refuses (an empty text).
+  void S_TextAt(double x, double y, double angle, jww::TextAlign align, const std::u16string& m,
+                int32_t no = 0);
   void S_Solid2(double x1, double y1, double x2, double y2);
   void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
   void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -617,6 +632,18 @@ class TJGdata {
 };
 
 namespace jww {
+
+// Where a text lies, in drawing units: (x, y) the left end of its baseline, (ux, uy) its
+// direction as a unit vector ((1, 0) for a zero direction), `height` the height of its
+// characters and `length` its estimated length along the direction. Sizes are paper
+// millimetres times the scale of the text's layer group (1 when that scale is not a positive
+// number); a text type without a height counts as 2.5 mm high; the length is TextWidthUnits
+// (width + spacing per full-width character, half of both per half-width one). jwtool svg
+// draws texts by it; it estimates, as the host's fonts are its own.
+struct TextPlacement {
+  double x, y, ux, uy, height, length;
+};
+TextPlacement PlaceText(const TJGdata& jg, const TJwwEntText& t);
 
 // The exchange file a tool is to read and write: argument 1 when the command line gives one
 // (a test, or a tool run by hand), else "JWC_TEMP.TXT" in the program's folder, where the
