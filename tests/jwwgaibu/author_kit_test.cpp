@@ -11,8 +11,10 @@
 #include "TestFiles.h"
 #include "TestSupport.h"
 #include "jwwgaibu/EntityKinds.h"
+#include "jwwgaibu/ExchangeFileBuilder.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/Keyboard.h"
+#include "platform/CodePage.h"
 #include "platform/Locale.h"
 
 namespace {
@@ -157,6 +159,108 @@ TEST_F(AuthorKitTest, EscapeCancelsTheEchoWithAnEmptyQueue) {
   jg.S_Init();
   EXPECT_EQ(jg.S_EchoSelection(), jww::EchoResult::Echoed);  // nothing selected: just the layer
   EXPECT_EQ(Queued(jg), (Lines{u"lg0", u"ly0"}));
+}
+
+// ---- Exchange files built from records ----------------------------------------------------
+
+// Everything the builder carries, as text: settings, attributes in force, points, entities.
+std::string DescribeExchange(const TJGdata& jg) {
+  std::ostringstream out;
+  out.precision(17);
+  out << "file " << platform::Utf16ToUtf8(jg.ZumenFile) << " hk " << jg.Jikukaku << " paper "
+      << jg.ZumenXsize << "x" << jg.ZumenYsize << "\nscales";
+  for (const double scale : jg.LGrpScale) out << ' ' << scale;
+  out << "\ntypes";
+  for (int k = 1; k <= 10; ++k) {
+    out << ' ' << jg.Mojisyu[k].W << '/' << jg.Mojisyu[k].H << '/' << jg.Mojisyu[k].D << '/'
+        << jg.Mojisyu[k].C;
+  }
+  out << "\ncurrent " << jg.CurLGrp << ' ' << jg.CurLay << ' ' << jg.CurCol << ' ' << jg.CurLtp
+      << ' ' << jg.CurWid << ' ' << jg.WidF << " cn" << jg.CurMjs << ' ' << jg.CurMjsW << ' '
+      << jg.CurMjsH << ' ' << jg.CurMjsD << ' ' << jg.CurMjsC << " font "
+      << platform::Utf16ToUtf8(jg.CurFont) << "\npoints " << jg.IPointN;
+  for (std::size_t n = 1; n < jg.IPoints.size(); ++n) {
+    const TJwwIndPoint& p = jg.IPoints[n];
+    if (p.flg) out << " #" << n << ' ' << p.x << ',' << p.y << " sta" << p.sta;
+  }
+  out << '\n' << testsupport::DescribeEntities(jg);
+  return out.str();
+}
+
+TEST_F(AuthorKitTest, BuiltFromTheRecordsOfEverySampleTheFileReadsBackTheSame) {
+  for (const char* sample : kSampleFiles) {
+    SCOPED_TRACE(sample);
+    TJGdata host;
+    host.OpenTempFile((kSamples / sample).u16string());
+    jww::ExchangeFileBuilder builder;
+    builder.AddAll(host);
+    for (const bool utf8 : {false, true}) {
+      const std::string bytes = builder.Bytes(utf8);
+      EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0) == 0, utf8);
+      EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+      TJGdata back;
+      back.OpenTempData(bytes);
+      EXPECT_EQ(back.ReadReport().forgivenCount, 0);
+      EXPECT_EQ(back.MojiCode, utf8);
+      EXPECT_EQ(DescribeExchange(back), DescribeExchange(host));
+    }
+  }
+}
+
+TEST_F(AuthorKitTest, RecordsMadeInCodeReadBackAsMade) {
+  jww::ExchangeFileBuilder file;
+  file.scales[1] = 50;
+  file.current = {0, 1, 2, 3, 1, 0, 0};
+  file.Point(2, 100, 200, 2);
+  TJwwEntLine line;
+  line.att = {2, 1, 3, 5, 2, 0, 4 | 16};  // announced for point 2, flags z3 and z5
+  line.x2 = 1000;
+  file.Add(line);
+  TJwwEntLine side = line;
+  side.att = {0, 1, 3, 5, 2, 0, 1};
+  side.x1 = side.x2 = 1000, side.y2 = 500;
+  TJwwEntLine top = side;
+  top.att.Attr = 0;
+  top.y1 = 500, top.x2 = 0;
+  file.AddPolyline({side, top});
+  TJwwEntText text;
+  text.att = {0, 1, 4, 7, 1, 0, 0};
+  text.cn = 0, text.mw = 2.5, text.mh = 3, text.md = 0.5, text.cc = 3;
+  text.x1 = 10, text.y1 = 20, text.x2 = 1, text.fo = u"ＭＳ 明朝", text.st = u"寸法 1000";
+  file.Add(text);
+  TJwwEntBlk block;
+  block.att = {0, 1, 4, 7, 1, 0, 0};
+  block.px = 5, block.nam = u"扉";
+  file.Add(block);
+
+  TJGdata back;
+  back.OpenTempData(file.Bytes());
+  EXPECT_EQ(back.ReadReport().forgivenCount, 0);
+  EXPECT_EQ(back.CurLGrp, 1);
+  EXPECT_EQ(back.CurLay, 2);
+  EXPECT_EQ(back.CurCol, 3);
+  EXPECT_EQ(back.LGrpScale[1], 50);
+  EXPECT_TRUE(back.IPoints[2].flg);
+  EXPECT_EQ(back.IPoints[2].sta, 2);
+  ASSERT_EQ(back.EntN, 5);
+  top.CrvNo = side.CrvNo = 1;  // the reader numbers the polyline
+  std::ostringstream expected;
+  expected.precision(17);
+  for (const auto& [i, record] : {std::pair{0, line}, std::pair{1, side}, std::pair{2, top}}) {
+    expected << '#' << i << " at " << i << ": ";
+    testsupport::DescribeRecord<jww::EntityKind<kJwwLine>>(expected, record);
+    expected << '\n';
+  }
+  // What a kind does not carry is read back as it stands in force: the text's and the
+  // block's line type are the polyline's, the block's colour the last line colour written.
+  text.att.Ltp = 2;
+  block.att.Ltp = 2, block.att.Col = 5;
+  expected << "#3 at 0: ";
+  testsupport::DescribeRecord<jww::EntityKind<kJwwText>>(expected, text);
+  expected << "\n#4 at 0: ";
+  testsupport::DescribeRecord<jww::EntityKind<kJwwBlock>>(expected, block);
+  expected << '\n';
+  EXPECT_EQ(testsupport::DescribeEntities(back), expected.str());
 }
 
 }  // namespace
