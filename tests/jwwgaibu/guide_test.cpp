@@ -185,4 +185,32 @@ TEST(GuideTest, EverySampleIsAsTheHostWritesItAndReadsWithNothingForgiven) {
   EXPECT_EQ(described, inFolder);
 }
 
+// Every writer, setter and library name the guide mentions is one the installed headers and
+// the package's CMake files declare: a renamed or removed one would leave the guide wrong.
+TEST(GuideTest, EveryNameTheGuideMentionsIsDeclared) {
+  const std::string declared = SourceFile("jwwgaibu/JwwGaibu.h") +
+                               SourceFile("jwwgaibu/EntityKinds.h") +
+                               SourceFile("jwwgaibu/JwwList.h") +
+                               SourceFile("jwwgaibu/ExchangeFileBuilder.h") +
+                               SourceFile("common/MyFunc.h") +
+                               SourceFile("cmake/jwwgaibuTesting.cmake");
+  const std::string guide = SourceFile("jwwgaibu/README.md");
+  const std::regex name("\\b((?:S|A)_[A-Za-z0-9]+|jww::[A-Za-z]+|jwwgaibu_[a-z_]+)");
+  std::set<std::string> names;
+  for (auto it = std::sregex_iterator(guide.begin(), guide.end(), name);
+       it != std::sregex_iterator(); ++it) {
+    std::string found = (*it)[1];
+    if (found.rfind("jww::", 0) == 0) found = found.substr(5);
+    names.insert(found);
+  }
+  EXPECT_GT(names.size(), 40u);
+  for (const std::string& n : names) {
+    if (n == "jwwgaibu_common" || n == "jwwgaibu_platform") continue;  // library file names
+    // A name the guide shortens ("S_Solid..." for the solids) starts a declared one.
+    const bool shortened = guide.find(n + "...") != std::string::npos;
+    EXPECT_TRUE(std::regex_search(declared, std::regex("\\b" + n + (shortened ? "" : "\\b"))))
+        << "the guide names " << n << ", which nothing declares";
+  }
+}
+
 }  // namespace
