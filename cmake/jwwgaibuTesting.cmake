@@ -12,7 +12,6 @@
 # (a failure shows what the file holds). A cross build runs the tool through
 # CMAKE_CROSSCOMPILING_EMULATOR when the toolchain sets one (Wine for the MinGW-w64 toolchains).
 include_guard(GLOBAL)
-set(JWWGAIBU_RUN_CASE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/jwwgaibuRunCase.cmake)
 
 function(jwwgaibu_add_tool_test)
   cmake_parse_arguments(PARSE_ARGV 0 ARG "PATH_ARGUMENT" "NAME;TOOL;CASE" "")
@@ -37,5 +36,6 @@ function(jwwgaibu_add_tool_test)
     COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:${ARG_TOOL}>
       "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" -DCASE=${case_folder}
       -DWORK=${CMAKE_CURRENT_BINARY_DIR}/jwwgaibu-cases/${ARG_NAME}
-      -DPATH_ARGUMENT=${path_argument} -P ${JWWGAIBU_RUN_CASE_SCRIPT})
+      -DPATH_ARGUMENT=${path_argument}
+      -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/jwwgaibuRunCase.cmake)
 endfunction()
