@@ -9,6 +9,7 @@
 #include "common/MyFunc.h"
 #include "jwwgaibu/EntityRules.h"
 #include "jwwgaibu/JwwGaibu.h"
+#include "platform/FileSystem.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -58,23 +59,40 @@ void TJGdata::StopJwwGaibu() {
   t_Mem.Clear();
 }
 
-bool TJGdata::SaveTempFile(const std::u16string& fn) {
+namespace {
+
+// The bytes of the exchange file that the queue makes (each line followed by CR LF, in UTF-8
+// with its mark when MojiCode, else the ANSI code page), handed to `sink` piece by piece.
+bool EncodeQueue(const TJGdata& jg, const platform::EncodedPieceSink& sink) {
   const platform::TextEncoding encoding =
-      MojiCode ? platform::TextEncoding::Utf8 : platform::TextEncoding::Ansi;
-  bool saved = false;
-  if (t_MemN <= 0) {
+      jg.MojiCode ? platform::TextEncoding::Utf8 : platform::TextEncoding::Ansi;
+  if (jg.t_MemN <= 0) {
     // An empty run still answers the host: "hq" alone tells it there is nothing to draw.
-    saved = platform::SaveTextLines(
-        fn, 1, [](std::size_t) { return std::u16string_view(u"hq"); }, encoding);
-  } else {
-    const int32_t count = jww::ReadableCount(t_MemN, t_Mem);
-    saved = platform::SaveLines(
-        fn, static_cast<std::size_t>(count),
-        [this](std::size_t i) { return t_Mem.HeldAt(static_cast<int32_t>(i)); },
-        encoding);
+    return platform::EncodeLines(
+        1, [](std::size_t) { return platform::SavedLine{true, "hq", {}}; }, encoding, sink);
   }
-  saveFailed_ = !saved;
+  const int32_t count = jww::ReadableCount(jg.t_MemN, jg.t_Mem);
+  return platform::EncodeLines(
+      static_cast<std::size_t>(count),
+      [&jg](std::size_t i) { return jg.t_Mem.HeldAt(static_cast<int32_t>(i)); }, encoding, sink);
+}
+
+}  // namespace
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+  saveFailed_ = !platform::SaveFile(fn, [this](platform::FileWriter& out) {
+    return EncodeQueue(*this, [&out](std::string_view piece) { return out.Write(piece); });
+  });
   return false;
+}
+
+std::string TJGdata::SaveTempData() const {
+  std::string bytes;
+  EncodeQueue(*this, [&bytes](std::string_view piece) {
+    bytes.append(piece);
+    return true;
+  });
+  return bytes;
 }
 
 // ---- Header echo commands --------------------------------------------------------------
@@ -135,6 +153,12 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
   }
   w_Mjs = t.mjs;
   w_FlgMjs = false;
+}
+
+void TJGdata::S_Mjs(int32_t mjs) {
+  // The free type takes the host's current free-type sizes and colour: a type 0 with no sizes
+  // would write characters of size 0.
+  S_Mjs(mjs, CurMjsW, CurMjsH, CurMjsD, CurMjsC, 0);
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {

@@ -13,7 +13,7 @@ namespace {
 
 // The override meaning "keep the stored value" for colours, line types, widths and text
 // settings; layer groups and layers keep the stored value for anything outside 0-15.
-constexpr int32_t kKeepStored = -1;
+constexpr int32_t kKeepStored = jww::kKeep;
 
 // The walks poll the Escape key at every 100th index position.
 constexpr int32_t kEscapePollInterval = 100;
@@ -256,6 +256,31 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
   }
   S_LGrp(CurLGrp);
   S_Lay(CurLay);
+}
+
+// Lines go through the polyline-aware overload at their own index position, so that a
+// polyline's lines, which stand next to each other in the index, are framed where they stand.
+jww::EchoResult TJGdata::S_EchoSelection() {
+  constexpr int32_t keep = jww::kKeep;
+  const Overrides keepAll;
+  if (Zusun) SendMem(u"bz");
+  int32_t cn = 0;
+  const int32_t entries = jww::ReadableCount(EntN, EntNo);
+  for (int32_t p = 0; p < entries; ++p) {
+    if (p % kEscapePollInterval == 0 && EscPressed()) {
+      StopJwwGaibu();
+      return jww::EchoResult::Cancelled;
+    }
+    const TJwwEntNo entry = EntNo[p];
+    if (entry.yn == kJwwLine) {
+      S_EntLine(entry.no, p, cn, keep, keep, keep, keep, keep);
+    } else {
+      EchoNonLineEntry(*this, entry, keepAll);
+    }
+  }
+  S_LGrp(CurLGrp);
+  S_Lay(CurLay);
+  return jww::EchoResult::Echoed;
 }
 
 // The lines of each curve number are written together, in curve-number order after every

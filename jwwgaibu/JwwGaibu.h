@@ -184,6 +184,24 @@ enum class ReadResult : int32_t {
   Empty,       // the file was read and held nothing but blanks and line breaks
 };
 
+// An override argument of the echo writers that keeps the stored attribute (for the layer
+// group and the layer, anything outside 0-15 keeps it too).
+inline constexpr int32_t kKeep = -1;
+
+// How S_EchoSelection ended.
+enum class EchoResult : int32_t {
+  Echoed,     // every entity it gives back is queued
+  Cancelled,  // the user held Escape: the whole queue was emptied (t_MemN is 0)
+};
+
+// Which point of a text S_TextAt puts at the given position: left, centre or right along the
+// text's direction, and its bottom, middle or top across it.
+enum class TextAlign : int32_t {
+  BottomLeft, BottomCentre, BottomRight,
+  MiddleLeft, MiddleCentre, MiddleRight,
+  TopLeft, TopCentre, TopRight,
+};
+
 // What the reader forgave on one line; the values it stored are those the forgiving rules give.
 enum class Forgiven : int32_t {
   IgnoredLine,       // no rule took the line (an unknown word, too few values), or its rule
@@ -260,6 +278,9 @@ class TJGdata {
   // reported; SaveFailed tells callers that want to know. The buffer is left as it was.
   // Returns false on every path.
   bool SaveTempFile(const std::u16string& fn);
+  // The bytes SaveTempFile would write, in memory (the counterpart of OpenTempData): for
+  // tests, and for tools that hand the answer on another way. SaveFailed is not changed.
+  std::string SaveTempData() const;
   // True when the last SaveTempFile did not leave its file holding the queued commands.
   bool SaveFailed() const { return saveFailed_; }
   // What the last OpenTempFile or OpenTempData found: whether the file was read, missing,
@@ -296,6 +317,10 @@ class TJGdata {
   void S_Ltp(int32_t ltp, int32_t mode);
   void S_Wid(int32_t wid);
   void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+  // The text type alone: "cn" + mjs for a numbered type 1-10 (its sizes and colour are the
+  // host's); the free type 0 with the host's current free-type sizes and colour (CurMjsW,
+  // CurMjsH, CurMjsD, CurMjsC); any other value means CurMjs, as in the full form.
+  void S_Mjs(int32_t mjs);
   void S_Mbs(int32_t mbs);
   void S_Font(const std::u16string& fnt);
   void S_PCol(int32_t col, int32_t mode);
@@ -319,6 +344,13 @@ class TJGdata {
   void S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m);
   void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
              double ty2, const std::u16string& m);
+  // The text `m` along the direction `angle` degrees counter-clockwise from +x, placed so that
+  // its `align` point lies at (x, y): S_Text(no, ...) with the unit direction (cos, sin) and
+  // the position (the left end of the text's baseline) moved back from (x, y) by the text's
+  // size as jww::PlaceText measures it, in the text type and layer group in force (queue
+  // S_LGrp and S_Mjs first). Refused as S_Text refuses (an empty text).
+  void S_TextAt(double x, double y, double angle, jww::TextAlign align, const std::u16string& m,
+                int32_t no = 0);
   void S_Solid2(double x1, double y1, double x2, double y2);
   void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
   void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -385,6 +417,15 @@ class TJGdata {
   // product.
   void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                  int32_t a8);
+
+  // The whole selection given back unchanged, in one call: "bz" when Zusun, then every
+  // entity in the order the host wrote it, each with its own attributes and flags, the lines
+  // of a polyline framed by "pl" and "#" where they stand (a group whose lines are not next to
+  // each other in EntNo, which no host file gives, is framed once per run of lines), then the
+  // host's current layer group and layer. Blocks are never given back. Escape, polled at
+  // every 100th entity, empties the whole queue and ends the call: Cancelled (save nothing,
+  // and the host reads its own file back). S_Init must have run.
+  jww::EchoResult S_EchoSelection();
 
   // -- Appenders: set the current attributes, or add an entity with them to the in-memory
   //    store the way the reader stores one (its list and an EntNo entry); nothing is queued.
@@ -592,11 +633,29 @@ class TJGdata {
 
 namespace jww {
 
+// Where a text lies, in drawing units: (x, y) the left end of its baseline, (ux, uy) its
+// direction as a unit vector ((1, 0) for a zero direction), `height` the height of its
+// characters and `length` its estimated length along the direction. Sizes are paper
+// millimetres times the scale of the text's layer group (1 when that scale is not a positive
+// number); a text type without a height counts as 2.5 mm high; the length is TextWidthUnits
+// (width + spacing per full-width character, half of both per half-width one). jwtool svg
+// draws texts by it; it estimates, as the host's fonts are its own.
+struct TextPlacement {
+  double x, y, ux, uy, height, length;
+};
+TextPlacement PlaceText(const TJGdata& jg, const TJwwEntText& t);
+
 // The exchange file a tool is to read and write: argument 1 when the command line gives one
 // (a test, or a tool run by hand), else "JWC_TEMP.TXT" in the program's folder, where the
 // host puts it (the host starts its tools without arguments). The arguments are read as
 // platform::CommandLineArguments reads them: on Windows from the wide command line, so any
 // file name survives; elsewhere `argv` as UTF-8.
 std::u16string ExchangeFilePath(int argc, char** argv);
+
+// `value` with exactly `digits` decimals (clamped to 0-18), rounded half away from zero as
+// FormatFixed rounds, with "." as the decimal point whatever the locale and no grouping: for
+// numbers that go into a file a program reads back (the exchange file, a settings file).
+// FormatFixed (common/MyFunc.h) is for text shown to a person and uses the locale's separator.
+std::u16string FormatFixedDot(int32_t digits, double value);
 
 }  // namespace jww

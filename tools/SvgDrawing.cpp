@@ -311,31 +311,8 @@ std::vector<bool> UnchangedEntries(const TJGdata& input, const TJGdata& output) 
   return unchanged;
 }
 
-// Text sizes are paper millimetres; the drawing's coordinates are paper millimetres times the
-// scale of the entity's layer group.
-double PaperScale(const TJGdata& jg, const TJwwEntAttr& att) {
-  if (att.LGrp < 0 || att.LGrp > 15) return 1;
-  const double scale = jg.LGrpScale[att.LGrp];
-  return std::isfinite(scale) && scale > 0 ? scale : 1;
-}
-
-// Where a text lies: its position, its direction as a unit vector, the drawn height of its
-// characters and its estimated length, in drawing units.
-struct TextPlacement {
-  double x, y, ux, uy, height, length;
-};
-
-TextPlacement PlaceText(const TJGdata& jg, const TJwwEntText& t) {
-  constexpr double kDefaultHeight = 2.5;  // for a text type without a height
-  const double scale = PaperScale(jg, t.att);
-  const double direction = Distance(0, 0, t.x2, t.y2);
-  return {t.x1,
-          t.y1,
-          direction > 0 ? t.x2 / direction : 1,
-          direction > 0 ? t.y2 / direction : 0,
-          (t.mh > 0 ? t.mh : kDefaultHeight) * scale,
-          TextWidthUnits(t.st, t.mw, t.md) * scale};
-}
+using jww::PlaceText;
+using jww::TextPlacement;
 
 // The rectangle the drawing covers.
 class Extent {

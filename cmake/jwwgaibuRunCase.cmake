@@ -1,7 +1,9 @@
-# Runs an example tool as the host would: a folder with the tool and CASE/input.txt as
-# JWC_TEMP.TXT; afterwards JWC_TEMP.TXT must equal CASE/expected.txt. With PATH_ARGUMENT the
-# tool is run where it was built, with the file's path as its argument, as a tool run by hand.
-#   cmake -DTOOL=... -DEMULATOR=... -DCASE=... -DWORK=... [-DPATH_ARGUMENT=ON] -P run_case.cmake
+# Runs a tool as the host would (jwwgaibu_add_tool_test, jwwgaibuTesting.cmake): a folder with
+# the tool and CASE/input.txt as JWC_TEMP.TXT; afterwards JWC_TEMP.TXT must equal
+# CASE/expected.txt byte for byte. With PATH_ARGUMENT the tool is run where it was built, with
+# the file's path as its argument, as a tool run by hand. EMULATOR (may be empty) runs it.
+#   cmake -DTOOL=... -DEMULATOR=... -DCASE=... -DWORK=... [-DPATH_ARGUMENT=ON]
+#         -P jwwgaibuRunCase.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 configure_file(${CASE}/input.txt ${WORK}/JWC_TEMP.TXT COPYONLY)
