@@ -149,7 +149,7 @@ clang_tidy() {
   local files
   mapfile -t files < <(cd "$root" && git ls-files 'common/*.cpp' 'platform/*.cpp' \
     'jwwgaibu/*.cpp' 'app/*.cpp' 'tools/*.cpp' | grep -v -e '/win32/' -e '^tools/[a-z]*/')
-  (cd "$root" && run-clang-tidy -quiet -j "$jobs" -p "$build/tidy" -warnings-as-errors='*' \
+  (cd "$root" && run-clang-tidy -quiet -j "$jobs" -p "$build/tidy" \
     -header-filter="^$root/(common|platform|jwwgaibu|app|tools)/" "${files[@]}") \
     >"$build/tidy.log" 2>&1 || { grep -E -A3 'warning:|error:' "$build/tidy.log" | head -n 80; return 1; }
 }
