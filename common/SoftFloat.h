@@ -344,7 +344,9 @@ constexpr Encoded NeighbourUnpacked(const Format& f, const Unpacked& a, bool awa
                                               a.exponent > f.minExponent ? 1 : 0);
   const Unpacked step{Kind::Finite, away ? a.negative : !a.negative, unit,
                       U128{std::uint64_t{1} << 63, 0}};
-  return AddUnpacked(f, a, step);
+  Encoded next = AddUnpacked(f, a, step);
+  next.negative = a.negative;  // also for the zero next to the smallest subnormal
+  return next;
 }
 
 // -1, 0, 1 for less, equal, greater; 2 when either is NaN.
