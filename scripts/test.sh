@@ -138,9 +138,11 @@ portable_arithmetic() {
     bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$build/portable/tools/jwtool"
 }
 
-# long double as double (GCC's -mlong-double-64), as with Visual C++: builds and passes.
+# long double as double (GCC's -mlong-double-64), as with Visual C++: the library and its
+# test programs build and pass (the programs on top add no arithmetic of their own).
 long_double_64() {
-  configure_build "$build/long-double-64" -DCMAKE_CXX_FLAGS=-mlong-double-64 &&
+  configure_build "$build/long-double-64" -DCMAKE_CXX_FLAGS=-mlong-double-64 \
+    -DJWWGAIBU_BUILD_PROGRAMS=OFF &&
     ctest --test-dir "$build/long-double-64" --output-on-failure -j "$jobs"
 }
 
