@@ -59,7 +59,8 @@ constexpr U128 LowBits(int n) {  // 2^n - 1, 0 <= n <= 128
 }
 constexpr U128 And(U128 a, U128 b) { return {a.hi & b.hi, a.lo & b.lo}; }
 
-constexpr U128 Multiply64(std::uint64_t a, std::uint64_t b) {
+// The two word operations in 32-bit pieces, for any compiler.
+constexpr U128 Multiply64Portable(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t a0 = a & 0xffffffffu, a1 = a >> 32, b0 = b & 0xffffffffu, b1 = b >> 32;
   const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
   const std::uint64_t middle = (p00 >> 32) + (p01 & 0xffffffffu) + (p10 & 0xffffffffu);
@@ -71,7 +72,8 @@ constexpr U128 Multiply64(std::uint64_t a, std::uint64_t b) {
 struct WordQuotient {
   std::uint64_t quotient, remainder;
 };
-constexpr WordQuotient DivideWords(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+constexpr WordQuotient DivideWordsPortable(std::uint64_t high, std::uint64_t low,
+                                           std::uint64_t divisor) {
   const std::uint64_t d1 = divisor >> 32, d0 = divisor & 0xffffffffu;
   std::uint64_t digits[2] = {};
   std::uint64_t rest = high;
@@ -89,6 +91,33 @@ constexpr WordQuotient DivideWords(std::uint64_t high, std::uint64_t low, std::u
     rest = (rest << 32 | next) - q * divisor;  // modulo 2^64: the true value is below divisor
   }
   return {digits[0] << 32 | digits[1], rest};
+}
+
+// Where the compiler has a 128-bit integer type, the word operations use it: one multiply or
+// divide instruction instead of a few dozen (the same results; a test compares them).
+#if defined(__SIZEOF_INT128__)
+#define ARITH_WIDE_WORDS 1
+__extension__ typedef unsigned __int128 WideWord;
+#else
+#define ARITH_WIDE_WORDS 0
+#endif
+
+constexpr U128 Multiply64(std::uint64_t a, std::uint64_t b) {
+#if ARITH_WIDE_WORDS
+  const WideWord p = static_cast<WideWord>(a) * b;
+  return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
+#else
+  return Multiply64Portable(a, b);
+#endif
+}
+
+constexpr WordQuotient DivideWords(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+#if ARITH_WIDE_WORDS
+  const WideWord n = static_cast<WideWord>(high) << 64 | low;
+  return {static_cast<std::uint64_t>(n / divisor), static_cast<std::uint64_t>(n % divisor)};
+#else
+  return DivideWordsPortable(high, low, divisor);
+#endif
 }
 
 // ---- Formats and unpacked values ---------------------------------------------------------

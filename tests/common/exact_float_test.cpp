@@ -15,6 +15,25 @@
 
 namespace {
 
+// The word operations in 32-bit pieces give what the 128-bit integer type gives.
+TEST(SoftFloat, PortableWordOperationsAgree) {
+#if ARITH_WIDE_WORDS
+  std::mt19937_64 random(24);
+  for (int i = 0; i < 1'000'000; ++i) {
+    const std::uint64_t a = random() >> (random() % 64), b = random() >> (random() % 64);
+    ASSERT_EQ(arith::soft::Multiply64Portable(a, b), arith::soft::Multiply64(a, b)) << a << " " << b;
+    const std::uint64_t divisor = random() | std::uint64_t{1} << 63;
+    const std::uint64_t high = random() % divisor, low = random() >> (random() % 64);
+    const auto portable = arith::soft::DivideWordsPortable(high, low, divisor);
+    const auto wide = arith::soft::DivideWords(high, low, divisor);
+    ASSERT_EQ(portable.quotient, wide.quotient) << high << " " << low << " " << divisor;
+    ASSERT_EQ(portable.remainder, wide.remainder) << high << " " << low << " " << divisor;
+  }
+#else
+  GTEST_SKIP() << "no 128-bit integer type to compare with";
+#endif
+}
+
 #if ARITH_HARDWARE_AVAILABLE
 
 using exact_diff::Count;
