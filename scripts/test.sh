@@ -150,8 +150,10 @@ long_double_64() {
 # byte-identical with the x86 build's (through small scripts that start qemu).
 aarch64_tests() {
   local dir="$build/aarch64"
+  # One test is left out: the arm64 cross C library has no iconv modules for CP1252.
   configure_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" &&
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" || return 1
+    GTEST_FILTER=-CodePage.SettingOnPosix ctest --test-dir "$dir" --output-on-failure -j "$jobs" ||
+    return 1
   local program
   for program in q820-batch jwtool; do
     printf '#!/bin/sh\nexec qemu-aarch64 -L /usr/aarch64-linux-gnu "%s" "$@"\n' \
