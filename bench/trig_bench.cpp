@@ -38,7 +38,7 @@ void BM_SinLargeArgument(benchmark::State& state) {
 BENCHMARK(BM_SinLargeArgument);
 
 void BM_Atan2Extended(benchmark::State& state) {
-  const std::vector<std::pair<long double, long double>> vectors = {
+  const std::vector<std::pair<arith::Extended, arith::Extended>> vectors = {
       {3, 4}, {-2730.5, 910}, {1e-3, -5000}, {-36236.25, -28908.5}, {1, 1e-9}};
   for (auto _ : state)
     for (const auto& [y, x] : vectors) benchmark::DoNotOptimize(trig::Atan2Extended(y, x));

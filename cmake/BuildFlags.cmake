@@ -4,15 +4,28 @@
 # FetchContent) the other project's targets keep their own flags, and the jwwgaibu targets
 # hand none of these on to their users.
 
+# The flags below are GCC's and Clang's (MinGW's too); another compiler (Visual C++) gets none
+# of them and builds with its own defaults.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set(Q820_GNU_FLAGS ON)
+else()
+  set(Q820_GNU_FLAGS OFF)
+endif()
+
 # What every target of this project compiles with.
 add_library(q820_compile_flags INTERFACE)
-target_compile_options(q820_compile_flags INTERFACE -Wall -Wextra
-  # Reproducible outputs: no build or source folder is written into an object file (assertion
-  # messages name files relative to the tree), whatever folder the tree is built in.
-  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
-# The test command turns every warning into an error; a build by hand only warns.
-if(Q820_WARNINGS_AS_ERRORS)
-  target_compile_options(q820_compile_flags INTERFACE -Werror)
+if(Q820_GNU_FLAGS)
+  target_compile_options(q820_compile_flags INTERFACE -Wall -Wextra
+    # Reproducible outputs: no build or source folder is written into an object file (assertion
+    # messages name files relative to the tree), whatever folder the tree is built in.
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+  # The test command turns every warning into an error; a build by hand only warns.
+  if(Q820_WARNINGS_AS_ERRORS)
+    target_compile_options(q820_compile_flags INTERFACE -Werror)
+  endif()
+endif()
+if(Q820_SANITIZE AND NOT Q820_GNU_FLAGS)
+  message(FATAL_ERROR "Q820_SANITIZE needs GCC or Clang")
 endif()
 if(Q820_SANITIZE)
   target_compile_options(q820_compile_flags INTERFACE
@@ -21,7 +34,7 @@ endif()
 # The sanitizer and fuzz builds keep their assertions whatever the build type says: that is
 # where a broken invariant should stop the run.
 if(Q820_SANITIZE OR Q820_BUILD_FUZZ)
-  target_compile_options(q820_compile_flags INTERFACE -UNDEBUG)
+  target_compile_options(q820_compile_flags INTERFACE $<IF:$<BOOL:${Q820_GNU_FLAGS}>,-UNDEBUG,/UNDEBUG>)
 endif()
 if(WIN32)
   target_compile_definitions(q820_compile_flags INTERFACE
@@ -33,7 +46,7 @@ add_library(q820_link_flags INTERFACE)
 if(Q820_SANITIZE)
   target_link_options(q820_link_flags INTERFACE -fsanitize=address,undefined)
 endif()
-if(WIN32)
+if(WIN32 AND Q820_GNU_FLAGS)
   # One self-contained executable per program: no MinGW, libstdc++ or libgcc DLLs.
   # No link time in the PE header: the same commit gives the same bytes.
   target_link_options(q820_link_flags INTERFACE

@@ -7,9 +7,8 @@
 #include <string>
 #include <string_view>
 
-// "Extended precision" below means the x87 80-bit format with a 64-bit mantissa.
-static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
-              "the rounding and geometry helpers need 80-bit long double");
+// "Extended precision" below means the x87 80-bit format with a 64-bit significand
+// (common/ExactFloat.h), whatever the compiler's own `long double` is.
 
 // ---- Number conversion ----------------------------------------------------------------
 

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "common/ExactFloat.h"
 #include "common/FloatToTextExact.h"
 #include "common/MyFunc.h"
 #include "platform/Locale.h"
 
 namespace {
+
+using arith::Extended;
 
 // ---- Text to number ----------------------------------------------------------------------
 
@@ -106,10 +109,10 @@ constexpr std::array<T, last + 1> PowersOfTen() {
   return powers;
 }
 
-// Powers of ten that long double holds exactly (5^27 < 2^64).
+// Powers of ten that the extended format holds exactly (5^27 < 2^64).
 constexpr int kExactPowers = 27;
-constexpr auto kExactPowersOfTen = PowersOfTen<long double, kExactPowers>();
-long double ExactPowerOfTen(int k) { return kExactPowersOfTen[static_cast<std::size_t>(k)]; }
+constexpr auto kExactPowersOfTen = PowersOfTen<Extended, kExactPowers>();
+Extended ExactPowerOfTen(int k) { return kExactPowersOfTen[static_cast<std::size_t>(k)]; }
 
 // An unsigned integer of any size, for the exact comparisons of the slow conversion path.
 class BigInt {
@@ -171,7 +174,7 @@ class BigInt {
   std::vector<std::uint32_t> words_;  // least significant first, no leading zero words
 };
 
-// Enough digits to tell any decimal number from every long double midpoint in the range of
+// Enough digits to tell any decimal number from every extended midpoint in the range of
 // double (those midpoints have at most about 840 significant digits); the digits beyond only
 // matter as "something nonzero follows", which one extra digit 1 keeps.
 constexpr std::size_t kMaxExactDigits = 1000;
@@ -199,9 +202,9 @@ int CompareDecimalWithBinary(const BigInt& digits, std::int64_t exponent, std::u
   return Compare(left, right);
 }
 
-// The long double nearest to the number (ties to even), found from an estimate by exact
+// The extended number nearest to the number (ties to even), found from an estimate by exact
 // comparison with the midpoints to its neighbours.
-long double ExactToExtended(const DecimalDigits& number) {
+Extended ExactToExtended(const DecimalDigits& number) {
   BigInt digits;
   const std::size_t used = std::min(number.count, kMaxExactDigits);
   for (std::size_t k = 0; k < used; ++k)
@@ -220,15 +223,15 @@ long double ExactToExtended(const DecimalDigits& number) {
   for (std::size_t k = 0; k < estimateDigits; ++k) leading = leading * 10 + number.Digit(k);
   const std::int64_t estimateExponent =
       number.exponent + static_cast<std::int64_t>(number.count - estimateDigits);
-  long double power = 1;
+  Extended power = 1;
   std::int64_t remaining = estimateExponent < 0 ? -estimateExponent : estimateExponent;
   for (; remaining > kExactPowers; remaining -= kExactPowers) power *= ExactPowerOfTen(kExactPowers);
   power *= ExactPowerOfTen(static_cast<int>(remaining));
-  const auto leadingValue = static_cast<long double>(leading);
-  const long double estimate = estimateExponent < 0 ? leadingValue / power : leadingValue * power;
+  const Extended leadingValue = leading;
+  const Extended estimate = estimateExponent < 0 ? leadingValue / power : leadingValue * power;
   int binary = 0;
-  const long double fraction = std::frexp(estimate, &binary);
-  std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  const Extended fraction = Frexp(estimate, &binary);
+  std::uint64_t mantissa = static_cast<std::uint64_t>(Ldexp(fraction, 64));
   std::int64_t mantissaExponent = binary - 64;
   constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 
@@ -259,13 +262,13 @@ long double ExactToExtended(const DecimalDigits& number) {
       }
       continue;
     }
-    return std::ldexp(static_cast<long double>(mantissa), static_cast<int>(mantissaExponent));
+    return Ldexp(Extended(mantissa), static_cast<int>(mantissaExponent));
   }
 }
 
 // The usual text in one pass: blanks, sign, digits with an optional point and digits, no
 // exponent, at most 19 digits in all. They then fit the 64-bit mantissa and the power of ten
-// is exact, so one division gives the correctly rounded long double, the same value the
+// is exact, so one division gives the correctly rounded extended number, the same value the
 // general path finds. False for every other text, which the general path reads (or rejects).
 bool ReadPlainDecimal(std::u16string_view text, double& result) {
   const char16_t* p = text.data();
@@ -293,7 +296,7 @@ bool ReadPlainDecimal(std::u16string_view text, double& result) {
     count += decimals;
   }
   if (p != end || count == 0 || count > 19) return false;
-  const long double value = static_cast<long double>(digits) / kExactPowersOfTen[static_cast<std::size_t>(decimals)];
+  const Extended value = Extended(digits) / ExactPowerOfTen(static_cast<int>(decimals));
   const auto magnitude = static_cast<double>(value);
   result = negative ? -magnitude : magnitude;
   return true;
@@ -606,13 +609,13 @@ double StrToFloatZ(std::u16string_view text) {
   if (magnitude > 310) return 0;      // beyond double: malformed, as an overflow would be
   if (magnitude < -330) return zero;  // far below half the smallest double
 
-  long double value;
+  Extended value;
   if (number.count <= 19 && number.exponent >= -kExactPowers && number.exponent <= kExactPowers) {
     // The digits fit the 64-bit mantissa exactly and the power of ten is exact, so one
-    // multiplication or division gives the correctly rounded long double.
+    // multiplication or division gives the correctly rounded extended number.
     std::uint64_t digits = 0;
     for (std::size_t k = 0; k < number.count; ++k) digits = digits * 10 + number.Digit(k);
-    const auto mantissa = static_cast<long double>(digits);
+    const Extended mantissa = digits;
     value = number.exponent >= 0 ? mantissa * ExactPowerOfTen(static_cast<int>(number.exponent))
                                  : mantissa / ExactPowerOfTen(static_cast<int>(-number.exponent));
   } else {

@@ -6,10 +6,10 @@
 // for extended, 2^51 for double). Then the value is evaluated again with pairs of quadruple
 // numbers (about 220 bits), which decides the side.
 //
-// Only the basic operations of __float128 are used (+ - * /, comparisons, conversions: the
-// compiler's runtime support), with the bits of 2/pi, pi/2 and a few arc tangents from
+// Only the basic operations of the quadruple type are used (+ - * /, comparisons, conversions:
+// common/ExactFloat.h, the compiler's or the portable ones), with the bits of 2/pi, pi/2 and a few arc tangents from
 // TrigonometryTables.h. Sine and cosine reduce the argument exactly against 2/pi (any finite
-// double or long double), then sum their series; the arc tangent reduces its ratio against
+// double or extended number), then sum their series; the arc tangent reduces its ratio against
 // the nearest j/64 and sums the series of the remaining small arc tangent.
 #include "common/Trigonometry.h"
 
@@ -18,24 +18,29 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <limits>
 
+#include "common/ExactFloat.h"
 #include "common/TrigonometryTables.h"
 
 namespace trig {
 namespace {
 
-using Quad = __float128;
-static_assert(sizeof(Quad) == 16, "IEEE binary128");
+using arith::Extended;
+using arith::Quad;
+
+// The steps in double need the same few helpers as the types of common/ExactFloat.h.
+bool IsFinite(double x) { return std::isfinite(x); }
+double NextUp(double x) { return std::nextafter(x, std::numeric_limits<double>::infinity()); }
+double NextDown(double x) { return std::nextafter(x, -std::numeric_limits<double>::infinity()); }
 
 // ---- Quadruple numbers: magnitude, powers of two and the bits -------------------------------
 
 constexpr int kQuadBias = 16383;
 constexpr int kQuadFractionBits = 112;
 
-// The fields of binary128, stored little-endian on every target built.
+// The fields of binary128.
 struct QuadFields {
   bool negative;
   int biasedExponent;
@@ -44,20 +49,14 @@ struct QuadFields {
 };
 
 QuadFields FieldsOf(Quad q) {
-  std::uint64_t words[2];
-  std::memcpy(words, &q, sizeof q);
-  return {(words[1] >> 63) != 0, static_cast<int>((words[1] >> 48) & 0x7fff),
-          words[1] & ((std::uint64_t{1} << 48) - 1), words[0]};
+  const arith::QuadBits bits = q.Bits();
+  return {(bits.high >> 63) != 0, static_cast<int>((bits.high >> 48) & 0x7fff),
+          bits.high & ((std::uint64_t{1} << 48) - 1), bits.low};
 }
-
-Quad Abs(Quad q) { return FieldsOf(q).negative ? -q : q; }  // also +0 for -0
 
 // 2^e for e in the normal range [-16382, 16383].
 Quad PowerOfTwo(int e) {
-  const std::uint64_t words[2] = {0, static_cast<std::uint64_t>(e + kQuadBias) << 48};
-  Quad q;
-  std::memcpy(&q, words, sizeof q);
-  return q;
+  return Quad::FromBits({static_cast<std::uint64_t>(e + kQuadBias) << 48, 0});
 }
 
 // q * 2^e, exact while the result is normal (in steps, since 2^e itself may not be).
@@ -77,9 +76,9 @@ struct QuadPair {
   Quad lo = 0;
 };
 
-// A constant of the tables: four long doubles, the first two adding up to hi, the others to lo.
-constexpr QuadPair PairOf(const long double (&parts)[4]) {
-  return {Quad(parts[0]) + Quad(parts[1]), Quad(parts[2]) + Quad(parts[3])};
+// A constant of the tables: the bits of hi and of lo.
+constexpr QuadPair PairOf(const std::uint64_t (&parts)[2][2]) {
+  return {Quad::FromBits({parts[0][0], parts[0][1]}), Quad::FromBits({parts[1][0], parts[1][1]})};
 }
 
 QuadPair FastTwoSum(Quad a, Quad b) {  // |a| >= |b| or a == 0
@@ -187,13 +186,9 @@ Quad BitsAsQuad(const std::uint32_t* words, int count, int low, int scale) {
 
 // The same when bit `low` + 112 is set, built from the fields at once (no arithmetic).
 Quad LeadingBitsAsQuad(const std::uint32_t* words, int count, int low, int scale) {
-  const std::uint64_t fields[2] = {
-      BitsAt(words, count, low, 64),
-      static_cast<std::uint64_t>(scale + kQuadFractionBits + kQuadBias) << 48 |
-          BitsAt(words, count, low + 64, 48)};
-  Quad q;
-  std::memcpy(&q, fields, sizeof q);
-  return q;
+  return Quad::FromBits({static_cast<std::uint64_t>(scale + kQuadFractionBits + kQuadBias) << 48 |
+                             BitsAt(words, count, low + 64, 48),
+                         BitsAt(words, count, low, 64)});
 }
 
 RightAngles ReduceToRightAngles(Quad x, FractionWords wanted) {  // x normal and finite
@@ -334,6 +329,9 @@ Quad SinCosQuad(Quad x, bool sine) {
   return IsNegated(sine, a.quadrant) ? -v : v;
 }
 
+// A series of pairs ends with its first term below this part of the sum.
+constexpr Quad kSeriesEnd = Quad::Exact(1, -240);
+
 // sin r or cos r for |r| <= pi/4 by their series, to about 220 bits.
 QuadPair SeriesPair(QuadPair r, bool sine) {
   const QuadPair r2 = Multiply(r, r);
@@ -342,7 +340,7 @@ QuadPair SeriesPair(QuadPair r, bool sine) {
   for (int k = sine ? 2 : 1; k < 120; k += 2) {
     term = Negate(Divide(Multiply(term, r2), Quad(k) * Quad(k + 1)));
     sum = Add(sum, term);
-    if (Abs(term.hi) < Quad(0x1p-240L) * Abs(sum.hi)) break;
+    if (Abs(term.hi) < kSeriesEnd * Abs(sum.hi)) break;
   }
   return sum;
 }
@@ -393,7 +391,7 @@ QuadPair AtanPair(QuadPair t) {
     power = Negate(Multiply(power, u2));
     const QuadPair term = Divide(power, Quad(k));
     sum = Add(sum, term);
-    if (Abs(term.hi) < Quad(0x1p-240L) * Abs(sum.hi)) break;
+    if (Abs(term.hi) < kSeriesEnd * Abs(sum.hi)) break;
   }
   return Add(kAtanOfSixtyFourths[j], sum);
 }
@@ -426,7 +424,7 @@ Angle AngleOf(Quad y, Quad x) {  // neither is NaN
 }
 
 // Below this ratio the arc tangent is the ratio itself to far beyond any precision here.
-constexpr Quad kTinyRatio = Quad(0x1p-16000L);
+constexpr Quad kTinyRatio = Quad::Exact(1, -16000);
 
 bool IsTiny(const Angle& angle) {
   return angle.rightAngles == 0 && angle.over < angle.under * kTinyRatio;
@@ -438,10 +436,12 @@ Quad AngleQuad(const Angle& angle) {
   return angle.subtract ? base - atan : base + atan;
 }
 
+constexpr Quad kNearSubnormal = Quad::Exact(1, -15000);
+
 // over / under as a pair: the exact remainder of the quotient, with both scaled near 1.
 QuadPair RatioPair(Quad over, Quad under) {
   if (over < under * kTinyRatio) return {over / under, 0};  // far below the precision here
-  if (under < Quad(0x1p-15000L)) {  // subnormal or near: both up, exactly
+  if (under < kNearSubnormal) {  // subnormal or near: both up, exactly
     over = Scaled(over, 16000);
     under = Scaled(under, 16000);
   }
@@ -463,7 +463,7 @@ QuadPair AnglePair(const Angle& angle) {
 
 // Far above the error bounds of the quadruple evaluations (relative 2^-108): a result this near
 // a midpoint is decided by the slow evaluation.
-constexpr Quad kQuadErrorBound = Quad(0x1p-104L);
+constexpr Quad kQuadErrorBound = Quad::Exact(1, -104);
 
 // `q` rounded to T, unless it lies within its error bound of a midpoint of T: then
 // `precise` (a pair near the exact value) decides.
@@ -471,10 +471,8 @@ template <class T, class Precise>
 T RoundOnce(Quad q, Precise precise) {
   const T rounded = static_cast<T>(q);
   const Quad r = rounded;
-  if (!std::isfinite(rounded) || r == q) return rounded;
-  const T neighbour =
-      std::nextafter(rounded, q > r ? std::numeric_limits<T>::infinity()
-                                    : -std::numeric_limits<T>::infinity());
+  if (!IsFinite(rounded) || r == q) return rounded;
+  const T neighbour = q > r ? NextUp(rounded) : NextDown(rounded);
   const Quad midpoint = (r + Quad(neighbour)) / 2;  // exact: 65 bits at most
   if (Abs(q - midpoint) > Abs(q) * kQuadErrorBound) return rounded;
   const QuadPair exact = precise();
@@ -485,16 +483,15 @@ T RoundOnce(Quad q, Precise precise) {
 
 // atan(over / under) for a ratio below kTinyRatio: the ratio less about its cube / 3, which
 // never moves it across a rounding boundary, but a ratio exactly on a midpoint of the
-// subnormal long doubles goes to the neighbour nearer zero. The quadruple quotient carries at
-// least 49 bits more than a long double there; where it lands on a midpoint, the exact
+// subnormal extended numbers goes to the neighbour nearer zero. The quadruple quotient carries
+// at least 49 bits more than an extended number there; where it lands on a midpoint, the exact
 // product midpoint * under, compared with over, tells the side.
-long double TinyArcTangent(Quad over, Quad under) {
+Extended TinyArcTangent(Quad over, Quad under) {
   const Quad q = over / under;
-  const long double rounded = static_cast<long double>(q);
+  const auto rounded = static_cast<Extended>(q);
   const Quad r = rounded;
   if (r == q) return rounded;
-  const long double neighbour =
-      std::nextafter(rounded, q > r ? std::numeric_limits<long double>::infinity() : 0.0L);
+  const Extended neighbour = q > r ? NextUp(rounded) : NextDown(rounded);  // both >= 0
   const Quad midpoint = (r + Quad(neighbour)) / 2;
   if (q != midpoint) return rounded;
   // over ~ midpoint * under; all three scaled exactly to normal numbers near each other.
@@ -502,14 +499,14 @@ long double TinyArcTangent(Quad over, Quad under) {
   const QuadPair product = TwoProduct(Scaled(midpoint, 16446), Scaled(under, shift));
   const Quad excess = (Scaled(over, shift + 16446) - product.hi) - product.lo;
   const bool above = excess > 0;  // an exact quotient is on the midpoint: atan is below
-  const long double lower = rounded < neighbour ? rounded : neighbour;
-  const long double upper = rounded < neighbour ? neighbour : rounded;
+  const Extended lower = rounded < neighbour ? rounded : neighbour;
+  const Extended upper = rounded < neighbour ? neighbour : rounded;
   return above ? upper : lower;
 }
 
 template <class T>
 T SinCos(T radians, bool sine, bool slowOnly) {
-  if (!std::isfinite(radians)) return radians - radians;  // NaN
+  if (!IsFinite(radians)) return radians - radians;  // NaN
   if (radians == 0) return sine ? radians : T(1);         // keeps the sign of zero
   const Quad x = radians;
   if (slowOnly) {
@@ -519,17 +516,17 @@ T SinCos(T radians, bool sine, bool slowOnly) {
   return RoundOnce<T>(SinCosQuad(x, sine), [x, sine] { return SinCosPair(x, sine); });
 }
 
-long double Atan2(long double y, long double x, bool slowOnly) {
-  if (std::isnan(y) || std::isnan(x)) return y + x;
+Extended Atan2(Extended y, Extended x, bool slowOnly) {
+  if (IsNan(y) || IsNan(x)) return y + x;
   const Angle angle = AngleOf(y, x);
-  long double magnitude;
+  Extended magnitude;
   if (IsTiny(angle)) {
     magnitude = TinyArcTangent(angle.over, angle.under);
   } else if (slowOnly) {
     const QuadPair p = AnglePair(angle);
-    magnitude = RoundOnce<long double>(p.hi, [p] { return p; });
+    magnitude = RoundOnce<Extended>(p.hi, [p] { return p; });
   } else {
-    magnitude = RoundOnce<long double>(AngleQuad(angle), [&angle] { return AnglePair(angle); });
+    magnitude = RoundOnce<Extended>(AngleQuad(angle), [&angle] { return AnglePair(angle); });
   }
   return angle.negative ? -magnitude : magnitude;
 }
@@ -538,15 +535,15 @@ long double Atan2(long double y, long double x, bool slowOnly) {
 
 double Sin(double radians) { return SinCos(radians, true, false); }
 double Cos(double radians) { return SinCos(radians, false, false); }
-long double SinExtended(long double radians) { return SinCos(radians, true, false); }
-long double CosExtended(long double radians) { return SinCos(radians, false, false); }
-long double Atan2Extended(long double y, long double x) { return Atan2(y, x, false); }
+Extended SinExtended(Extended radians) { return SinCos(radians, true, false); }
+Extended CosExtended(Extended radians) { return SinCos(radians, false, false); }
+Extended Atan2Extended(Extended y, Extended x) { return Atan2(y, x, false); }
 
 namespace detail {
 
-long double SinExtendedSlow(long double radians) { return SinCos(radians, true, true); }
-long double CosExtendedSlow(long double radians) { return SinCos(radians, false, true); }
-long double Atan2ExtendedSlow(long double y, long double x) { return Atan2(y, x, true); }
+Extended SinExtendedSlow(Extended radians) { return SinCos(radians, true, true); }
+Extended CosExtendedSlow(Extended radians) { return SinCos(radians, false, true); }
+Extended Atan2ExtendedSlow(Extended y, Extended x) { return Atan2(y, x, true); }
 
 }  // namespace detail
 }  // namespace trig

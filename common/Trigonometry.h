@@ -6,24 +6,26 @@
 // the precision decides. Any finite argument is reduced exactly.
 #pragma once
 
+#include "common/ExactFloat.h"
+
 namespace trig {
 
 // Rounded to double.
 double Sin(double radians);
 double Cos(double radians);
 
-// Rounded to x87 extended precision (64-bit mantissa).
-long double SinExtended(long double radians);
-long double CosExtended(long double radians);
+// Rounded to the x87 extended format (64-bit significand).
+arith::Extended SinExtended(arith::Extended radians);
+arith::Extended CosExtended(arith::Extended radians);
 // The angle of (x, y) in [-pi, pi], with the signed-zero rules of atan2 (-pi only for y = -0).
-long double Atan2Extended(long double y, long double x);
+arith::Extended Atan2Extended(arith::Extended y, arith::Extended x);
 
 namespace detail {
 // The same results through the slower evaluation alone, whatever the quadruple result says
 // (tests check that path against the reference, since it is rarely taken).
-long double SinExtendedSlow(long double radians);
-long double CosExtendedSlow(long double radians);
-long double Atan2ExtendedSlow(long double y, long double x);
+arith::Extended SinExtendedSlow(arith::Extended radians);
+arith::Extended CosExtendedSlow(arith::Extended radians);
+arith::Extended Atan2ExtendedSlow(arith::Extended y, arith::Extended x);
 }  // namespace detail
 
 }  // namespace trig

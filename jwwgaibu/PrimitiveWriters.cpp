@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/ExactFloat.h"
 #include "common/MyFunc.h"
 #include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/EntityRules.h"
@@ -87,9 +88,10 @@ Solid4Shape ReduceSolid4(double x1, double y1, double x2, double y2, double x3, 
 }
 
 std::u16string DimensionLengthText(double x1, double y1, double x2, double y2) {
-  constexpr long double kStep = 1e-10L;
-  const long double length = Distance(x1, y1, x2, y2);
-  const auto rounded = static_cast<double>(std::trunc(length / kStep + 0.5L) * kStep);
+  using arith::Extended;
+  constexpr Extended kStep = Extended::Exact(0xdbe6fecebdedd5bf, -97);  // 1e-10, extended
+  const Extended length = Distance(x1, y1, x2, y2);
+  const auto rounded = static_cast<double>(Trunc(length / kStep + 0.5) * kStep);
   return FloatToLocaleText(rounded);  // shown to a person, like any value text
 }
 

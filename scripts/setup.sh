@@ -16,6 +16,8 @@ packages=(
   zip
   libmpfr-dev
   libxml2-utils
+  # the ARM64 Linux build and its test runs
+  g++-aarch64-linux-gnu qemu-user
 )
 
 missing=()

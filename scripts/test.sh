@@ -162,11 +162,63 @@ end_to_end() {
   bash "$root/tests/e2e/run.sh" "$build/mingw" "$build/native"
 }
 
+# The portable extended and quadruple arithmetic, forced on x86: every native test, and the
+# batch runs and pictures byte-identical with the hardware build's.
+portable_arithmetic() {
+  configure_build "$build/portable" -DJWWGAIBU_PORTABLE_ARITHMETIC=ON &&
+    ctest --test-dir "$build/portable" --output-on-failure -j "$jobs" &&
+    bash "$root/tests/app/batch_compare.sh" "$build/native/tools/q820-batch" \
+      "$build/portable/tools/q820-batch" &&
+    bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$build/portable/tools/jwtool"
+}
+
+# long double as double (GCC's -mlong-double-64), as with Visual C++: the library and its
+# test programs build and pass (the programs on top add no arithmetic of their own).
+long_double_64() {
+  configure_build "$build/long-double-64" -DCMAKE_CXX_FLAGS=-mlong-double-64 \
+    -DJWWGAIBU_BUILD_PROGRAMS=OFF &&
+    ctest --test-dir "$build/long-double-64" --output-on-failure -j "$jobs"
+}
+
+# 64-bit ARM Linux under qemu-user: every test program, and the batch runs and pictures
+# byte-identical with the x86 build's (through small scripts that start qemu).
+aarch64_tests() {
+  local dir="$build/aarch64"
+  # One test is left out: the arm64 cross C library has no iconv modules for CP1252.
+  configure_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" &&
+    GTEST_FILTER=-CodePage.SettingOnPosix ctest --test-dir "$dir" --output-on-failure -j "$jobs" ||
+    return 1
+  local program
+  for program in q820-batch jwtool; do
+    printf '#!/bin/sh\nexec qemu-aarch64 -L /usr/aarch64-linux-gnu "%s" "$@"\n' \
+      "$dir/tools/$program" >"$dir/$program-qemu"
+    chmod +x "$dir/$program-qemu"
+  done
+  bash "$root/tests/app/batch_compare.sh" "$build/native/tools/q820-batch" "$dir/q820-batch-qemu" &&
+    bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$dir/jwtool-qemu"
+}
+
+# common/ and jwwgaibu/ are ISO C++20 (the extensions only behind the hardware types' guards):
+# every source compiles with -pedantic-errors on GCC and on Clang.
+pedantic_sources() {
+  local compiler source
+  for compiler in g++ clang++; do
+    for source in "$root"/common/*.cpp "$root"/jwwgaibu/*.cpp; do
+      "$compiler" -std=c++20 -pedantic-errors -Wall -Wextra -fsyntax-only -I"$root" "$source" ||
+        { echo "$compiler -pedantic-errors: $source"; return 1; }
+    done
+  done
+}
+
 mkdir -p "$build"
 stage format "source format (clang-format)" source_format
 stage native "native tests" native_tests
 stage tidy "clang-tidy over the product code" clang_tidy
+stage pedantic "common/ and jwwgaibu/ compile with -std=c++20 -pedantic-errors (GCC, Clang)" pedantic_sources
 stage asan "sanitized tests (ASan+UBSan)" sanitized_tests
+stage portable "portable arithmetic forced on x86: native tests, batch runs and pictures identical" portable_arithmetic
+stage ld64 "long double = double (-mlong-double-64) tests" long_double_64
+stage aarch64 "aarch64 Linux under qemu: tests, batch runs and pictures identical" aarch64_tests
 stage windows "Windows tests under Wine" windows_tests
 stage x86 "Windows x86 (32-bit) tests and batch runs under 32-bit Wine" windows_x86_tests
 stage release "release archives reproducible (x64 and x86)" reproducible_release

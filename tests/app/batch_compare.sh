@@ -14,6 +14,10 @@ if (($# != 2)); then
 fi
 native=$1
 windows=$2
+# The second program may also be another native build (a path not ending in ".exe"): it then
+# runs directly, with the same paths as the first.
+run_second() { if [[ $windows == *.exe ]]; then wine "$windows" "$@"; else "$windows" "$@"; fi; }
+second_path() { if [[ $windows == *.exe ]]; then winepath -w "$1"; else printf '%s\n' "$1"; fi; }
 cases=$(cd "$(dirname "$0")/../fixtures/app/batch" && pwd)
 export WINEDEBUG=-all LANG=ja_JP.UTF-8
 
@@ -32,7 +36,7 @@ for case_dir in "$cases"/*/; do
   linux_code=0
   "$native" "$work/linux/$folder" 2>"$work/linux/$name.stderr" >/dev/null || linux_code=$?
   windows_code=0
-  wine "$windows" "$(winepath -w "$work/windows/$folder")" \
+  run_second "$(second_path "$work/windows/$folder")" \
     2>"$work/windows/$name.stderr" >/dev/null || windows_code=$?
 
   problems=()

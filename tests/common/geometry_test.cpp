@@ -3,15 +3,17 @@
 
 #include <cmath>
 
+#include "common/ExactFloat.h"
 #include "common/MyFunc.h"
 
 namespace {
 
-TEST(Precision, LongDoubleArithmeticIsExtended) {
-  // Everything below depends on the x87 running with its 64-bit mantissa.
-  volatile long double one = 1;
-  volatile long double tiny = 0x1p-63L;
-  EXPECT_NE(one + tiny, one);
+TEST(Precision, ExtendedArithmeticHasA64BitSignificand) {
+  // Everything below depends on the extended steps keeping 64 significant bits.
+  volatile double half = 0.5;  // not folded at compile time
+  const arith::Extended one = 1, tiny = arith::Extended::Exact(1, -63);
+  EXPECT_NE(one + tiny * (2 * half), one);
+  EXPECT_EQ(one + tiny / 2, one);  // a tie, to even
 }
 
 TEST(RoundDigits, Modes) {

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -21,6 +22,41 @@
 namespace {
 
 using trig_known::Same;
+
+// The reference computes in long double, which is the x87 extended format where this test is
+// built (x86); the trigonometry's own extended type takes its bits.
+arith::Extended ToExtended(long double x) {
+  arith::ExtendedBits bits;
+  std::memcpy(&bits.significand, &x, 8);
+  std::memcpy(&bits.signExponent, reinterpret_cast<const char*>(&x) + 8, 2);
+  return arith::Extended::FromBits(bits);
+}
+long double ToLongDouble(arith::Extended x) {
+  const arith::ExtendedBits bits = x.Bits();
+  long double v = 0;
+  std::memcpy(&v, &bits.significand, 8);
+  std::memcpy(reinterpret_cast<char*>(&v) + 8, &bits.signExponent, 2);
+  return v;
+}
+bool SameLd(long double a, long double b) { return Same(ToExtended(a), ToExtended(b)); }
+
+// The extended functions on long double.
+namespace ld {
+long double SinExtended(long double x) { return ToLongDouble(trig::SinExtended(ToExtended(x))); }
+long double CosExtended(long double x) { return ToLongDouble(trig::CosExtended(ToExtended(x))); }
+long double Atan2Extended(long double y, long double x) {
+  return ToLongDouble(trig::Atan2Extended(ToExtended(y), ToExtended(x)));
+}
+long double SinExtendedSlow(long double x) {
+  return ToLongDouble(trig::detail::SinExtendedSlow(ToExtended(x)));
+}
+long double CosExtendedSlow(long double x) {
+  return ToLongDouble(trig::detail::CosExtendedSlow(ToExtended(x)));
+}
+long double Atan2ExtendedSlow(long double y, long double x) {
+  return ToLongDouble(trig::detail::Atan2ExtendedSlow(ToExtended(y), ToExtended(x)));
+}
+}  // namespace ld
 
 // The arguments' precision (exact for any long double).
 constexpr mpfr_prec_t kReferenceBits = 300;
@@ -126,8 +162,8 @@ TEST(Trigonometry, ExtendedStepsAreCorrectlyRounded) {
   for (const double degrees : TestDegrees()) arguments.push_back(ExtendedRadiansOf(degrees));
   for (const long double x : TestRadians()) arguments.push_back(x);
   for (const long double x : arguments) {
-    ASSERT_EQ(trig::SinExtended(x), reference.Of(Function::Sin, x, 64)) << static_cast<double>(x);
-    ASSERT_EQ(trig::CosExtended(x), reference.Of(Function::Cos, x, 64)) << static_cast<double>(x);
+    ASSERT_EQ(ld::SinExtended(x), reference.Of(Function::Sin, x, 64)) << static_cast<double>(x);
+    ASSERT_EQ(ld::CosExtended(x), reference.Of(Function::Cos, x, 64)) << static_cast<double>(x);
   }
 }
 
@@ -145,11 +181,11 @@ TEST(Trigonometry, Atan2IsCorrectlyRounded) {
     vectors.push_back({along, small(random)});
   }
   for (const auto& [y, x] : vectors)
-    ASSERT_EQ(trig::Atan2Extended(y, x), reference.Atan2(y, x)) << y << "," << x;
+    ASSERT_EQ(ld::Atan2Extended(y, x), reference.Atan2(y, x)) << y << "," << x;
   // The signed-zero rules.
-  EXPECT_EQ(trig::Atan2Extended(0.0L, -1.0L), reference.Atan2(0.0L, -1.0L));
-  EXPECT_EQ(trig::Atan2Extended(-0.0L, -1.0L), reference.Atan2(-0.0L, -1.0L));
-  EXPECT_TRUE(std::signbit(trig::Atan2Extended(-0.0L, 1.0L)));
+  EXPECT_EQ(ld::Atan2Extended(0.0L, -1.0L), reference.Atan2(0.0L, -1.0L));
+  EXPECT_EQ(ld::Atan2Extended(-0.0L, -1.0L), reference.Atan2(-0.0L, -1.0L));
+  EXPECT_TRUE(std::signbit(ld::Atan2Extended(-0.0L, 1.0L)));
 }
 
 // The slower evaluation decides the rare results that lie too near a rounding boundary; it
@@ -161,14 +197,14 @@ TEST(Trigonometry, SlowEvaluationIsCorrectlyRounded) {
   std::uniform_real_distribution<double> coordinate(-5000, 5000);
   for (int i = 0; i < 3000; ++i) {
     const long double x = angle(random);
-    ASSERT_EQ(trig::detail::SinExtendedSlow(x), reference.Of(Function::Sin, x, 64)) << static_cast<double>(x);
-    ASSERT_EQ(trig::detail::CosExtendedSlow(x), reference.Of(Function::Cos, x, 64)) << static_cast<double>(x);
+    ASSERT_EQ(ld::SinExtendedSlow(x), reference.Of(Function::Sin, x, 64)) << static_cast<double>(x);
+    ASSERT_EQ(ld::CosExtendedSlow(x), reference.Of(Function::Cos, x, 64)) << static_cast<double>(x);
     const double y = coordinate(random), z = coordinate(random);
-    ASSERT_EQ(trig::detail::Atan2ExtendedSlow(y, z), reference.Atan2(y, z)) << y << "," << z;
+    ASSERT_EQ(ld::Atan2ExtendedSlow(y, z), reference.Atan2(y, z)) << y << "," << z;
   }
   for (const long double x : TestRadians()) {
     if (std::fabs(x) > 1e6) continue;
-    ASSERT_EQ(trig::detail::SinExtendedSlow(x), reference.Of(Function::Sin, x, 64)) << static_cast<double>(x);
+    ASSERT_EQ(ld::SinExtendedSlow(x), reference.Of(Function::Sin, x, 64)) << static_cast<double>(x);
   }
 }
 
@@ -226,6 +262,17 @@ std::vector<long double> RandomLongDoubles(int count) {
   return values;
 }
 
+// The binary128 number of the bits {high word, low word} (a normal number or zero).
+void SetQuadBits(mpfr_t v, const std::uint64_t (&bits)[2]) {
+  const int field = static_cast<int>((bits[0] >> 48) & 0x7fff);
+  const std::uint64_t top = bits[0] & ((std::uint64_t{1} << 48) - 1);
+  mpfr_set_ui(v, field == 0 ? top : top | std::uint64_t{1} << 48, MPFR_RNDN);  // 64-bit long
+  mpfr_mul_2ui(v, v, 64, MPFR_RNDN);
+  mpfr_add_ui(v, v, bits[1], MPFR_RNDN);
+  mpfr_mul_2si(v, v, field == 0 ? 0 : field - 16383 - 112, MPFR_RNDN);
+  if (bits[0] >> 63) mpfr_neg(v, v, MPFR_RNDN);
+}
+
 TEST(TrigonometryTables, MatchTheReference) {
   constexpr int kWords = static_cast<int>(std::size(trig::tables::kTwoOverPi));
   mpfr_t v, sum, part;
@@ -238,11 +285,11 @@ TEST(TrigonometryTables, MatchTheReference) {
     mpfr_sub_ui(v, v, word, MPFR_RNDN);
     ASSERT_EQ(trig::tables::kTwoOverPi[i], word) << "word " << i;
   }
-  // The four parts of each constant add up to it within 2^-224 of its value.
-  const auto expectClose = [&](const long double (&parts)[4], const char* what) {
+  // The two quadruple numbers of each constant add up to it within 2^-224 of its value.
+  const auto expectClose = [&](const std::uint64_t (&parts)[2][2], const char* what) {
     mpfr_set_ui(sum, 0, MPFR_RNDN);
-    for (const long double p : parts) {
-      mpfr_set_ld(part, p, MPFR_RNDN);
+    for (const auto& bits : parts) {
+      SetQuadBits(part, bits);
       mpfr_add(sum, sum, part, MPFR_RNDN);  // exact at this precision
     }
     mpfr_sub(sum, sum, v, MPFR_RNDN);
@@ -275,10 +322,10 @@ TEST(Trigonometry, ArgumentsOfEverySizeAreCorrectlyRounded) {
     doubles.push_back(static_cast<double>(x));
   for (const double x : RandomDoubles(2000)) doubles.push_back(x);
   for (const double x : doubles) {
-    ASSERT_PRED2(Same, trig::Sin(x), reference.Of(Function::Sin, x, 53)) << x;
-    ASSERT_PRED2(Same, trig::Cos(x), reference.Of(Function::Cos, x, 53)) << x;
-    ASSERT_PRED2(Same, trig::SinExtended(x), reference.Of(Function::Sin, x, 64)) << x;
-    ASSERT_PRED2(Same, trig::CosExtended(x), reference.Of(Function::Cos, x, 64)) << x;
+    ASSERT_PRED2(SameLd, trig::Sin(x), reference.Of(Function::Sin, x, 53)) << x;
+    ASSERT_PRED2(SameLd, trig::Cos(x), reference.Of(Function::Cos, x, 53)) << x;
+    ASSERT_PRED2(SameLd, ld::SinExtended(x), reference.Of(Function::Sin, x, 64)) << x;
+    ASSERT_PRED2(SameLd, ld::CosExtended(x), reference.Of(Function::Cos, x, 64)) << x;
   }
 
   std::vector<long double> longDoubles = {
@@ -294,10 +341,10 @@ TEST(Trigonometry, ArgumentsOfEverySizeAreCorrectlyRounded) {
   for (const long double x : longDoubles) {
     const long double s = reference.Of(Function::Sin, x, 64);
     const long double c = reference.Of(Function::Cos, x, 64);
-    ASSERT_PRED2(Same, trig::SinExtended(x), s) << static_cast<double>(x);
-    ASSERT_PRED2(Same, trig::CosExtended(x), c) << static_cast<double>(x);
-    ASSERT_PRED2(Same, trig::detail::SinExtendedSlow(x), s) << static_cast<double>(x);
-    ASSERT_PRED2(Same, trig::detail::CosExtendedSlow(x), c) << static_cast<double>(x);
+    ASSERT_PRED2(SameLd, ld::SinExtended(x), s) << static_cast<double>(x);
+    ASSERT_PRED2(SameLd, ld::CosExtended(x), c) << static_cast<double>(x);
+    ASSERT_PRED2(SameLd, ld::SinExtendedSlow(x), s) << static_cast<double>(x);
+    ASSERT_PRED2(SameLd, ld::CosExtendedSlow(x), c) << static_cast<double>(x);
   }
 }
 
@@ -307,14 +354,14 @@ TEST(Trigonometry, NonFiniteArgumentsGiveNaN) {
                               std::numeric_limits<long double>::quiet_NaN()}) {
     EXPECT_TRUE(std::isnan(trig::Sin(static_cast<double>(x))));
     EXPECT_TRUE(std::isnan(trig::Cos(static_cast<double>(x))));
-    EXPECT_TRUE(std::isnan(trig::SinExtended(x)));
-    EXPECT_TRUE(std::isnan(trig::CosExtended(x)));
-    EXPECT_TRUE(std::isnan(trig::detail::SinExtendedSlow(x)));
+    EXPECT_TRUE(std::isnan(ld::SinExtended(x)));
+    EXPECT_TRUE(std::isnan(ld::CosExtended(x)));
+    EXPECT_TRUE(std::isnan(ld::SinExtendedSlow(x)));
   }
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
-  EXPECT_TRUE(std::isnan(trig::Atan2Extended(nan, 1)));
-  EXPECT_TRUE(std::isnan(trig::Atan2Extended(1, nan)));
-  EXPECT_TRUE(std::isnan(trig::detail::Atan2ExtendedSlow(nan, nan)));
+  EXPECT_TRUE(std::isnan(ld::Atan2Extended(nan, 1)));
+  EXPECT_TRUE(std::isnan(ld::Atan2Extended(1, nan)));
+  EXPECT_TRUE(std::isnan(ld::Atan2ExtendedSlow(nan, nan)));
 }
 
 // Zero and infinite coordinates (the signed-zero rules), ratios from the largest to the
@@ -322,7 +369,9 @@ TEST(Trigonometry, NonFiniteArgumentsGiveNaN) {
 // the arc tangent, just below, goes to the neighbour nearer zero), each in all four quadrants.
 TEST(Trigonometry, Atan2OfExtremeVectorsIsCorrectlyRounded) {
   Reference reference;
-  using trig_known::kInfinity, trig_known::kMax, trig_known::kMin, trig_known::kTiny;
+  using Limits = std::numeric_limits<long double>;
+  const long double kInfinity = Limits::infinity(), kMax = Limits::max(), kMin = Limits::min(),
+                    kTiny = Limits::denorm_min();
   struct Vector {
     long double y, x;
   };
@@ -341,9 +390,9 @@ TEST(Trigonometry, Atan2OfExtremeVectorsIsCorrectlyRounded) {
       for (const long double xSign : {1.0L, -1.0L}) {
         const long double y = ySign * v.y, x = xSign * v.x;
         const long double expected = reference.Atan2(y, x);
-        ASSERT_PRED2(Same, trig::Atan2Extended(y, x), expected)
+        ASSERT_PRED2(SameLd, ld::Atan2Extended(y, x), expected)
             << static_cast<double>(y) << "," << static_cast<double>(x);
-        ASSERT_PRED2(Same, trig::detail::Atan2ExtendedSlow(y, x), expected)
+        ASSERT_PRED2(SameLd, ld::Atan2ExtendedSlow(y, x), expected)
             << static_cast<double>(y) << "," << static_cast<double>(x);
       }
     }
@@ -354,17 +403,18 @@ TEST(Trigonometry, Atan2OfExtremeVectorsIsCorrectlyRounded) {
 TEST(TrigonometryKnownValues, MatchTheReference) {
   Reference reference;
   for (const auto& c : trig_known::kDoubleCases) {
-    EXPECT_PRED2(Same, c.sin, reference.Of(Function::Sin, c.x, 53)) << c.x;
-    EXPECT_PRED2(Same, c.cos, reference.Of(Function::Cos, c.x, 53)) << c.x;
-    EXPECT_PRED2(Same, c.sinExtended, reference.Of(Function::Sin, c.x, 64)) << c.x;
-    EXPECT_PRED2(Same, c.cosExtended, reference.Of(Function::Cos, c.x, 64)) << c.x;
+    EXPECT_PRED2(Same, c.sin, ToExtended(reference.Of(Function::Sin, c.x, 53))) << c.x;
+    EXPECT_PRED2(Same, c.cos, ToExtended(reference.Of(Function::Cos, c.x, 53))) << c.x;
+    EXPECT_PRED2(Same, c.sinExtended, ToExtended(reference.Of(Function::Sin, c.x, 64))) << c.x;
+    EXPECT_PRED2(Same, c.cosExtended, ToExtended(reference.Of(Function::Cos, c.x, 64))) << c.x;
   }
   for (const auto& c : trig_known::kExtendedCases) {
-    EXPECT_PRED2(Same, c.sin, reference.Of(Function::Sin, c.x, 64)) << static_cast<double>(c.x);
-    EXPECT_PRED2(Same, c.cos, reference.Of(Function::Cos, c.x, 64)) << static_cast<double>(c.x);
+    const long double x = ToLongDouble(c.x);
+    EXPECT_PRED2(Same, c.sin, ToExtended(reference.Of(Function::Sin, x, 64))) << static_cast<double>(x);
+    EXPECT_PRED2(Same, c.cos, ToExtended(reference.Of(Function::Cos, x, 64))) << static_cast<double>(x);
   }
   for (const auto& c : trig_known::kAtan2Cases)
-    EXPECT_PRED2(Same, c.angle, reference.Atan2(c.y, c.x))
+    EXPECT_PRED2(Same, c.angle, ToExtended(reference.Atan2(ToLongDouble(c.y), ToLongDouble(c.x))))
         << static_cast<double>(c.y) << "," << static_cast<double>(c.x);
 }
 

@@ -13,6 +13,10 @@ if (($# != 2)); then
 fi
 native=$1
 windows=$2
+# The second program may also be another native build (a path not ending in ".exe"): it then
+# runs directly, with the same paths as the first.
+run_second() { if [[ $windows == *.exe ]]; then wine "$windows" "$@"; else "$windows" "$@"; fi; }
+second_path() { if [[ $windows == *.exe ]]; then winepath -w "$1"; else printf '%s\n' "$1"; fi; }
 fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
 export WINEDEBUG=-all LANG=ja_JP.UTF-8
 
@@ -27,11 +31,11 @@ compare() {  # compare NAME JWTOOL-ARGUMENTS...: the last argument is the pictur
   unset 'args[${#args[@]}-1]'
   local winargs=() arg
   for arg in "${args[@]}"; do
-    if [[ -e $arg ]]; then winargs+=("$(winepath -w "$arg")"); else winargs+=("$arg"); fi
+    if [[ -e $arg ]]; then winargs+=("$(second_path "$arg")"); else winargs+=("$arg"); fi
   done
   for run in 1 2; do
     "$native" svg "${args[@]}" "$work/linux/$picture"
-    wine "$windows" svg "${winargs[@]}" "$(winepath -w "$work/windows")\\$picture"
+    run_second svg "${winargs[@]}" "$(second_path "$work/windows/$picture")"
   done
   if cmp -s "$work/linux/$picture" "$work/windows/$picture"; then
     echo "same $name"

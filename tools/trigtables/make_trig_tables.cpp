@@ -1,5 +1,5 @@
 // Writes common/TrigonometryTables.h to standard output: the bits of 2/pi for the argument
-// reduction, and pi/2 and atan(j/64) as pairs of quadruple numbers, each from MPFR. A
+// reduction, and pi/2 and atan(j/64) as pairs of quadruple numbers (their bits), each from MPFR. A
 // development tool only (MPFR is LGPL): the programs use the committed header.
 #include <mpfr.h>
 
@@ -10,25 +10,46 @@ namespace {
 constexpr int kTwoOverPiWords = 548;  // 32 bits each; see the reduction for the count
 constexpr mpfr_prec_t kBits = kTwoOverPiWords * 32 + 256;
 
-// v as four long doubles of 64, 49, 64 and 49 bits: the first two add up to v rounded to 113
-// bits, the last two to the rest rounded to 113 bits.
+// The bits of a binary128 number of at most 113 significant bits, as {high word, low word}.
+void PrintQuad(mpfr_t q) {
+  if (mpfr_zero_p(q)) {
+    std::printf("{0x%016x, 0x%016x}", 0u, 0u);
+    return;
+  }
+  mpfr_t t;
+  mpfr_init2(t, 113);
+  const long exponent = mpfr_get_exp(q);  // q = 0.1... x 2^exponent
+  mpfr_abs(t, q, MPFR_RNDN);
+  mpfr_mul_2si(t, t, 113 - exponent, MPFR_RNDN);  // the integer significand
+  mpfr_t high;
+  mpfr_init2(high, 113);
+  mpfr_div_2ui(high, t, 64, MPFR_RNDN);
+  mpfr_rint_trunc(high, high, MPFR_RNDN);
+  const unsigned long top = mpfr_get_ui(high, MPFR_RNDZ);
+  mpfr_mul_2ui(high, high, 64, MPFR_RNDN);
+  mpfr_sub(t, t, high, MPFR_RNDN);
+  const unsigned long low = mpfr_get_ui(t, MPFR_RNDZ);
+  const unsigned long field = static_cast<unsigned long>(exponent - 1 + 16383);
+  const unsigned long word = (mpfr_signbit(q) ? 1ul << 63 : 0) | field << 48 |
+                             (top & ((1ul << 48) - 1));
+  std::printf("{0x%016lx, 0x%016lx}", word, low);
+  mpfr_clears(t, high, static_cast<mpfr_ptr>(nullptr));
+}
+
+// v to about 226 bits as two binary128 numbers: v rounded to 113 bits, then the rest
+// rounded likewise.
 void PrintParts(mpfr_t v) {
-  mpfr_t rest, part, printed;
+  mpfr_t rest, part;
   mpfr_inits2(kBits, rest, part, static_cast<mpfr_ptr>(nullptr));
-  mpfr_init2(printed, 64);
   mpfr_set(rest, v, MPFR_RNDN);
   for (int quad = 0; quad < 2; ++quad) {
     mpfr_set(part, rest, MPFR_RNDN);
     mpfr_prec_round(part, 113, MPFR_RNDN);
     mpfr_sub(rest, rest, part, MPFR_RNDN);  // exact: rest has the bits to spare
-    for (int half = 0; half < 2; ++half) {
-      const long double p = mpfr_get_ld(part, MPFR_RNDN);
-      std::printf("%LaL%s", p, quad == 1 && half == 1 ? "" : ", ");
-      mpfr_set_ld(printed, p, MPFR_RNDN);
-      mpfr_sub(part, part, printed, MPFR_RNDN);  // exact: what is left fits in 49 bits
-    }
+    PrintQuad(part);
+    std::printf("%s", quad == 0 ? ", " : "");
   }
-  mpfr_clears(rest, part, printed, static_cast<mpfr_ptr>(nullptr));
+  mpfr_clears(rest, part, static_cast<mpfr_ptr>(nullptr));
 }
 
 }  // namespace
@@ -54,15 +75,15 @@ int main() {
   std::printf("\n};\n\n");
 
   std::printf(
-      "// Constants to about 226 bits as four long doubles: the first two add up to the value\n"
-      "// rounded to a quadruple number, the last two to the rest rounded likewise.\n"
-      "inline constexpr long double kHalfPi[4] = {");
+      "// Constants to about 226 bits as two binary128 numbers, {high word, low word} each: the\n"
+      "// value rounded to a quadruple number, then the rest rounded likewise.\n"
+      "inline constexpr std::uint64_t kHalfPi[2][2] = {");
   mpfr_const_pi(v, MPFR_RNDN);
   mpfr_div_2ui(v, v, 1, MPFR_RNDN);
   PrintParts(v);
   std::printf("};\n\n");
 
-  std::printf("// atan(j / 64) for j = 0 ... 64.\ninline constexpr long double kAtanOfSixtyFourths[65][4] = {\n");
+  std::printf("// atan(j / 64) for j = 0 ... 64.\ninline constexpr std::uint64_t kAtanOfSixtyFourths[65][2][2] = {\n");
   for (int j = 0; j <= 64; ++j) {
     mpfr_set_ui(v, j, MPFR_RNDN);
     mpfr_div_ui(v, v, 64, MPFR_RNDN);
