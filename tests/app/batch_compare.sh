@@ -6,23 +6,12 @@
 # folder reaches both programs through their Unicode command line.
 #
 #   bash tests/app/batch_compare.sh NATIVE_BATCH WINDOWS_BATCH_EXE
+#   bash tests/app/batch_compare.sh NATIVE_BATCH OTHER_NATIVE_BATCH   (another build of it)
 set -euo pipefail
 
-if (($# != 2)); then
-  echo "usage: $0 NATIVE_BATCH WINDOWS_BATCH_EXE" >&2
-  exit 64
-fi
-native=$1
-windows=$2
-# The second program may also be another native build (a path not ending in ".exe"): it then
-# runs directly, with the same paths as the first.
-run_second() { if [[ $windows == *.exe ]]; then wine "$windows" "$@"; else "$windows" "$@"; fi; }
-second_path() { if [[ $windows == *.exe ]]; then winepath -w "$1"; else printf '%s\n' "$1"; fi; }
+usage="NATIVE_BATCH WINDOWS_BATCH_EXE (or a second native build)"
+source "$(dirname "$0")/../support/compare_programs.sh"
 cases=$(cd "$(dirname "$0")/../fixtures/app/batch" && pwd)
-export WINEDEBUG=-all LANG=ja_JP.UTF-8
-
-work=$(mktemp -d /tmp/q820-batch-compare.XXXXXX)
-trap 'rm -rf "$work"' EXIT
 
 failures=0
 for case_dir in "$cases"/*/; do
@@ -34,13 +23,14 @@ for case_dir in "$cases"/*/; do
   done
 
   linux_code=0
-  "$native" "$work/linux/$folder" 2>"$work/linux/$name.stderr" >/dev/null || linux_code=$?
+  "$first" "$work/linux/$folder" 2>"$work/linux/$name.stderr" >/dev/null || linux_code=$?
   windows_code=0
   run_second "$(second_path "$work/windows/$folder")" \
     2>"$work/windows/$name.stderr" >/dev/null || windows_code=$?
 
   problems=()
-  ((linux_code == windows_code)) || problems+=("exit code $linux_code on Linux, $windows_code on Windows")
+  ((linux_code == windows_code)) ||
+    problems+=("exit code $linux_code from $first_name, $windows_code from $second_name")
   cmp -s "$work/linux/$name.stderr" "$work/windows/$name.stderr" || problems+=("stderr differs")
   for file in JWC_TEMP.TXT q731.dat; do
     l="$work/linux/$folder/$file"
@@ -62,5 +52,5 @@ for case_dir in "$cases"/*/; do
   fi
 done
 
-((failures == 0)) || { echo "$failures case(s) differ between Linux and Windows"; exit 1; }
-echo "Linux and Windows q820-batch agree on every case"
+((failures == 0)) || { echo "$failures case(s) differ between $first_name and $second_name"; exit 1; }
+echo "$first_name and $second_name q820-batch agree on every case"

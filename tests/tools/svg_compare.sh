@@ -5,23 +5,12 @@
 # an existing picture is also exercised on both.
 #
 #   bash tests/tools/svg_compare.sh NATIVE_JWTOOL WINDOWS_JWTOOL_EXE
+#   bash tests/tools/svg_compare.sh NATIVE_JWTOOL OTHER_NATIVE_JWTOOL   (another build of it)
 set -euo pipefail
 
-if (($# != 2)); then
-  echo "usage: $0 NATIVE_JWTOOL WINDOWS_JWTOOL_EXE" >&2
-  exit 64
-fi
-native=$1
-windows=$2
-# The second program may also be another native build (a path not ending in ".exe"): it then
-# runs directly, with the same paths as the first.
-run_second() { if [[ $windows == *.exe ]]; then wine "$windows" "$@"; else "$windows" "$@"; fi; }
-second_path() { if [[ $windows == *.exe ]]; then winepath -w "$1"; else printf '%s\n' "$1"; fi; }
+usage="NATIVE_JWTOOL WINDOWS_JWTOOL_EXE (or a second native build)"
+source "$(dirname "$0")/../support/compare_programs.sh"
 fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
-export WINEDEBUG=-all LANG=ja_JP.UTF-8
-
-work=$(mktemp -d /tmp/q820-svg-compare.XXXXXX)
-trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/linux" "$work/windows"
 
 failures=0
@@ -34,7 +23,7 @@ compare() {  # compare NAME JWTOOL-ARGUMENTS...: the last argument is the pictur
     if [[ -e $arg ]]; then winargs+=("$(second_path "$arg")"); else winargs+=("$arg"); fi
   done
   for run in 1 2; do
-    "$native" svg "${args[@]}" "$work/linux/$picture"
+    "$first" svg "${args[@]}" "$work/linux/$picture"
     run_second svg "${winargs[@]}" "$(second_path "$work/windows/$picture")"
   done
   if cmp -s "$work/linux/$picture" "$work/windows/$picture"; then
@@ -59,5 +48,5 @@ for case_dir in "$fixtures"/app/batch/*/; do
     "$case_dir/expected/JWC_TEMP.TXT" "$name.svg"
 done
 
-((failures == 0)) || { echo "$failures picture(s) differ between Linux and Windows"; exit 1; }
-echo "Linux and Windows jwtool svg agree on every picture"
+((failures == 0)) || { echo "$failures picture(s) differ between $first_name and $second_name"; exit 1; }
+echo "$first_name and $second_name jwtool svg agree on every picture"
