@@ -11,9 +11,13 @@
 //       is printed as well
 //   5   out of memory (message on stderr): the run was abandoned; a file not yet saved is
 //       as it was (the memory goes to reading and building, before either file is written)
-//   6   another run (q820-batch or q820.exe) is working in DIR: nothing read or written
-//   7   DIR/JWC_TEMP.TXT exists but cannot be read (tried for about a second): nothing
-//       written
+//   6   another run (q820-batch or q820.exe) is working in DIR, or jwtool is writing
+//       DIR/JWC_TEMP.TXT or DIR/q731.dat: nothing read or written
+//   7   DIR/JWC_TEMP.TXT exists but cannot be read (tried for about a second; a FIFO or a
+//       device is never read): nothing written
+//   8   DIR/q731.dat exists but cannot be read (tried for about a second; a FIFO, device or
+//       folder is never read): nothing written, the settings are not taken as defaults
+//   9   DIR cannot be entered (no right to reach its files): nothing read or written
 //   64  usage error: no DIR, or DIR is not a folder
 #include <csignal>
 #include <filesystem>
@@ -26,6 +30,7 @@
 
 #include "app/Unit1.h"
 #include "platform/Console.h"
+#include "platform/FileSystem.h"
 #include "platform/CommandLine.h"
 
 namespace {
@@ -36,6 +41,8 @@ constexpr int kExitNotSaved = 4;
 constexpr int kExitOutOfMemory = 5;
 constexpr int kExitFolderInUse = 6;
 constexpr int kExitUnreadable = 7;
+constexpr int kExitSettingsUnreadable = 8;
+constexpr int kExitFolderClosed = 9;
 constexpr int kExitUsage = 64;
 
 // A screen without a screen: messages go to stderr, the window position is only kept, and
@@ -91,7 +98,8 @@ int Run(const std::vector<std::u16string>& arguments) {
         u"usage: q820-batch DIR\n"
         u"exit codes: 0 done; 2 validation message; 3 refused to draw (settings saved);\n"
         u"4 a file could not be written (wins over 3); 5 out of memory; 6 another run is\n"
-        u"working in DIR; 7 DIR/JWC_TEMP.TXT cannot be read; 64 usage error\n");
+        u"working in DIR (or jwtool is writing one of its files); 7 DIR/JWC_TEMP.TXT cannot\n"
+        u"be read; 8 DIR/q731.dat cannot be read; 9 DIR cannot be entered; 64 usage error\n");
     return kExitUsage;
   }
   std::error_code error;
@@ -101,14 +109,20 @@ int Run(const std::vector<std::u16string>& arguments) {
     return kExitUsage;
   }
   const std::u16string folder = AsProgramFolder(arguments[1]);
+  // A folder whose files cannot be reached would read as one without an exchange file.
+  if (platform::KindOfPath(folder + TForm1::ExchangeFileName()) == platform::PathKind::Unknown) {
+    platform::WriteStandardStream(platform::StandardStream::Error,
+                                  u"q820-batch: cannot enter " + arguments[1] + u"\n");
+    return kExitFolderClosed;
+  }
 
   BatchScreen screen;
   TForm1 form(screen, [folder] { return folder; });
   screen.OnClose([&form] { form.FormClose(); });
 
   form.FormShow();
-  // Showing closes the dialog at once when another run has the folder or the exchange
-  // file cannot be read.
+  // Showing closes the dialog at once when another run has the folder or one of its files
+  // cannot be read.
   if (!screen.closed()) form.Button1Click();
   // A failed check leaves the dialog open; the user would then leave it without OK.
   if (!screen.closed()) form.Button2Click();
@@ -122,6 +136,11 @@ int Run(const std::vector<std::u16string>& arguments) {
       platform::WriteStandardStream(platform::StandardStream::Error,
                                     u"q820-batch: cannot read " + form.ExchangeFile() + u"\n");
       return kExitUnreadable;
+    case TForm1::StartProblem::SettingsUnreadable:
+      platform::WriteStandardStream(platform::StandardStream::Error,
+                                    u"q820-batch: cannot read " + form.Folder() +
+                                        TForm1::DatFileName() + u"\n");
+      return kExitSettingsUnreadable;
     case TForm1::StartProblem::None:
       break;
   }

@@ -62,7 +62,7 @@ for target in "${targets[@]}"; do
   before=$(ls -A "$dv" | sort | tr '\n' ' ')
   timeout 20 "$jwtool" echo "$work/a.in" "$target" 2>"$work/stderr"
   code=$?
-  check "$target ($kind): exit 1 (got $code)" test "$code" -eq 1
+  check "$target ($kind): exit 7 (got $code)" test "$code" -eq 7
   check "$target: one line on stderr" test "$(lines "$work/stderr")" -eq 1
   check "$target: still a $kind" test "$(stat -L -c %F "$target")" = "$kind"
   check "$target: nothing added to the folder" test "$(ls -A "$dv" | sort | tr '\n' ' ')" = "$before"
@@ -129,6 +129,83 @@ check "unreadable exchange file: exit 7 (got $code)" test "$code" -eq 7
 check "unreadable exchange file: one line naming it" \
   bash -c "test \$(wc -l <'$work/stderr') -eq 1 && grep -q 'cannot read .*JWC_TEMP.TXT' '$work/stderr'"
 check "unreadable exchange file: the settings are untouched" same "$work/unreadable/q731.dat" "$work/settings.before"
+
+# --- An exchange file that is not a regular file: read without waiting, refused ---------
+# Each kind once as JWC_TEMP.TXT (q820-batch: exit 7, nothing written) and as jwtool's IN
+# (exit 1); a FIFO with no writer would hang a reader that waits for one.
+mkdir -p "$work/kinds"
+make_kind() {  # make_kind KIND PATH
+  case $1 in
+    fifo) mkfifo "$2" ;;
+    device-link) ln -s /dev/zero "$2" ;;
+    device) mknod -m 666 "$2" c 1 5 2>/dev/null ;;
+  esac
+}
+fifo_runs=0 fifo_ok=0
+for kind in fifo device-link device; do
+  folder=$work/kinds/$kind
+  rm -rf "$folder" && mkdir -p "$folder" && cp "$worked/q731.dat" "$folder/"
+  make_kind "$kind" "$folder/JWC_TEMP.TXT" || { echo "skip $kind (needs root)"; continue; }
+  timeout 20 "$batch" "$folder" 2>"$work/stderr"
+  code=$?
+  fifo_runs=$((fifo_runs + 1)); [ "$code" -eq 7 ] && fifo_ok=$((fifo_ok + 1))
+  check "JWC_TEMP.TXT as $kind: exit 7 (got $code)" test "$code" -eq 7
+  check "JWC_TEMP.TXT as $kind: one line naming it" grep -q 'cannot read .*JWC_TEMP.TXT' "$work/stderr"
+  check "JWC_TEMP.TXT as $kind: the settings are untouched" same "$folder/q731.dat" "$worked/q731.dat"
+  timeout 20 "$jwtool" echo "$folder/JWC_TEMP.TXT" "$folder/OUT.TXT" 2>"$work/stderr"
+  code=$?
+  check "jwtool echo from $kind: exit 6 (got $code)" test "$code" -eq 6
+  check "jwtool echo from $kind: no OUT written" test ! -e "$folder/OUT.TXT"
+done
+echo "exchange files that are not regular files: $fifo_runs kinds, $fifo_ok refused with exit 7"
+
+# --- A settings file that exists but cannot be read: exit 8, nothing written -----------
+# Never taken as the defaults (which would then be saved over it); a folder that cannot be
+# entered is told as such (exit 9) rather than read as an empty one.
+settings_cases=0 settings_ok=0
+for kind in unreadable fifo folder device-link; do
+  folder=$work/settings/$kind
+  rm -rf "$folder" && mkdir -p "$folder" && cp "$worked/JWC_TEMP.TXT" "$folder/"
+  case $kind in
+    unreadable) cp "$worked/q731.dat" "$folder/" && chmod 000 "$folder/q731.dat" ;;
+    fifo) mkfifo "$folder/q731.dat" ;;
+    folder) mkdir "$folder/q731.dat" ;;
+    device-link) ln -s /dev/zero "$folder/q731.dat" ;;
+  esac
+  own -R "$folder"
+  as_user timeout 20 "$batch" "$folder" 2>"$work/stderr"
+  code=$?
+  settings_cases=$((settings_cases + 1)); [ "$code" -eq 8 ] && settings_ok=$((settings_ok + 1))
+  check "q731.dat $kind: exit 8 (got $code)" test "$code" -eq 8
+  check "q731.dat $kind: one line naming it" \
+    bash -c "test \$(wc -l <'$work/stderr') -eq 1 && grep -q 'cannot read .*q731.dat' '$work/stderr'"
+  check "q731.dat $kind: the exchange file is untouched" same "$folder/JWC_TEMP.TXT" "$worked/JWC_TEMP.TXT"
+done
+echo "settings files that cannot be read: $settings_cases kinds, $settings_ok with exit 8"
+closed=$work/settings/closed
+mkdir -p "$closed" && cp "$worked"/* "$closed/" && own -R "$closed" && chmod 600 "$closed"
+as_user "$batch" "$closed" 2>"$work/stderr"
+code=$?
+chmod 755 "$closed"
+check "a folder that cannot be entered: exit 9 (got $code)" test "$code" -eq 9
+check "a folder that cannot be entered: one line" grep -q 'cannot enter' "$work/stderr"
+check "a folder that cannot be entered: untouched" same "$closed/q731.dat" "$worked/q731.dat"
+
+# --- jwtool and q820-batch writing the same JWC_TEMP.TXT exclude each other --------------
+mkdir -p "$work/shared"
+excluded=0 both=0
+for round in $(seq 1 "$rounds"); do
+  cp "$worked/q731.dat" "$work/shared/" && cp "$work/a.in" "$work/shared/JWC_TEMP.TXT"
+  "$jwtool" echo "$work/b.in" "$work/shared/JWC_TEMP.TXT" 2>/dev/null & echo_pid=$!
+  sleep 0.2
+  "$batch" "$work/shared" 2>/dev/null
+  batch_code=$?
+  wait $echo_pid; echo_code=$?
+  [ "$batch_code" -eq 6 ] && [ "$echo_code" -eq 0 ] && excluded=$((excluded + 1))
+  [ "$batch_code" -eq 0 ] && [ "$echo_code" -eq 0 ] && both=$((both + 1))
+done
+echo "jwtool and q820-batch on one JWC_TEMP.TXT: $rounds rounds, $excluded with the batch refused (6), $both with both succeeding"
+check "the batch never runs while jwtool writes its exchange file" test "$both" -eq 0
 
 # --- A refusal whose settings cannot be kept: the failed write wins, both lines printed -
 refused=$fixtures/app/batch/refused_no_line/input
