@@ -435,7 +435,6 @@ TEST_F(TextFiles, SaveRemovesOnlyTheTemporaryFilesOfEndedRuns) {
       u"~q820-zzzzz-0123456789abcdefghi.tmp",          // 19 random digits
       u"~q820-zzzzz-0123456789abcdefghijk.tmp",        // 21
       u"~q820-zzzzz-0123456789abcdefghiw.tmp",         // not a base-32 digit
-      u"~q820-zzzzz-0123456789ABCDEFGHIJ.tmp",
       u"~q820--" + random + u".tmp",
       u"~q820-zzzzz-" + random + u".txt",
       u"~q820-zzzzz-" + random};
@@ -448,6 +447,7 @@ TEST_F(TextFiles, SaveRemovesOnlyTheTemporaryFilesOfEndedRuns) {
   fs::create_hard_link(PathOf(u"notes.txt"), PathOf(hard));
   kept.insert(kept.end(), {folder, hard, u"notes.txt"});
 #ifndef _WIN32
+  kept.push_back(u"~q820-zzzzv-0123456789ABCDEFGHIJ.tmp");  // the same name on Windows
   const std::u16string link = u"~q820-zzzzw-" + random + u".tmp";
   fs::create_symlink("notes.txt", PathOf(link));
   kept.push_back(link);
