@@ -74,9 +74,11 @@ using FileContents = std::function<bool(FileWriter& out)>;
 bool SaveFile(const std::u16string& path, const FileContents& contents);
 
 // Lets one run at a time work on a folder (`name` empty) or on one file in it (`name`, which
-// need not exist yet). The lock is the system's, keyed by the folder itself rather than the
-// path that leads to it, and is released when the holder ends however it ends; taking it
-// never waits. It touches no file.
+// need not exist yet). The lock is keyed by the folder itself rather than the path that leads
+// to it, belongs to this user (no other user can take it: a locked file in the user's own
+// runtime folder on Linux, a named mutex of the session open to this user alone on Windows)
+// and is released when the holder ends however it ends; taking it never waits. It touches
+// no file in the folder.
 class RunLock {
  public:
   enum class State {

@@ -108,8 +108,8 @@ void Pause(unsigned milliseconds);
 bool FolderIdentity(const std::u16string& folder, std::string& identity);
 // `name` as the file system compares names (case folded where it ignores case).
 std::u16string ComparableName(std::u16string_view name);
-// Takes the system-wide lock called `key` (letters, digits and '-'); the system releases it
-// when the process ends. Busy when another process holds it.
+// Takes the lock called `key` (letters, digits and '-') of this user: no other user can take
+// it first; the system releases it when the process ends. Busy when another process holds it.
 FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock);
 void ReleaseNamedLock(FileHandle lock);
 

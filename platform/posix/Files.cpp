@@ -6,10 +6,9 @@
 #include <limits.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
@@ -333,20 +332,33 @@ bool FolderIdentity(const std::u16string& folder, std::string& identity) {
 
 std::u16string ComparableName(std::u16string_view name) { return std::u16string(name); }
 
-// A socket bound to a name in Linux's abstract namespace: no file, shared by every process
-// of the machine (of its network namespace), and released by the kernel with the process.
+// A lock file of the user's own: in the user's runtime folder ($XDG_RUNTIME_DIR), else in
+// a folder "q820-<uid>" of the system's temporary folder that this user owns and alone may
+// enter, locked with flock. No other user can open it, so none can take the lock; every
+// process that sees the same files sees it (another network namespace too); the system
+// releases it with the process. The (empty) file stays for the next run.
 FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string folder;
+  if (runtime != nullptr && *runtime == '/') {
+    folder = runtime;
+  } else {
+    const char* temporary = std::getenv("TMPDIR");
+    folder = std::string(temporary != nullptr && *temporary == '/' ? temporary : "/tmp") +
+             "/q820-" + std::to_string(::geteuid());
+    (void)::mkdir(folder.c_str(), 0700);
+  }
+  struct stat info;
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+      info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+    return FileStatus::Failed;  // not a folder of this user's alone
+  const std::string path = folder + "/" + key + ".lock";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return FileStatus::Failed;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::size_t length = std::min(key.size(), sizeof address.sun_path - 1);
-  std::memcpy(address.sun_path + 1, key.data(), length);  // sun_path[0] == 0: abstract
-  const socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
-    return error == EADDRINUSE ? FileStatus::Busy : FileStatus::Failed;
+    return error == EWOULDBLOCK ? FileStatus::Busy : FileStatus::Failed;
   }
   lock = fd;
   return FileStatus::Done;

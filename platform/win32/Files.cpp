@@ -2,6 +2,7 @@
 // (OsInterface.h): temporary files deleted on close until the moment they replace their
 // target, whole-file locks, allocation before writing, named mutexes as run locks.
 #include <windows.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -416,12 +417,41 @@ std::u16string ComparableName(std::u16string_view name) {
   return std::u16string(upper.begin(), upper.end());
 }
 
-// A named mutex of the session: released (abandoned) by the system when its owner ends.
+// The user this process runs as, as a SID string ("S-1-5-..."); empty when unknown.
+std::wstring CurrentUserSid() {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::string user(size, '\0');
+  wchar_t* text = nullptr;
+  std::wstring sid;
+  if (size != 0 && ::GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+      ::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text)) {
+    sid = text;
+    ::LocalFree(text);
+  }
+  ::CloseHandle(token);
+  return sid;
+}
+
+// A named mutex of the session whose name holds the user's SID and whose access list lets
+// only that user open it, so no other account can take it first: released (abandoned) by
+// the system when its owner ends.
 FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock) {
-  const std::wstring name = L"Local\\" + std::wstring(key.begin(), key.end());
-  const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
+  const std::wstring sid = CurrentUserSid();
+  if (sid.empty()) return FileStatus::Failed;
+  const std::wstring name = L"Local\\" + std::wstring(key.begin(), key.end()) + L"-" + sid;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+          (L"D:P(A;;GA;;;" + sid + L")").c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+    return FileStatus::Failed;
+  SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
+  const HANDLE mutex = ::CreateMutexW(&security, FALSE, name.c_str());
+  const DWORD error = ::GetLastError();
+  ::LocalFree(descriptor);
   if (mutex == nullptr)  // it exists and belongs to someone this process may not touch
-    return ::GetLastError() == ERROR_ACCESS_DENIED ? FileStatus::Busy : FileStatus::Failed;
+    return error == ERROR_ACCESS_DENIED ? FileStatus::Busy : FileStatus::Failed;
   const DWORD waited = ::WaitForSingleObject(mutex, 0);
   if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
     lock = FromHandle(mutex);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -719,6 +720,58 @@ TEST_F(TextFiles, SaveKeepsTheAccessListAndExtendedAttributes) {
   EXPECT_EQ(Attribute(file, "user.origin"), "drafting");
   EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);  // group bits show the mask
   EXPECT_EQ(Bytes(path), "hq\r\n");
+}
+
+// The run lock belongs to the user: another process of the same user is refused it, while
+// another user holding a lock on the same folder (and file) takes nothing from this one.
+TEST_F(TextFiles, RunLockCannotBeTakenByAnotherUser) {
+  const std::u16string folder = folder_.u16string();
+  const auto lockedInChild = [&](uid_t user) {
+    int ready[2], release[2];
+    EXPECT_EQ(::pipe(ready), 0);
+    EXPECT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(release[1]);
+      if (user != ::geteuid() && (::setgid(user) != 0 || ::setuid(user) != 0)) ::_exit(2);
+      const platform::RunLock folderLock(folder);
+      const platform::RunLock fileLock(folder, u"JWC_TEMP.TXT");
+      const char held = folderLock.state() == platform::RunLock::State::Held &&
+                                fileLock.state() == platform::RunLock::State::Held
+                            ? 'h'
+                            : 'n';
+      (void)!::write(ready[1], &held, 1);
+      char ignored;
+      (void)!::read(release[0], &ignored, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char held = 0;
+    EXPECT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    return std::array<int, 3>{held == 'h', release[1], static_cast<int>(child)};
+  };
+  const auto finish = [](const std::array<int, 3>& child) {
+    ::close(child[1]);
+    ::waitpid(child[2], nullptr, 0);
+  };
+  // The same user: busy while the other process holds it.
+  auto same = lockedInChild(::geteuid());
+  ASSERT_TRUE(same[0]);
+  EXPECT_EQ(platform::RunLock(folder).state(), platform::RunLock::State::Busy);
+  EXPECT_EQ(platform::RunLock(folder, u"JWC_TEMP.TXT").state(), platform::RunLock::State::Busy);
+  EXPECT_EQ(platform::RunLock(folder, u"q731.dat").state(), platform::RunLock::State::Held);
+  finish(same);
+  EXPECT_EQ(platform::RunLock(folder).state(), platform::RunLock::State::Held);
+  if (::geteuid() != 0) return;
+  // Another user: its locks are its own.
+  ::chmod(folder_.c_str(), 0755);
+  auto other = lockedInChild(65534);
+  EXPECT_TRUE(other[0]);
+  EXPECT_EQ(platform::RunLock(folder).state(), platform::RunLock::State::Held);
+  EXPECT_EQ(platform::RunLock(folder, u"JWC_TEMP.TXT").state(), platform::RunLock::State::Held);
+  finish(other);
 }
 
 // Two processes writing over one file in place at once (the folder refuses new entries): the

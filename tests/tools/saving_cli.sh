@@ -207,6 +207,23 @@ done
 echo "jwtool and q820-batch on one JWC_TEMP.TXT: $rounds rounds, $excluded with the batch refused (6), $both with both succeeding"
 check "the batch never runs while jwtool writes its exchange file" test "$both" -eq 0
 
+# --- The run lock is seen from another network namespace too --------------------------
+if [ "$(id -u)" -eq 0 ] && unshare -n true 2>/dev/null; then
+  mkdir -p "$work/netns"
+  seen=0
+  for round in $(seq 1 "$rounds"); do
+    "$jwtool" echo "$work/a.in" "$work/netns/OUT.TXT" 2>/dev/null & holder=$!
+    sleep 0.2
+    unshare -n "$jwtool" echo "$work/b.in" "$work/netns/OUT.TXT" 2>/dev/null
+    [ $? -eq 4 ] && seen=$((seen + 1))
+    wait $holder
+  done
+  echo "run lock from another network namespace: $rounds rounds, $seen refused (4)"
+  check "a run in another network namespace sees the lock" test "$seen" -eq "$rounds"
+else
+  echo "skip the lock from another network namespace (needs root and unshare)"
+fi
+
 # --- A refusal whose settings cannot be kept: the failed write wins, both lines printed -
 refused=$fixtures/app/batch/refused_no_line/input
 mkdir -p "$work/refused-unsaved"
