@@ -23,7 +23,7 @@ std::vector<std::u16string> CommandLineArguments(int argc, char** argv) {
   }
   LocalFree(wide);
 #else
-  for (int i = 0; i < argc; ++i) arguments.push_back(Utf8ToUtf16(argv[i]));
+  for (int i = 0; i < argc; ++i) arguments.push_back(PathFromBytes(argv[i]));
 #endif
   return arguments;
 }

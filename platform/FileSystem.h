@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -23,6 +24,10 @@ enum class PathKind {
   Unknown,   // it cannot be examined (a folder on the way cannot be entered, say)
 };
 PathKind KindOfPath(const std::u16string& path);
+
+// Splits `path` into its folder (with the trailing separator, empty for a bare name) and its
+// name, as the system separates them (whatever bytes a Linux name holds).
+std::pair<std::u16string, std::u16string> SplitPath(const std::u16string& path);
 
 // Deletes the file; false when it could not be deleted (missing, access denied, in use).
 bool RemoveFile(const std::u16string& path);

@@ -74,14 +74,6 @@ std::uint64_t TemporaryOwner(std::u16string_view name) {
   return process && randomDigits ? *process : 0;
 }
 
-// Splits `path` into its folder (with the trailing separator, empty for a bare name) and
-// its name.
-std::pair<std::u16string, std::u16string> SplitPath(const std::u16string& path) {
-  std::size_t start = path.size();
-  while (start > 0 && !os::IsPathSeparator(path[start - 1])) --start;
-  return {path.substr(0, start), path.substr(start)};
-}
-
 // Removes the temporary files that runs which no longer exist left in `folder` (only where
 // the system could not keep them nameless, or a run was killed in the moment between
 // naming one and putting it in place): a name of that form, whose process is gone, that is
@@ -199,6 +191,12 @@ bool OverwriteInPlace(const std::u16string& target, const StagingFile& staging) 
 }
 
 }  // namespace
+
+std::pair<std::u16string, std::u16string> SplitPath(const std::u16string& path) {
+  std::size_t start = path.size();
+  while (start > 0 && !os::IsPathSeparator(path[start - 1])) --start;
+  return {path.substr(0, start), path.substr(start)};
+}
 
 bool SaveFile(const std::u16string& path, const FileContents& contents) {
   // Only regular files are written: a device, FIFO, socket or folder (or a link to one) is

@@ -8,7 +8,6 @@
 // Errors give one line on stderr and an exit code of their own (kUsage lists them); no
 // partial output file is left behind.
 #include <csignal>
-#include <filesystem>
 #include <functional>
 #include <new>
 #include <optional>
@@ -133,7 +132,7 @@ bool WritePicture(const std::u16string& out, const std::function<bool(std::ostre
 
 // Draws `in`; with `over` given, `in` is a tool's output, drawn over that host file.
 int Svg(const std::u16string& in, const std::u16string& out, const std::u16string* over) {
-  const std::u16string name = std::filesystem::path(in).filename().u16string();
+  const std::u16string name = platform::SplitPath(in).second;
   TJGdata drawing;
   bool written = false;
   if (over == nullptr) {
@@ -148,7 +147,7 @@ int Svg(const std::u16string& in, const std::u16string& out, const std::u16strin
     tools::ReadToolOutput(drawing, in, output);
     if (const int problem = ReadProblem(output, in)) return problem;
     const std::u16string title =
-        name + u" over " + std::filesystem::path(*over).filename().u16string();
+        name + u" over " + platform::SplitPath(*over).second;
     written = WritePicture(out, [&](std::ostream& file) {
       return tools::WriteSvgDrawingOver(drawing, output, title, file);
     });
@@ -187,8 +186,8 @@ int Run(const std::vector<std::u16string>& args) {
                       IntToText(static_cast<int32_t>(operands.size())) + u" given");
   }
   // One run at a time writes a given OUT: a second would race the first's save.
-  const std::filesystem::path out(operands[1]);
-  const platform::RunLock lock(out.parent_path().u16string(), out.filename().u16string());
+  const auto [folder, name] = platform::SplitPath(operands[1]);
+  const platform::RunLock lock(folder, name);
   if (lock.state() == platform::RunLock::State::Busy)
     return Fail(kExitOutputInUse, u"another run is writing " + operands[1]);
   const platform::PathKind kind = platform::KindOfPath(operands[1]);

@@ -24,7 +24,6 @@
 #include <functional>
 #include <new>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -102,8 +101,7 @@ int Run(const std::vector<std::u16string>& arguments) {
         u"be read; 8 DIR/q731.dat cannot be read; 9 DIR cannot be entered; 64 usage error\n");
     return kExitUsage;
   }
-  std::error_code error;
-  if (!std::filesystem::is_directory(std::filesystem::path(arguments[1]), error)) {
+  if (platform::KindOfPath(arguments[1]) != platform::PathKind::Folder) {
     platform::WriteStandardStream(platform::StandardStream::Error,
                                   u"q820-batch: not a folder: " + arguments[1] + u"\n");
     return kExitUsage;

@@ -1,4 +1,4 @@
-// POSIX files: paths are UTF-8. The steps of saving (OsInterface.h) on Linux: unnamed
+// POSIX files: paths are bytes, UTF-8 as far as they are (PathFromBytes keeps the rest). The steps of saving (OsInterface.h) on Linux: unnamed
 // temporary files (O_TMPFILE), open file description locks, and fallocate.
 #include <dirent.h>
 #include <errno.h>
@@ -25,7 +25,7 @@
 namespace platform {
 namespace {
 
-std::string NativePath(const std::u16string& path) { return Utf16ToUtf8(path); }
+std::string NativePath(const std::u16string& path) { return PathToBytes(path); }
 
 int Fd(os::FileHandle file) { return static_cast<int>(file); }
 
@@ -296,7 +296,7 @@ std::vector<std::u16string> FolderNames(const std::u16string& folder) {
   std::vector<std::u16string> names;
   DIR* listing = ::opendir(folder.empty() ? "." : NativePath(folder).c_str());
   if (listing == nullptr) return names;
-  while (const dirent* entry = ::readdir(listing)) names.push_back(Utf8ToUtf16(entry->d_name));
+  while (const dirent* entry = ::readdir(listing)) names.push_back(PathFromBytes(entry->d_name));
   ::closedir(listing);
   return names;
 }
@@ -373,7 +373,7 @@ std::u16string ProgramFolder() {
   const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
   if (n <= 0) return u"./";
   buffer.resize(static_cast<std::size_t>(n));
-  return Utf8ToUtf16(buffer.substr(0, buffer.rfind('/') + 1));
+  return PathFromBytes(buffer.substr(0, buffer.rfind('/') + 1));
 }
 
 bool FileExists(const std::u16string& path) {

@@ -449,6 +449,7 @@ TEST_F(TextFiles, SaveRemovesOnlyTheTemporaryFilesOfEndedRuns) {
   kept.insert(kept.end(), {folder, hard, u"notes.txt"});
 #ifndef _WIN32
   kept.push_back(u"~q820-zzzzv-0123456789ABCDEFGHIJ.tmp");  // the same name on Windows
+  Write(kept.back(), "kept");
   const std::u16string link = u"~q820-zzzzw-" + random + u".tmp";
   fs::create_symlink("notes.txt", PathOf(link));
   kept.push_back(link);
@@ -772,6 +773,26 @@ TEST_F(TextFiles, RunLockCannotBeTakenByAnotherUser) {
   EXPECT_EQ(platform::RunLock(folder).state(), platform::RunLock::State::Held);
   EXPECT_EQ(platform::RunLock(folder, u"JWC_TEMP.TXT").state(), platform::RunLock::State::Held);
   finish(other);
+}
+
+// Linux names are bytes: one that is not UTF-8 goes through the path type and back
+// unchanged, and is saved, listed and read under exactly that name.
+TEST_F(TextFiles, NamesThatAreNotUtf8AreKeptByteForByte) {
+  for (const std::string& bytes : {std::string("plain.txt"), std::string("\xff\xfe"),
+                                  std::string("caf\xe9"), std::string("\xed\xa0\x80"),
+                                  std::string("\xc3"), std::string("\xe6\x97\xa5\x80x"),
+                                  std::string("\xf4\x90\x80\x80"), std::string("\xc0\xaf")}) {
+    EXPECT_EQ(platform::PathToBytes(platform::PathFromBytes(bytes)), bytes);
+  }
+  EXPECT_EQ(platform::PathFromBytes("\xe6\x97\xa5"), u"日");
+  const std::string name = "caf\xe9 \xff.txt";
+  const std::u16string path = folder_.u16string() + u"/" + platform::PathFromBytes(name);
+  ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"hq"}, TextEncoding::Ansi));
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{name});
+  Lines lines;
+  TextEncoding encoding;
+  ASSERT_TRUE(platform::LoadTextLines(path, lines, encoding));
+  EXPECT_EQ(lines, Lines{u"hq"});
 }
 
 // Two processes writing over one file in place at once (the folder refuses new entries): the

@@ -224,6 +224,20 @@ else
   echo "skip the lock from another network namespace (needs root and unshare)"
 fi
 
+# --- Names that are not UTF-8 are kept byte for byte ----------------------------------
+odd=$work/$'dir\xff\xfe'
+mkdir -p "$odd" && cp "$worked"/* "$odd/"
+"$batch" "$odd" 2>"$work/stderr"
+code=$?
+check "a folder named with bytes that are not UTF-8: exit 0 (got $code)" test "$code" -eq 0
+check "that folder holds just its two files" test "$(ls -A "$odd" | wc -l)" -eq 2
+check "its exchange file was rewritten" bash -c "! cmp -s '$odd/JWC_TEMP.TXT' '$worked/JWC_TEMP.TXT'"
+"$jwtool" echo "$work/a.in" "$work/"$'out\xe9.txt'
+code=$?
+check "jwtool echo to a name that is not UTF-8: exit 0 (got $code)" test "$code" -eq 0
+check "OUT has exactly its name" same "$work/"$'out\xe9.txt' "$work/a.out"
+check "nothing under another name" test "$(ls -A "$work" | grep -c $'\xef\xbf\xbd')" -eq 0
+
 # --- A refusal whose settings cannot be kept: the failed write wins, both lines printed -
 refused=$fixtures/app/batch/refused_no_line/input
 mkdir -p "$work/refused-unsaved"
