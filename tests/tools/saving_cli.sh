@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Saving from the tools: targets that are not regular files, a link on the in-place path, a
 # full disk on the in-place path, two writers of one file at once, four q820-batch runs on
-# one folder at once, an unreadable exchange file, a refusal whose settings cannot be kept,
-# and runs killed at random moments (no torn file, no leftover). The in-place cases run as
+# one folder at once, an unreadable exchange file, exchange and settings files that are not
+# regular files, a folder that cannot be entered, jwtool and q820-batch on one exchange file,
+# the run lock from another network namespace, names that are not UTF-8, a refusal whose
+# settings cannot be kept, and runs killed at random moments (no torn file, no leftover). The in-place cases run as
 # an ordinary user in a folder that refuses new entries (as root: the user nobody).
 #   saving_cli.sh BATCH JWTOOL FIXTURES_DIR WORK_DIR [KILL_RUNS] [BATCH_ROUNDS]
 set -u
@@ -192,34 +194,46 @@ check "a folder that cannot be entered: one line" grep -q 'cannot enter' "$work/
 check "a folder that cannot be entered: untouched" same "$closed/q731.dat" "$worked/q731.dat"
 
 # --- jwtool and q820-batch writing the same JWC_TEMP.TXT exclude each other --------------
+# A round counts when the other program starts once jwtool holds its lock (a lock file open)
+# and jwtool is still running when the other has ended; the machine's pace decides how many.
+holds_lock() {  # holds_lock PID: waits up to 5 s until PID has its lock file open
+  for _ in $(seq 1 100); do
+    ls -l "/proc/$1/fd" 2>/dev/null | grep -q '\.lock$' && return 0
+    sleep 0.05
+  done
+  return 1
+}
 mkdir -p "$work/shared"
 excluded=0 both=0
 for round in $(seq 1 "$rounds"); do
   cp "$worked/q731.dat" "$work/shared/" && cp "$work/a.in" "$work/shared/JWC_TEMP.TXT"
   "$jwtool" echo "$work/b.in" "$work/shared/JWC_TEMP.TXT" 2>/dev/null & echo_pid=$!
-  sleep 0.2
+  holds_lock $echo_pid || { wait $echo_pid; continue; }
   "$batch" "$work/shared" 2>/dev/null
   batch_code=$?
-  wait $echo_pid; echo_code=$?
-  [ "$batch_code" -eq 6 ] && [ "$echo_code" -eq 0 ] && excluded=$((excluded + 1))
-  [ "$batch_code" -eq 0 ] && [ "$echo_code" -eq 0 ] && both=$((both + 1))
+  kill -0 $echo_pid 2>/dev/null && overlapped=1 || overlapped=0
+  wait $echo_pid
+  [ "$overlapped" -eq 1 ] && [ "$batch_code" -eq 6 ] && excluded=$((excluded + 1))
+  [ "$overlapped" -eq 1 ] && [ "$batch_code" -ne 6 ] && both=$((both + 1))
 done
-echo "jwtool and q820-batch on one JWC_TEMP.TXT: $rounds rounds, $excluded with the batch refused (6), $both with both succeeding"
+echo "jwtool and q820-batch on one JWC_TEMP.TXT: $rounds rounds, $excluded overlapping with the batch refused (6), $both overlapping with the batch not refused"
 check "the batch never runs while jwtool writes its exchange file" test "$both" -eq 0
 
 # --- The run lock is seen from another network namespace too --------------------------
 if [ "$(id -u)" -eq 0 ] && unshare -n true 2>/dev/null; then
   mkdir -p "$work/netns"
-  seen=0
+  seen=0 missed=0
   for round in $(seq 1 "$rounds"); do
     "$jwtool" echo "$work/a.in" "$work/netns/OUT.TXT" 2>/dev/null & holder=$!
-    sleep 0.2
+    holds_lock $holder || { wait $holder; continue; }
     unshare -n "$jwtool" echo "$work/b.in" "$work/netns/OUT.TXT" 2>/dev/null
-    [ $? -eq 4 ] && seen=$((seen + 1))
+    code=$?
+    kill -0 $holder 2>/dev/null && overlapped=1 || overlapped=0
     wait $holder
+    [ "$overlapped" -eq 1 ] && { [ "$code" -eq 4 ] && seen=$((seen + 1)) || missed=$((missed + 1)); }
   done
-  echo "run lock from another network namespace: $rounds rounds, $seen refused (4)"
-  check "a run in another network namespace sees the lock" test "$seen" -eq "$rounds"
+  echo "run lock from another network namespace: $rounds rounds, $seen overlapping refused (4), $missed overlapping not refused"
+  check "a run in another network namespace sees the lock" test "$missed" -eq 0
 else
   echo "skip the lock from another network namespace (needs root and unshare)"
 fi
