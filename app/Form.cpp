@@ -266,11 +266,11 @@ void TForm1::EndAtStart(StartProblem problem) {
   Problem = problem;
   JG.reset();
   runLocks_.clear();
+  const std::u16string& unread =
+      problem == StartProblem::SettingsUnreadable ? DatFile : ExchangeFile();
   screen_.ShowWarning(problem == StartProblem::FolderInUse
                           ? InBrackets(ProgramFolder) + u"では別の処理が実行中ですので作図出来ません"
-                          : InBrackets(problem == StartProblem::SettingsUnreadable ? DatFile
-                                                                                  : ExchangeFile()) +
-                                u"を読み込めませんので作図出来ません");
+                          : InBrackets(unread) + u"を読み込めませんので作図出来ません");
   screen_.CloseWindow();
 }
 

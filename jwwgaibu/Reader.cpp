@@ -624,7 +624,8 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   readReport_ = jww::ReadingReport{};
   // A name that exists as anything but a folder is read: a FIFO, a device or a file that
   // cannot be examined is unreadable, not missing.
-  const platform::PathKind kind = fn.empty() ? platform::PathKind::Missing : platform::KindOfPath(fn);
+  const platform::PathKind kind =
+      fn.empty() ? platform::PathKind::Missing : platform::KindOfPath(fn);
   if (kind == platform::PathKind::Missing || kind == platform::PathKind::Folder) {
     readReport_.result = jww::ReadResult::Missing;
     return false;

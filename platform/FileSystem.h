@@ -67,8 +67,8 @@ using FileContents = std::function<bool(FileWriter& out)>;
 // second; a permanent refusal is not. Paths beyond MAX_PATH work on Windows.
 //
 // When `path` still cannot be replaced, or the folder refuses the temporary file or its
-// attributes (the contents then go to an unnamed file in the system's temporary folder), the complete
-// contents are copied over the existing regular file `path` itself, never through a link,
+// attributes (the contents then go to an unnamed file in the system's temporary folder),
+// the complete contents are copied over the existing regular file `path` itself, never through a link,
 // sharing it with whoever holds it: the whole file is locked for the copy (writers that lock
 // wait their turn), the new size is reserved before the first old byte is touched (a full
 // disk fails with the old file intact), and the copy is checked by its length. On failure,

@@ -1,5 +1,6 @@
-// POSIX files: paths are bytes, UTF-8 as far as they are (PathFromBytes keeps the rest). The steps of saving (OsInterface.h) on Linux: unnamed
-// temporary files (O_TMPFILE), open file description locks, and fallocate.
+// POSIX files: paths are bytes, UTF-8 as far as they are (PathFromBytes keeps the rest).
+// The steps of saving (OsInterface.h) on Linux: unnamed temporary files (O_TMPFILE), open
+// file description locks, fallocate, extended attributes; run locks are flock-ed files.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>

@@ -131,7 +131,8 @@ bool OwnedByThisUser(HANDLE file) {
   PSID owner = nullptr;
   BOOL defaulted = FALSE;
   if (size == 0 ||
-      !::GetKernelObjectSecurity(file, OWNER_SECURITY_INFORMATION, descriptor.data(), size, &size) ||
+      !::GetKernelObjectSecurity(file, OWNER_SECURITY_INFORMATION, descriptor.data(), size,
+                                 &size) ||
       !::GetSecurityDescriptorOwner(descriptor.data(), &owner, &defaulted) || owner == nullptr)
     return false;
   HANDLE token = nullptr;
