@@ -221,14 +221,16 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormShow() {
   ProgramFolder = programFolder_();
-  DatFile = ProgramFolder + u"q731.dat";
+  DatFile = ProgramFolder + DatFileName();
   LabelM.Caption.clear();
   OKflag = false;
   // Another run in the same folder would read this run's output as its input, or this run
   // the other's: the later one stops before reading anything.
-  runLock_ = std::make_unique<platform::RunLock>(ProgramFolder);
-  if (runLock_->state() == platform::RunLock::State::Busy)
-    return EndAtStart(StartProblem::FolderInUse);
+  for (const std::u16string& name : {std::u16string(), ExchangeFileName(), DatFileName()}) {
+    runLocks_.push_back(std::make_unique<platform::RunLock>(ProgramFolder, name));
+    if (runLocks_.back()->state() == platform::RunLock::State::Busy)
+      return EndAtStart(StartProblem::FolderInUse);
+  }
   JG = std::make_unique<TJGdata>();
   JG->OpenTempFile(ExchangeFile());
   // Drawing from an exchange file that could not be read would overwrite the host's
@@ -237,7 +239,7 @@ void TForm1::FormShow() {
   JG->S_Init();
   // The list is filled before the settings are read: a saved selection needs its entries.
   FillTextTypeList();
-  OpenDatFile();
+  if (!OpenDatFile()) return EndAtStart(StartProblem::SettingsUnreadable);
   screen_.MoveWindow({Fmx, Fmy});
 }
 
@@ -324,16 +326,18 @@ void TForm1::FormClose() {
     }
   }
   JG.reset();
-  runLock_.reset();
+  runLocks_.clear();
 }
 
 void TForm1::EndAtStart(StartProblem problem) {
   Problem = problem;
   JG.reset();
-  runLock_.reset();
+  runLocks_.clear();
+  const std::u16string& unread =
+      problem == StartProblem::SettingsUnreadable ? DatFile : ExchangeFile();
   screen_.ShowWarning(problem == StartProblem::FolderInUse
                           ? InBrackets(ProgramFolder) + u"では別の処理が実行中ですので作図出来ません"
-                          : InBrackets(ExchangeFile()) + u"を読み込めませんので作図出来ません");
+                          : InBrackets(unread) + u"を読み込めませんので作図出来ません");
   screen_.CloseWindow();
 }
 

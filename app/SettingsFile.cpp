@@ -10,6 +10,7 @@
 
 #include "app/Unit1.h"
 #include "common/MyFunc.h"
+#include "platform/FileSystem.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -76,14 +77,16 @@ struct SettingsFileLayout {
 // Lines 1 to 31: the 22 settings and the 9 lines of the run record.
 constexpr std::size_t kKnownLines = 31;
 
-void TForm1::OpenDatFile() {
+bool TForm1::OpenDatFile() {
   Fmx = 50;
   Fmy = 50;
   DatFileLaterLines.clear();
-  if (!FileExistsZ(DatFile)) return;
+  // Only an absent file means the defaults: one that exists as anything else and cannot be
+  // read (no rights, held, a FIFO, a folder) is not taken as empty.
+  if (platform::KindOfPath(DatFile) == platform::PathKind::Missing) return true;
   std::vector<std::u16string> lines;
   platform::TextEncoding encoding;
-  if (!platform::LoadTextLines(DatFile, lines, encoding)) return;
+  if (!platform::LoadTextLines(DatFile, lines, encoding)) return false;
   // A short file applies what it has; every later control keeps its default.
   const auto slots = SettingsFileLayout::Slots(*this);
   for (std::size_t i = 0; i < slots.size() && i < lines.size(); ++i) {
@@ -91,6 +94,7 @@ void TForm1::OpenDatFile() {
   }
   if (lines.size() > kKnownLines)
     DatFileLaterLines.assign(lines.begin() + kKnownLines, lines.end());
+  return true;
 }
 
 void TForm1::SaveDatFile() {

@@ -160,17 +160,22 @@ class TForm1 {
     None,
     FolderInUse,         // another run holds the program folder
     ExchangeUnreadable,  // the exchange file exists but could not be read
+    SettingsUnreadable,  // the settings file exists but could not be read: its settings
+                         // are neither guessed nor saved over
   };
   StartProblem Problem = StartProblem::None;
   // The program folder of this run and the exchange file in it (known once FormShow ran).
   const std::u16string& Folder() const { return ProgramFolder; }
-  std::u16string ExchangeFile() const { return ProgramFolder + u"JWC_TEMP.TXT"; }
+  std::u16string ExchangeFile() const { return ProgramFolder + ExchangeFileName(); }
+  static std::u16string ExchangeFileName() { return u"JWC_TEMP.TXT"; }
+  static std::u16string DatFileName() { return u"q731.dat"; }
 
  private:
   friend struct SettingsFileLayout;  // maps the settings file's lines to the fields below
 
   void FillTextTypeList();
-  void OpenDatFile();
+  // False when the settings file exists but could not be read (tried for about a second).
+  bool OpenDatFile();
   void SaveDatFile();
   void RunGaibuProc();
   // Sets LabelM's caption and has the screen show it at once.
@@ -189,5 +194,7 @@ class TForm1 {
   // file and may keep more there. Written back unchanged after line 31.
   std::vector<std::u16string> DatFileLaterLines;
   // Held from showing the dialog to the end of closing it: one run per program folder.
-  std::unique_ptr<platform::RunLock> runLock_;
+  // The program folder, and its two files on their own (what another program writing one of
+  // them, such as jwtool, locks).
+  std::vector<std::unique_ptr<platform::RunLock>> runLocks_;
 };

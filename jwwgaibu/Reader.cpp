@@ -19,6 +19,7 @@
 #include "jwwgaibu/EntityRules.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/Tokenizer.h"
+#include "platform/FileSystem.h"
 #include "platform/TextFile.h"
 
 // The rules are tried in table order; the first whose word and token count both apply takes
@@ -611,7 +612,11 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   readReport_ = jww::ReadingReport{};
-  if (fn.empty() || !FileExistsZ(fn)) {
+  // A name that exists as anything but a folder is read: a FIFO, a device or a file that
+  // cannot be examined is unreadable, not missing.
+  const platform::PathKind kind =
+      fn.empty() ? platform::PathKind::Missing : platform::KindOfPath(fn);
+  if (kind == platform::PathKind::Missing || kind == platform::PathKind::Folder) {
     readReport_.result = jww::ReadResult::Missing;
     return false;
   }

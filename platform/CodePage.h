@@ -32,4 +32,10 @@ void SetAnsiCodePage(const std::string& iconvName);
 std::u16string Utf8ToUtf16(std::string_view bytes);
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// A Linux path (bytes) as UTF-16 and back, losslessly: UTF-8 decodes as usual, and each byte
+// that is not part of valid UTF-8 becomes U+DC80 to U+DCFF (a lone surrogate, which valid
+// UTF-8 never gives), turned back into that byte.
+std::u16string PathFromBytes(std::string_view bytes);
+std::string PathToBytes(std::u16string_view path);
+
 }  // namespace platform

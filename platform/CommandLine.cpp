@@ -24,7 +24,7 @@ std::vector<std::u16string> CommandLineArguments(int argc, char** argv) {
   LocalFree(wide);
 #else
   arguments.reserve(static_cast<std::size_t>(argc));
-  for (int i = 0; i < argc; ++i) arguments.push_back(Utf8ToUtf16(argv[i]));
+  for (int i = 0; i < argc; ++i) arguments.push_back(PathFromBytes(argv[i]));
 #endif
   return arguments;
 }

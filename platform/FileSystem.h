@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -13,6 +14,20 @@ std::u16string ProgramFolder();
 
 // True when `path` names an existing file (not a folder), following symbolic links.
 bool FileExists(const std::u16string& path);
+
+// What a path names, links followed.
+enum class PathKind {
+  Missing,   // nothing has that name
+  File,      // a regular file
+  Folder,
+  Other,     // a device, FIFO or socket
+  Unknown,   // it cannot be examined (a folder on the way cannot be entered, say)
+};
+PathKind KindOfPath(const std::u16string& path);
+
+// Splits `path` into its folder (with the trailing separator, empty for a bare name) and its
+// name, as the system separates them (whatever bytes a Linux name holds).
+std::pair<std::u16string, std::u16string> SplitPath(const std::u16string& path);
 
 // Deletes the file; false when it could not be deleted (missing, access denied, in use).
 bool RemoveFile(const std::u16string& path);
@@ -36,20 +51,24 @@ using FileContents = std::function<bool(FileWriter& out)>;
 // file then holds it. Only a regular file is written: when `path` names a folder, a device,
 // a FIFO or a socket (or a link to one) the save fails and nothing is touched.
 //
-// The contents go, as they are produced, to a temporary file in the same folder whose name
-// is no longer than the target's; it is private from its creation (the target's
-// permissions, owner-only for a new file) and, where the system allows, has no name until
-// it is complete (Linux) or is deleted when its handle closes (Windows), so a killed
-// process leaves nothing behind; where a name was needed, a later save in that folder
-// removes the leftovers of processes that no longer exist. The complete, flushed file then
-// replaces `path` in one step, keeping its attributes, permissions, owner and (on Windows)
-// security where the system allows; a link named `path` is replaced by the file. A
-// replace that another program holds up (a sharing violation, a pending delete) is retried
-// for about a second; a permanent refusal is not retried.
+// The contents go, as they are produced, to a temporary file in the same folder, private
+// from its creation (the permissions, owner and extended attributes (access list) of the
+// regular file `path`; owner-only for a new file, and for a link named `path`, which takes
+// nothing from the file it names) that, where the system allows, has no name until it is
+// complete (Linux) or is deleted when its handle closes (Windows), so a killed process
+// leaves nothing behind. Its name, when it needs one, is "~q820-" + the process id + a
+// random part + ".tmp", created exclusive, whatever the target's name; a later save in the
+// folder removes such a file only when its process is gone and it is a regular file of this
+// user with no other name. The complete, flushed file then replaces `path` in one step,
+// keeping its attributes, permissions, owner and (on Windows) security where the system
+// allows; set-id bits only where the owner and group are kept; a link named `path` is
+// replaced by the file, which then gets the permissions any new file gets. A replace that
+// another program holds up (a sharing violation, a pending delete) is retried for about a
+// second; a permanent refusal is not. Paths beyond MAX_PATH work on Windows.
 //
-// When `path` still cannot be replaced, or the folder refuses the temporary file (the
-// contents then go to an unnamed file in the system's temporary folder), the complete
-// contents are copied over the existing regular file `path` itself, never through a link,
+// When `path` still cannot be replaced, or the folder refuses the temporary file or its
+// attributes (the contents then go to an unnamed file in the system's temporary folder),
+// the complete contents are copied over the existing regular file `path` itself, never through a link,
 // sharing it with whoever holds it: the whole file is locked for the copy (writers that lock
 // wait their turn), the new size is reserved before the first old byte is touched (a full
 // disk fails with the old file intact), and the copy is checked by its length. On failure,
@@ -60,9 +79,11 @@ using FileContents = std::function<bool(FileWriter& out)>;
 bool SaveFile(const std::u16string& path, const FileContents& contents);
 
 // Lets one run at a time work on a folder (`name` empty) or on one file in it (`name`, which
-// need not exist yet). The lock is the system's, keyed by the folder itself rather than the
-// path that leads to it, and is released when the holder ends however it ends; taking it
-// never waits. It touches no file.
+// need not exist yet). The lock is keyed by the folder itself rather than the path that leads
+// to it, belongs to this user (no other user can take it: a locked file in the user's own
+// runtime folder on Linux, a named mutex of the session open to this user alone on Windows)
+// and is released when the holder ends however it ends; taking it never waits. It touches
+// no file in the folder.
 class RunLock {
  public:
   enum class State {

@@ -24,7 +24,8 @@ enum class FileStatus { Done, Busy, Refused, Taken /* the name exists */, Failed
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle kNoFile = -1;
 
-// A file opened for reading; closed by the destructor.
+// A regular file opened for reading; closed by the destructor. Opening never waits (for a
+// FIFO's writer, say): anything but a regular file is refused once open, by its handle.
 class InputFile {
  public:
   explicit InputFile(const std::u16string& path);
@@ -48,10 +49,6 @@ class InputFile {
 
 // True for the characters that separate folders in a path.
 bool IsPathSeparator(char16_t c);
-
-// What a path names, links followed.
-enum class FileKind { Missing, Regular, NotRegular /* a folder, device, FIFO or socket */ };
-FileKind KindOf(const std::u16string& path);
 
 // Creates the temporary file for `target` in the target's folder, open for reading and
 // writing and private before its first byte: with the target's permissions (owner-only
@@ -96,8 +93,9 @@ bool Close(FileHandle file);
 
 // The names in `folder` (ending in a separator, or empty for the working folder).
 std::vector<std::u16string> FolderNames(const std::u16string& folder);
-// True when `path` is a regular file this process's user may treat as its own leftover.
-bool OwnRegularFile(const std::u16string& path);
+// True when `path` is, itself (not through a link), a regular file with no other name, owned
+// by this process's user: one it may remove as its own leftover.
+bool OwnLeftover(const std::u16string& path);
 std::uint64_t CurrentProcessId();
 // False only when no process `id` exists.
 bool ProcessExists(std::uint64_t id);
@@ -110,8 +108,8 @@ void Pause(unsigned milliseconds);
 bool FolderIdentity(const std::u16string& folder, std::string& identity);
 // `name` as the file system compares names (case folded where it ignores case).
 std::u16string ComparableName(std::u16string_view name);
-// Takes the system-wide lock called `key` (letters, digits and '-'); the system releases it
-// when the process ends. Busy when another process holds it.
+// Takes the lock called `key` (letters, digits and '-') of this user: no other user can take
+// it first; the system releases it when the process ends. Busy when another process holds it.
 FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock);
 void ReleaseNamedLock(FileHandle lock);
 

@@ -1,8 +1,10 @@
 // Saving a file so that it is never torn, never left half-written and never written through
 // a link or into a device: the whole sequence, the same on every system, above the small
 // steps each system provides (OsInterface.h).
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,25 +19,31 @@ namespace {
 using os::FileHandle;
 using os::FileStatus;
 
-// Temporary files are called "~q" + the process id in base 36, then "." + a number in base
-// 36 when the first name is taken: a run can tell its own leftovers from everything else.
-constexpr std::u16string_view kTemporaryMark = u"~q";
-constexpr int kNamesPerProcess = 36;
+// Temporary files are called "~q820-" + the process id in base 36 + "-" + 20 random digits
+// in base 32 + ".tmp" and are created exclusive: a name no user picks by accident, that says
+// which process made it, and whose length does not depend on the target's.
+constexpr std::u16string_view kTemporaryPrefix = u"~q820-";
+constexpr std::u16string_view kTemporarySuffix = u".tmp";
+constexpr std::size_t kRandomDigits = 20;
+// Names tried when one is taken (by a name of a run with the same process id, say).
+constexpr int kNamesTried = 8;
+
+constexpr std::u16string_view kDigits = u"0123456789abcdefghijklmnopqrstuvwxyz";
 
 std::u16string Base36(std::uint64_t value) {
   std::u16string digits;
   do {
-    const auto digit = static_cast<char16_t>(value % 36);
-    digits.insert(digits.begin(), digit < 10 ? u'0' + digit : u'a' + digit - 10);
+    digits.insert(digits.begin(), kDigits[value % 36]);
     value /= 36;
   } while (value != 0);
   return digits;
 }
 
-std::u16string TemporaryName(std::uint64_t process, int number) {
-  std::u16string name = std::u16string(kTemporaryMark) + Base36(process);
-  if (number > 0) name += u'.' + Base36(static_cast<std::uint64_t>(number));
-  return name;
+std::u16string TemporaryName() {
+  static std::random_device source;
+  std::u16string name = std::u16string(kTemporaryPrefix) + Base36(os::CurrentProcessId()) + u'-';
+  for (std::size_t i = 0; i < kRandomDigits; ++i) name += kDigits[source() % 32];
+  return name + std::u16string(kTemporarySuffix);
 }
 
 // The value of `digits` as Base36 writes them; nothing when there are none, any other
@@ -44,40 +52,38 @@ std::optional<std::uint64_t> FromBase36(std::u16string_view digits) {
   if (digits.empty() || digits.size() > 12) return std::nullopt;
   std::uint64_t value = 0;
   for (const char16_t c : digits) {
-    if (c >= u'0' && c <= u'9') value = value * 36 + (c - u'0');
-    else if (c >= u'a' && c <= u'z') value = value * 36 + (c - u'a' + 10);
-    else return std::nullopt;
+    const std::size_t digit = kDigits.find(c);
+    if (digit == std::u16string_view::npos) return std::nullopt;
+    value = value * 36 + digit;
   }
   return value;
 }
 
 // The process whose temporary file `name` is, or 0 when it is no such name.
 std::uint64_t TemporaryOwner(std::u16string_view name) {
-  if (!name.starts_with(kTemporaryMark)) return 0;
-  name.remove_prefix(kTemporaryMark.size());
-  const std::size_t dot = name.find(u'.');
-  const std::optional<std::uint64_t> process = FromBase36(name.substr(0, dot));
-  if (!process || (dot != std::u16string_view::npos && !FromBase36(name.substr(dot + 1)))) return 0;
-  return *process;
-}
-
-// Splits `path` into its folder (with the trailing separator, empty for a bare name) and
-// its name.
-std::pair<std::u16string, std::u16string> SplitPath(const std::u16string& path) {
-  std::size_t start = path.size();
-  while (start > 0 && !os::IsPathSeparator(path[start - 1])) --start;
-  return {path.substr(0, start), path.substr(start)};
+  if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return 0;
+  name.remove_prefix(kTemporaryPrefix.size());
+  name.remove_suffix(kTemporarySuffix.size());
+  if (name.size() < kRandomDigits + 2 || name[name.size() - kRandomDigits - 1] != u'-') return 0;
+  const std::u16string_view random = name.substr(name.size() - kRandomDigits);
+  const std::optional<std::uint64_t> process =
+      FromBase36(name.substr(0, name.size() - kRandomDigits - 1));
+  const bool randomDigits = std::all_of(random.begin(), random.end(), [](char16_t c) {
+    return kDigits.substr(0, 32).find(c) != std::u16string_view::npos;
+  });
+  return process && randomDigits ? *process : 0;
 }
 
 // Removes the temporary files that runs which no longer exist left in `folder` (only where
 // the system could not keep them nameless, or a run was killed in the moment between
-// naming one and putting it in place).
+// naming one and putting it in place): a name of that form, whose process is gone, that is
+// a regular file of this user with no other name.
 void RemoveStaleTemporaries(const std::u16string& folder) {
   const std::uint64_t self = os::CurrentProcessId();
   for (const std::u16string& name : os::FolderNames(folder)) {
     const std::uint64_t owner = TemporaryOwner(name);
     if (owner == 0 || owner == self || os::ProcessExists(owner)) continue;
-    if (os::OwnRegularFile(folder + name)) RemoveFile(folder + name);
+    if (os::OwnLeftover(folder + name)) RemoveFile(folder + name);
   }
 }
 
@@ -98,14 +104,11 @@ class StagingFile final : public FileWriter {
     return true;
   }
 
-  // Creates the temporary file beside `target`, called `folder` + a name no longer than the
-  // target's own, so that whatever path length the target fits in, it fits too.
-  FileStatus CreateBeside(const std::u16string& target, const std::u16string& folder,
-                          std::size_t nameLength) {
+  // Creates the temporary file beside `target`, in `folder`.
+  FileStatus CreateBeside(const std::u16string& target, const std::u16string& folder) {
     folder_ = folder;
-    nameLength_ = nameLength;
     FileStatus status = FileStatus::Taken;
-    for (number_ = -1; status == FileStatus::Taken && NextName();)
+    for (tried_ = 0; status == FileStatus::Taken && NextName();)
       status = os::CreateTemporary(target, name_, file_, named_);
     beside_ = status == FileStatus::Done;
     return status == FileStatus::Taken ? FileStatus::Refused : status;
@@ -118,8 +121,7 @@ class StagingFile final : public FileWriter {
 
   FileStatus PutInPlace(const std::u16string& target) {
     FileStatus status = os::Replace(file_, name_, named_, target);
-    // An unnamed file is named only now: a name taken since (a leftover of an earlier
-    // process with this id) is passed over.
+    // An unnamed file is named only now: a name taken since is passed over.
     while (status == FileStatus::Taken && !named_ && NextName())
       status = os::Replace(file_, name_, named_, target);
     if (status == FileStatus::Done) {
@@ -130,19 +132,16 @@ class StagingFile final : public FileWriter {
   }
 
  private:
-  // Moves to the next temporary name of this process; false when it would not fit.
+  // Moves to a fresh temporary name; false when enough names were tried.
   bool NextName() {
-    if (++number_ >= kNamesPerProcess) return false;
-    const std::u16string name = TemporaryName(os::CurrentProcessId(), number_);
-    if (name.size() > nameLength_) return false;
-    name_ = folder_ + name;
+    if (tried_++ == kNamesTried) return false;
+    name_ = folder_ + TemporaryName();
     return true;
   }
 
   FileHandle file_ = os::kNoFile;
   std::u16string folder_;
-  std::size_t nameLength_ = 0;
-  int number_ = -1;
+  int tried_ = 0;
   std::u16string name_;
   bool named_ = false;
   bool beside_ = false;
@@ -193,16 +192,23 @@ bool OverwriteInPlace(const std::u16string& target, const StagingFile& staging) 
 
 }  // namespace
 
+std::pair<std::u16string, std::u16string> SplitPath(const std::u16string& path) {
+  std::size_t start = path.size();
+  while (start > 0 && !os::IsPathSeparator(path[start - 1])) --start;
+  return {path.substr(0, start), path.substr(start)};
+}
+
 bool SaveFile(const std::u16string& path, const FileContents& contents) {
   // Only regular files are written: a device, FIFO, socket or folder (or a link to one) is
   // never replaced by a file nor written into.
-  if (os::KindOf(path) == os::FileKind::NotRegular) return false;
+  const PathKind kind = KindOfPath(path);
+  if (kind == PathKind::Folder || kind == PathKind::Other) return false;
   const auto [folder, name] = SplitPath(path);
   if (name.empty()) return false;
   RemoveStaleTemporaries(folder);
 
   StagingFile staging;
-  FileStatus created = staging.CreateBeside(path, folder, name.size());
+  FileStatus created = staging.CreateBeside(path, folder);
   if (created == FileStatus::Refused) created = staging.CreateSpool();
   if (created != FileStatus::Done) return false;
   // Contents that did not fit in the staging file (a full disk, a file-size limit) would not

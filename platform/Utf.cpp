@@ -174,4 +174,62 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
+namespace {
+
+// The length of the valid UTF-8 character at the start of `bytes`; 0 when there is none.
+std::size_t ValidUtf8Length(std::string_view bytes) {
+  const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = at(0);
+  if (lead < 0x80) return 1;
+  // The range of the second byte (narrower after E0, ED, F0 and F4: no overlong forms, no
+  // surrogates, nothing beyond U+10FFFF); every later byte is 80 to BF.
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+  else return 0;
+  if (lead == 0xE0) low = 0xA0;
+  if (lead == 0xED) high = 0x9F;
+  if (lead == 0xF0) low = 0x90;
+  if (lead == 0xF4) high = 0x8F;
+  if (bytes.size() < length || at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::u16string PathFromBytes(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = ValidUtf8Length(bytes.substr(i));
+    if (length == 0) {
+      text += static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[i++]));
+      continue;
+    }
+    codec::AppendUtf8(bytes.substr(i, length), true, text);
+    i += length;
+  }
+  return text;
+}
+
+std::string PathToBytes(std::u16string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    const bool escaped = i < path.size() && path[i] >= 0xDC80 && path[i] <= 0xDCFF &&
+                         (i == 0 || path[i - 1] < 0xD800 || path[i - 1] > 0xDBFF);
+    if (i < path.size() && !escaped) continue;
+    codec::AppendUtf8Bytes(path.substr(start, i - start), out);
+    if (escaped) out += static_cast<char>(path[i] - 0xDC00);
+    start = i + 1;
+  }
+  return out;
+}
+
 }  // namespace platform

@@ -5,13 +5,9 @@
 //   jwtool svg --over INPUT RESULT OUT.svg
 //                                    draw a tool's RESULT over the host's INPUT
 //
-// Errors give one line on stderr and exit code 1 (a file could not be read or written, or
-// OUT is not a regular file: OUT then holds its old bytes, or is missing), 2 (the command
-// line is wrong), 3 (out of memory: OUT not changed) or 4 (another jwtool is writing OUT:
-// nothing done); no partial output file is left behind.
+// Errors give one line on stderr and an exit code of their own (kUsage lists them); no
+// partial output file is left behind.
 #include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <new>
 #include <optional>
@@ -31,10 +27,13 @@
 namespace {
 
 constexpr int kExitOk = 0;
-constexpr int kExitFileError = 1;
+constexpr int kExitNotWritten = 1;
 constexpr int kExitUsageError = 2;
 constexpr int kExitOutOfMemory = 3;
 constexpr int kExitOutputInUse = 4;
+constexpr int kExitInputMissing = 5;
+constexpr int kExitInputUnreadable = 6;
+constexpr int kExitOutputNotAFile = 7;
 
 constexpr char16_t kUsage[] =
     u"usage: jwtool echo [--regroup] IN OUT\n"
@@ -53,9 +52,13 @@ constexpr char16_t kUsage[] =
     u"      types apply; what RESULT adds or changes stands out in orange, what it gives back\n"
     u"      unchanged is drawn as in INPUT, and a legend counts both.\n"
     u"\n"
-    u"Exit codes: 0 done; 1 a file could not be read or written (OUT keeps its old bytes, or\n"
-    u"is missing; a device, FIFO or folder is never written); 2 usage error; 3 out of memory;\n"
-    u"4 another jwtool is writing OUT (nothing done).\n";
+    u"Exit codes: 0 done; 1 OUT could not be written (it keeps its old bytes, or is missing;\n"
+    u"only when writing over it in place failed part-way is it removed, or left empty when\n"
+    u"it cannot be removed); 2 usage error; 3 out of memory (OUT not changed); 4 another run\n"
+    u"is writing OUT (jwtool, or q820-batch or q820.exe in its folder; nothing done); 5 an\n"
+    u"input file is missing; 6 an input file exists but cannot be read (no rights, held by\n"
+    u"another program, a FIFO or a device); 7 OUT is a folder, device, FIFO or socket (never\n"
+    u"written). Exits 5 to 7 leave OUT as it was.\n";
 
 int Fail(int code, std::u16string_view message) {
   platform::WriteStandardStream(platform::StandardStream::Error,
@@ -67,17 +70,20 @@ int UsageError(std::u16string_view message) {
   return Fail(kExitUsageError, std::u16string(message) + u" (jwtool --help shows the usage)");
 }
 
-// The reader treats a missing or unreadable file as an empty exchange; the tool says so.
-bool Readable(const std::u16string& path) {
-  if (!FileExistsZ(path)) return false;
-  std::ifstream probe(std::filesystem::path(path), std::ios::binary);
-  return probe.is_open();
+// The reader treats a missing or unreadable file as an empty exchange; the tool says so:
+// the exit code for what reading `path` into `drawing` found, 0 when it was read.
+int ReadProblem(const TJGdata& drawing, const std::u16string& path) {
+  switch (drawing.ReadReport().result) {
+    case jww::ReadResult::Missing: return Fail(kExitInputMissing, u"no such file " + path);
+    case jww::ReadResult::Unreadable: return Fail(kExitInputUnreadable, u"cannot read " + path);
+    default: return kExitOk;
+  }
 }
 
 int Echo(const std::u16string& in, const std::u16string& out, bool regroup) {
-  if (!Readable(in)) return Fail(kExitFileError, u"cannot read " + in);
   TJGdata jg;
   jg.OpenTempFile(in);
+  if (const int problem = ReadProblem(jg, in)) return problem;
   jg.S_Init();
   if (regroup) {
     jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
@@ -85,7 +91,7 @@ int Echo(const std::u16string& in, const std::u16string& out, bool regroup) {
     jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
   }
   jg.SaveTempFile(out);
-  if (jg.SaveFailed()) return Fail(kExitFileError, u"cannot write " + out);
+  if (jg.SaveFailed()) return Fail(kExitNotWritten, u"cannot write " + out);
   return kExitOk;
 }
 
@@ -126,27 +132,27 @@ bool WritePicture(const std::u16string& out, const std::function<bool(std::ostre
 
 // Draws `in`; with `over` given, `in` is a tool's output, drawn over that host file.
 int Svg(const std::u16string& in, const std::u16string& out, const std::u16string* over) {
-  for (const std::u16string* file : {over, &in}) {
-    if (file != nullptr && !Readable(*file)) return Fail(kExitFileError, u"cannot read " + *file);
-  }
-  const std::u16string name = std::filesystem::path(in).filename().u16string();
+  const std::u16string name = platform::SplitPath(in).second;
   TJGdata drawing;
   bool written = false;
   if (over == nullptr) {
     drawing.OpenTempFile(in);
+    if (const int problem = ReadProblem(drawing, in)) return problem;
     written = WritePicture(
         out, [&](std::ostream& file) { return tools::WriteSvgDrawing(drawing, name, file); });
   } else {
     drawing.OpenTempFile(*over);
+    if (const int problem = ReadProblem(drawing, *over)) return problem;
     TJGdata output;
     tools::ReadToolOutput(drawing, in, output);
+    if (const int problem = ReadProblem(output, in)) return problem;
     const std::u16string title =
-        name + u" over " + std::filesystem::path(*over).filename().u16string();
+        name + u" over " + platform::SplitPath(*over).second;
     written = WritePicture(out, [&](std::ostream& file) {
       return tools::WriteSvgDrawingOver(drawing, output, title, file);
     });
   }
-  if (!written) return Fail(kExitFileError, u"cannot write " + out);
+  if (!written) return Fail(kExitNotWritten, u"cannot write " + out);
   return kExitOk;
 }
 
@@ -180,10 +186,13 @@ int Run(const std::vector<std::u16string>& args) {
                       IntToText(static_cast<int32_t>(operands.size())) + u" given");
   }
   // One run at a time writes a given OUT: a second would race the first's save.
-  const std::filesystem::path out(operands[1]);
-  const platform::RunLock lock(out.parent_path().u16string(), out.filename().u16string());
+  const auto [folder, name] = platform::SplitPath(operands[1]);
+  const platform::RunLock lock(folder, name);
   if (lock.state() == platform::RunLock::State::Busy)
     return Fail(kExitOutputInUse, u"another run is writing " + operands[1]);
+  const platform::PathKind kind = platform::KindOfPath(operands[1]);
+  if (kind == platform::PathKind::Folder || kind == platform::PathKind::Other)
+    return Fail(kExitOutputNotAFile, u"not a regular file: " + operands[1]);
   return command == u"echo" ? Echo(operands[0], operands[1], regroup)
                             : Svg(operands[0], operands[1], over ? &*over : nullptr);
 }

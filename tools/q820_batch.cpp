@@ -11,21 +11,25 @@
 //       is printed as well
 //   5   out of memory (message on stderr): the run was abandoned; a file not yet saved is
 //       as it was (the memory goes to reading and building, before either file is written)
-//   6   another run (q820-batch or q820.exe) is working in DIR: nothing read or written
-//   7   DIR/JWC_TEMP.TXT exists but cannot be read (tried for about a second): nothing
-//       written
+//   6   another run (q820-batch or q820.exe) is working in DIR, or jwtool is writing
+//       DIR/JWC_TEMP.TXT or DIR/q731.dat: nothing read or written
+//   7   DIR/JWC_TEMP.TXT exists but cannot be read (tried for about a second; a FIFO or a
+//       device is never read): nothing written
+//   8   DIR/q731.dat exists but cannot be read (tried for about a second; a FIFO, device or
+//       folder is never read): nothing written, the settings are not taken as defaults
+//   9   DIR cannot be entered (no right to reach its files): nothing read or written
 //   64  usage error: no DIR, or DIR is not a folder
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <new>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "app/Unit1.h"
 #include "platform/Console.h"
+#include "platform/FileSystem.h"
 #include "platform/CommandLine.h"
 
 namespace {
@@ -36,6 +40,8 @@ constexpr int kExitNotSaved = 4;
 constexpr int kExitOutOfMemory = 5;
 constexpr int kExitFolderInUse = 6;
 constexpr int kExitUnreadable = 7;
+constexpr int kExitSettingsUnreadable = 8;
+constexpr int kExitFolderClosed = 9;
 constexpr int kExitUsage = 64;
 
 // A screen without a screen: messages go to stderr, the window position is only kept, and
@@ -92,24 +98,30 @@ int Run(const std::vector<std::u16string>& arguments) {
         u"フォルダの JWC_TEMP.TXT と q731.dat で、ダイアログの OK を押したのと同じ処理をします。\n"
         u"終了コード: 0 作図した; 2 入力を確かめるメッセージ; 3 作図しなかった（設定は保存）;\n"
         u"4 ファイルに書き込めなかった（3 より優先）; 5 メモリ不足; 6 そのフォルダで別の処理が\n"
-        u"実行中; 7 フォルダの JWC_TEMP.TXT を読み込めない; 64 使い方の誤り\n");
+        u"実行中（または jwtool がその中のファイルを書いている）; 7 フォルダの JWC_TEMP.TXT を\n"
+        u"読み込めない; 8 フォルダの q731.dat を読み込めない; 9 フォルダに入れない; 64 使い方の誤り\n");
     return kExitUsage;
   }
-  std::error_code error;
-  if (!std::filesystem::is_directory(std::filesystem::path(arguments[1]), error)) {
+  if (platform::KindOfPath(arguments[1]) != platform::PathKind::Folder) {
     platform::WriteStandardStream(platform::StandardStream::Error,
                                   u"q820-batch: フォルダではありません: " + arguments[1] + u"\n");
     return kExitUsage;
   }
   const std::u16string folder = AsProgramFolder(arguments[1]);
+  // A folder whose files cannot be reached would read as one without an exchange file.
+  if (platform::KindOfPath(folder + TForm1::ExchangeFileName()) == platform::PathKind::Unknown) {
+    platform::WriteStandardStream(platform::StandardStream::Error,
+                                  u"q820-batch: cannot enter " + arguments[1] + u"\n");
+    return kExitFolderClosed;
+  }
 
   BatchScreen screen;
   TForm1 form(screen, [folder] { return folder; });
   screen.OnClose([&form] { form.FormClose(); });
 
   form.FormShow();
-  // Showing closes the dialog at once when another run has the folder or the exchange
-  // file cannot be read.
+  // Showing closes the dialog at once when another run has the folder or one of its files
+  // cannot be read.
   if (!screen.closed()) form.Button1Click();
   // A failed check leaves the dialog open; the user would then leave it without OK.
   if (!screen.closed()) form.Button2Click();
@@ -123,6 +135,11 @@ int Run(const std::vector<std::u16string>& arguments) {
       platform::WriteStandardStream(platform::StandardStream::Error,
                                     u"q820-batch: cannot read " + form.ExchangeFile() + u"\n");
       return kExitUnreadable;
+    case TForm1::StartProblem::SettingsUnreadable:
+      platform::WriteStandardStream(platform::StandardStream::Error,
+                                    u"q820-batch: cannot read " + form.Folder() +
+                                        TForm1::DatFileName() + u"\n");
+      return kExitSettingsUnreadable;
     case TForm1::StartProblem::None:
       break;
   }

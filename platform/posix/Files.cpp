@@ -1,15 +1,16 @@
-// POSIX files: paths are UTF-8. The steps of saving (OsInterface.h) on Linux: unnamed
-// temporary files (O_TMPFILE), open file description locks, and fallocate.
+// POSIX files: paths are bytes, UTF-8 as far as they are (PathFromBytes keeps the rest).
+// The steps of saving (OsInterface.h) on Linux: unnamed temporary files (O_TMPFILE), open
+// file description locks, fallocate, extended attributes; run locks are flock-ed files.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -25,7 +26,7 @@
 namespace platform {
 namespace {
 
-std::string NativePath(const std::u16string& path) { return Utf16ToUtf8(path); }
+std::string NativePath(const std::u16string& path) { return PathToBytes(path); }
 
 int Fd(os::FileHandle file) { return static_cast<int>(file); }
 
@@ -72,13 +73,51 @@ int SetWholeFileLock(int fd, short type) {
   return ::fcntl(fd, F_SETLK, &whole);
 }
 
+// Gives the open file `fd` the extended attributes of the file `source` itself (its POSIX
+// access list, system.posix_acl_access, among them); false when one cannot be read or set.
+// An attribute the new file already has with the same value (a security label the system
+// gives every new file, say) is left as it is.
+bool CopyExtendedAttributes(const std::string& source, int fd) {
+  ssize_t size = ::llistxattr(source.c_str(), nullptr, 0);
+  if (size < 0) return errno == ENOTSUP;  // the file system keeps none
+  std::string names(static_cast<std::size_t>(size), '\0');
+  size = ::llistxattr(source.c_str(), names.data(), names.size());
+  if (size < 0) return false;
+  names.resize(static_cast<std::size_t>(size));
+  std::string value, present;
+  for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const char* name = names.c_str() + at;
+    const auto read = [name](auto get, auto from, std::string& into) {
+      const ssize_t n = get(from, name, nullptr, 0);
+      if (n < 0) return false;
+      into.resize(static_cast<std::size_t>(n));
+      return get(from, name, into.data(), into.size()) == n;
+    };
+    if (!read(::lgetxattr, source.c_str(), value)) return false;
+    if (read(::fgetxattr, fd, present) && present == value) continue;
+    if (::fsetxattr(fd, name, value.data(), value.size(), 0) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace os {
 
 InputFile::InputFile(const std::u16string& path)
-    : handle_(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC)) {
-  if (handle_ < 0) status_ = Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
+    : handle_(::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+  if (handle_ < 0) {
+    status_ = Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
+    return;
+  }
+  const int fd = static_cast<int>(handle_);
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    handle_ = -1;
+    status_ = FileStatus::Refused;
+  }
 }
 
 InputFile::~InputFile() {
@@ -103,25 +142,20 @@ std::int64_t InputFile::ReadFull(char* buffer, std::size_t size) {
 
 bool IsPathSeparator(char16_t c) { return c == u'/'; }
 
-FileKind KindOf(const std::u16string& path) {
-  struct stat info;
-  if (::stat(NativePath(path).c_str(), &info) != 0)
-    return errno == ENOENT ? FileKind::Missing : FileKind::Regular;  // later steps tell
-  return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::NotRegular;
-}
-
 FileStatus CreateTemporary(const std::u16string& target, const std::u16string& name,
                            FileHandle& file, bool& named) {
   const std::string nativeName = NativePath(name);
+  const std::string nativeTarget = NativePath(target);
+  // The target itself, never what a link leads to: a link is replaced by a new file, which
+  // takes nothing from the file the link names.
   struct stat old;
-  const bool existed = ::stat(NativePath(target).c_str(), &old) == 0;
-  const mode_t mode = existed ? old.st_mode & 07777 : 0600;
+  const bool existed = ::lstat(nativeTarget.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  mode_t mode = existed ? old.st_mode & 07777 : 0600;
   named = false;
-  int fd = ::open(FolderOf(nativeName).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode & 0777);
+  int fd = ::open(FolderOf(nativeName).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // The file system cannot keep a file without a name: it gets one at once.
-    fd = ::open(nativeName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                mode & 0777);
+    fd = ::open(nativeName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     named = fd >= 0;
   }
   if (fd < 0) {
@@ -130,15 +164,25 @@ FileStatus CreateTemporary(const std::u16string& target, const std::u16string& n
   }
   file = fd;
   // The owner first (only where the process may give the file away), then the exact
-  // permissions, which chown may have reduced and the umask narrowed: all before the first
-  // byte is written.
-  if (existed) (void)::fchown(fd, old.st_uid, old.st_gid);
-  if (::fchmod(fd, mode) != 0) {
+  // permissions, which chown may have reduced and the umask narrowed, then the extended
+  // attributes (the access list among them): all before the first byte is written. Set-id
+  // bits go only to a file that has the old owner and group.
+  FileStatus status = FileStatus::Done;
+  if (existed) {
+    (void)::fchown(fd, old.st_uid, old.st_gid);
+    struct stat now;
+    if (::fstat(fd, &now) != 0) status = FileStatus::Failed;
+    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) mode &= ~(S_ISUID | S_ISGID);
+  }
+  if (status == FileStatus::Done && ::fchmod(fd, mode) != 0) status = FileStatus::Failed;
+  // A target whose attributes cannot be given to a new file is written in place instead.
+  if (status == FileStatus::Done && existed && !CopyExtendedAttributes(nativeTarget, fd))
+    status = FileStatus::Refused;
+  if (status != FileStatus::Done) {
     Discard(file, named ? name : std::u16string());
     file = kNoFile;
-    return FileStatus::Failed;
   }
-  return FileStatus::Done;
+  return status;
 }
 
 FileStatus CreateSpool(FileHandle& file) {
@@ -174,10 +218,10 @@ FileStatus Replace(FileHandle file, const std::u16string& name, bool named,
   const std::string nativeName = NativePath(name);
   const std::string nativeTarget = NativePath(target);
   struct stat old;
-  // A new file gets the permissions any new file gets, now that it is complete.
-  if (::stat(nativeTarget.c_str(), &old) != 0 && errno == ENOENT &&
-      ::fchmod(Fd(file), NewFileMode()) != 0)
-    return FileStatus::Failed;
+  // A new file (in place of nothing, or of a link) gets the permissions any new file gets,
+  // now that it is complete.
+  const bool replacesFile = ::lstat(nativeTarget.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (!replacesFile && ::fchmod(Fd(file), NewFileMode()) != 0) return FileStatus::Failed;
   if (!named && LinkUnnamed(Fd(file), nativeName) != 0) {
     if (errno == EEXIST) return FileStatus::Taken;
     return Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
@@ -253,15 +297,15 @@ std::vector<std::u16string> FolderNames(const std::u16string& folder) {
   std::vector<std::u16string> names;
   DIR* listing = ::opendir(folder.empty() ? "." : NativePath(folder).c_str());
   if (listing == nullptr) return names;
-  while (const dirent* entry = ::readdir(listing)) names.push_back(Utf8ToUtf16(entry->d_name));
+  while (const dirent* entry = ::readdir(listing)) names.push_back(PathFromBytes(entry->d_name));
   ::closedir(listing);
   return names;
 }
 
-bool OwnRegularFile(const std::u16string& path) {
+bool OwnLeftover(const std::u16string& path) {
   struct stat info;
   return ::lstat(NativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         info.st_uid == ::geteuid();
+         info.st_nlink == 1 && info.st_uid == ::geteuid();
 }
 
 std::uint64_t CurrentProcessId() { return static_cast<std::uint64_t>(::getpid()); }
@@ -289,20 +333,33 @@ bool FolderIdentity(const std::u16string& folder, std::string& identity) {
 
 std::u16string ComparableName(std::u16string_view name) { return std::u16string(name); }
 
-// A socket bound to a name in Linux's abstract namespace: no file, shared by every process
-// of the machine (of its network namespace), and released by the kernel with the process.
+// A lock file of the user's own: in the user's runtime folder ($XDG_RUNTIME_DIR), else in
+// a folder "q820-<uid>" of the system's temporary folder that this user owns and alone may
+// enter, locked with flock. No other user can open it, so none can take the lock; every
+// process that sees the same files sees it (another network namespace too); the system
+// releases it with the process. The (empty) file stays for the next run.
 FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string folder;
+  if (runtime != nullptr && *runtime == '/') {
+    folder = runtime;
+  } else {
+    const char* temporary = std::getenv("TMPDIR");
+    folder = std::string(temporary != nullptr && *temporary == '/' ? temporary : "/tmp") +
+             "/q820-" + std::to_string(::geteuid());
+    (void)::mkdir(folder.c_str(), 0700);
+  }
+  struct stat info;
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+      info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+    return FileStatus::Failed;  // not a folder of this user's alone
+  const std::string path = folder + "/" + key + ".lock";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return FileStatus::Failed;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::size_t length = std::min(key.size(), sizeof address.sun_path - 1);
-  std::memcpy(address.sun_path + 1, key.data(), length);  // sun_path[0] == 0: abstract
-  const socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
-    return error == EADDRINUSE ? FileStatus::Busy : FileStatus::Failed;
+    return error == EWOULDBLOCK ? FileStatus::Busy : FileStatus::Failed;
   }
   lock = fd;
   return FileStatus::Done;
@@ -317,12 +374,20 @@ std::u16string ProgramFolder() {
   const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
   if (n <= 0) return u"./";
   buffer.resize(static_cast<std::size_t>(n));
-  return Utf8ToUtf16(buffer.substr(0, buffer.rfind('/') + 1));
+  return PathFromBytes(buffer.substr(0, buffer.rfind('/') + 1));
 }
 
 bool FileExists(const std::u16string& path) {
   struct stat info;
   return ::stat(NativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+PathKind KindOfPath(const std::u16string& path) {
+  struct stat info;
+  if (::stat(NativePath(path).c_str(), &info) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Unknown;
+  if (S_ISREG(info.st_mode)) return PathKind::File;
+  return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
 }
 
 bool RemoveFile(const std::u16string& path) { return ::unlink(NativePath(path).c_str()) == 0; }

@@ -2,6 +2,7 @@
 // (OsInterface.h): temporary files deleted on close until the moment they replace their
 // target, whole-file locks, allocation before writing, named mutexes as run locks.
 #include <windows.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,8 +28,26 @@ const LastNtStatus lastNtStatus = reinterpret_cast<LastNtStatus>(reinterpret_cas
 bool DeletePending() { return lastNtStatus != nullptr && lastNtStatus() == kStatusDeletePending; }
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// Below this length a full path works in its plain form everywhere (a folder's path must
+// leave room for a 8.3 name within MAX_PATH).
+constexpr std::size_t kPlainPathLimit = MAX_PATH - 12;
+
+// `path` for the wide-character API. A full path too long for the plain form is given as
+// "\\?\" + the full path (any length up to the system's 32767): the plain form stays for
+// the rest, so that device names ("NUL") and the usual rules keep their meaning.
 std::wstring NativePath(const std::u16string& path) {
-  return std::wstring(path.begin(), path.end());
+  constexpr std::wstring_view kLong = L"\\\\?\\", kDevice = L"\\\\.\\";
+  std::wstring native(path.begin(), path.end());
+  if (native.starts_with(kLong) || native.starts_with(kDevice)) return native;
+  const DWORD size = ::GetFullPathNameW(native.c_str(), 0, nullptr, nullptr);
+  if (size <= kPlainPathLimit) return native;
+  std::wstring full(size, L'\0');
+  const DWORD n = ::GetFullPathNameW(native.c_str(), size, full.data(), nullptr);
+  if (n == 0 || n >= size) return native;
+  full.resize(n);
+  if (full.starts_with(kLong) || full.starts_with(kDevice)) return full;
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return std::wstring(kLong) + full;
 }
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -104,6 +123,29 @@ bool HeldOrLetGo(const std::wstring& target) {
   return true;
 }
 
+// True when the owner of the open `file` is the user this process runs as.
+bool OwnedByThisUser(HANDLE file) {
+  DWORD size = 0;
+  ::GetKernelObjectSecurity(file, OWNER_SECURITY_INFORMATION, nullptr, 0, &size);
+  std::string descriptor(size, '\0');
+  PSID owner = nullptr;
+  BOOL defaulted = FALSE;
+  if (size == 0 ||
+      !::GetKernelObjectSecurity(file, OWNER_SECURITY_INFORMATION, descriptor.data(), size,
+                                 &size) ||
+      !::GetSecurityDescriptorOwner(descriptor.data(), &owner, &defaulted) || owner == nullptr)
+    return false;
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::string user(size, '\0');
+  const bool same = size != 0 &&
+                    ::GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+                    ::EqualSid(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, owner);
+  ::CloseHandle(token);
+  return same;
+}
+
 }  // namespace
 
 namespace os {
@@ -113,8 +155,16 @@ InputFile::InputFile(const std::u16string& path)
                                        OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
                                        nullptr))) {
-  if (!IsOpen()) status_ = LastErrorStatus() == FileStatus::Busy ? FileStatus::Busy
-                                                                 : FileStatus::Failed;
+  if (!IsOpen()) {
+    status_ = LastErrorStatus() == FileStatus::Busy ? FileStatus::Busy : FileStatus::Failed;
+    return;
+  }
+  // A pipe, a console or another device is not read.
+  if (::GetFileType(AsHandle(handle_)) != FILE_TYPE_DISK) {
+    ::CloseHandle(AsHandle(handle_));
+    handle_ = FromHandle(INVALID_HANDLE_VALUE);
+    status_ = FileStatus::Refused;
+  }
 }
 
 InputFile::~InputFile() {
@@ -136,24 +186,6 @@ std::int64_t InputFile::ReadFull(char* buffer, std::size_t size) {
 }
 
 bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
-
-FileKind KindOf(const std::u16string& path) {
-  // Opened without access to its contents, links followed: a device answers as a device.
-  const HANDLE file = ::CreateFileW(NativePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-               ? FileKind::Missing
-               : FileKind::Regular;  // later steps tell
-  }
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool regular = ::GetFileType(file) == FILE_TYPE_DISK &&
-                       ::GetFileInformationByHandle(file, &info) &&
-                       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-  ::CloseHandle(file);
-  return regular ? FileKind::Regular : FileKind::NotRegular;
-}
 
 FileStatus CreateTemporary(const std::u16string& target, const std::u16string& name,
                            FileHandle& file, bool& named) {
@@ -337,10 +369,19 @@ std::vector<std::u16string> FolderNames(const std::u16string& folder) {
   return names;
 }
 
-bool OwnRegularFile(const std::u16string& path) {
-  const DWORD attributes = ::GetFileAttributesW(NativePath(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+bool OwnLeftover(const std::u16string& path) {
+  const HANDLE file = ::CreateFileW(NativePath(path).c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                                    kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool single = ::GetFileType(file) == FILE_TYPE_DISK &&
+                      ::GetFileInformationByHandle(file, &info) && info.nNumberOfLinks == 1 &&
+                      !(info.dwFileAttributes &
+                        (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+  const bool own = single && OwnedByThisUser(file);
+  ::CloseHandle(file);
+  return own;
 }
 
 std::uint64_t CurrentProcessId() { return ::GetCurrentProcessId(); }
@@ -377,12 +418,41 @@ std::u16string ComparableName(std::u16string_view name) {
   return std::u16string(upper.begin(), upper.end());
 }
 
-// A named mutex of the session: released (abandoned) by the system when its owner ends.
+// The user this process runs as, as a SID string ("S-1-5-..."); empty when unknown.
+std::wstring CurrentUserSid() {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::string user(size, '\0');
+  wchar_t* text = nullptr;
+  std::wstring sid;
+  if (size != 0 && ::GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+      ::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text)) {
+    sid = text;
+    ::LocalFree(text);
+  }
+  ::CloseHandle(token);
+  return sid;
+}
+
+// A named mutex of the session whose name holds the user's SID and whose access list lets
+// only that user open it, so no other account can take it first: released (abandoned) by
+// the system when its owner ends.
 FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock) {
-  const std::wstring name = L"Local\\" + std::wstring(key.begin(), key.end());
-  const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
+  const std::wstring sid = CurrentUserSid();
+  if (sid.empty()) return FileStatus::Failed;
+  const std::wstring name = L"Local\\" + std::wstring(key.begin(), key.end()) + L"-" + sid;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+          (L"D:P(A;;GA;;;" + sid + L")").c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+    return FileStatus::Failed;
+  SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
+  const HANDLE mutex = ::CreateMutexW(&security, FALSE, name.c_str());
+  const DWORD error = ::GetLastError();
+  ::LocalFree(descriptor);
   if (mutex == nullptr)  // it exists and belongs to someone this process may not touch
-    return ::GetLastError() == ERROR_ACCESS_DENIED ? FileStatus::Busy : FileStatus::Failed;
+    return error == ERROR_ACCESS_DENIED ? FileStatus::Busy : FileStatus::Failed;
   const DWORD waited = ::WaitForSingleObject(mutex, 0);
   if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
     lock = FromHandle(mutex);
@@ -428,6 +498,23 @@ bool FileExists(const std::u16string& path) {
   const bool ok = ::GetFileInformationByHandle(file, &info);
   ::CloseHandle(file);
   return ok && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+PathKind KindOfPath(const std::u16string& path) {
+  // Opened without access to its contents, links followed: a device answers as a device.
+  const HANDLE file = ::CreateFileW(NativePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
+                                                                          : PathKind::Unknown;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  PathKind kind = PathKind::Other;
+  if (::GetFileType(file) == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &info))
+    kind = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Folder : PathKind::File;
+  ::CloseHandle(file);
+  return kind;
 }
 
 bool RemoveFile(const std::u16string& path) {

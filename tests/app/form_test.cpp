@@ -530,4 +530,39 @@ TEST(FormShowTest, AnotherRunInTheFolderEndsTheRunAtOnce) {
   EXPECT_NE(next.form.JG, nullptr);
 }
 
+// A settings file that exists but cannot be read (here a folder of that name, which every
+// system refuses to read as a file) ends the run with one warning that names it: its
+// settings are neither guessed nor saved over. jwtool writing one of the folder's files
+// (its lock on that file alone) keeps the run from starting too.
+TEST(FormShowTest, AnUnreadableSettingsFileOrALockedFileEndsTheRunAtOnce) {
+  FormHarness h;
+  h.folder.Write("JWC_TEMP.TXT", kExchange);
+  std::filesystem::create_directory(h.folder.Path("q731.dat"));
+  h.form.FormShow();
+  EXPECT_EQ(h.form.Problem, TForm1::StartProblem::SettingsUnreadable);
+  ASSERT_EQ(h.screen.warnings.size(), 1u);
+  EXPECT_NE(Utf8(h.screen.warnings[0]).find("q731.dat"), std::string::npos);
+  EXPECT_EQ(h.screen.closeCount, 1);
+  EXPECT_EQ(h.form.JG, nullptr);
+  EXPECT_TRUE(std::filesystem::is_directory(h.folder.Path("q731.dat")));
+  EXPECT_EQ(h.folder.Read("JWC_TEMP.TXT"), kExchange);
+
+  FormHarness locked;
+  locked.folder.Write("JWC_TEMP.TXT", kExchange);
+  std::promise<bool> held;
+  std::promise<void> done;
+  std::thread writer([&] {
+    const platform::RunLock lock(locked.folder.ProgramFolder(), u"JWC_TEMP.TXT");
+    held.set_value(lock.state() == platform::RunLock::State::Held);
+    done.get_future().wait();
+  });
+  const bool writerHolds = held.get_future().get();
+  locked.form.FormShow();
+  done.set_value();
+  writer.join();
+  ASSERT_TRUE(writerHolds);
+  EXPECT_EQ(locked.form.Problem, TForm1::StartProblem::FolderInUse);
+  EXPECT_EQ(locked.folder.Read("JWC_TEMP.TXT"), kExchange);
+}
+
 }  // namespace

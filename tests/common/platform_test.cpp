@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +33,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -248,6 +250,29 @@ TEST_F(TextFiles, ReadFailures) {
   EXPECT_EQ(encoding, TextEncoding::Utf16BE);
 }
 
+// Reading never waits and reads only regular files: a FIFO without a writer, a device and a
+// link to one are refused once open (by the handle, so a name swapped after a look at it
+// changes nothing), and they are not missing either.
+TEST_F(TextFiles, ReadRefusesWhatIsNotARegularFileWithoutWaiting) {
+  std::vector<std::u16string> sources;
+#ifdef _WIN32
+  sources.push_back(u"NUL");
+#else
+  ASSERT_EQ(::mkfifo(PathOf(u"fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", PathOf(u"device-link"));
+  sources = {Name(u"fifo"), Name(u"device-link"), u"/dev/null"};
+#endif
+  for (const std::u16string& source : sources) {
+    Lines lines{u"kept"};
+    TextEncoding encoding = TextEncoding::Utf16BE;
+    EXPECT_FALSE(platform::LoadTextLines(source, lines, encoding)) << fs::path(source).string();
+    EXPECT_EQ(lines, Lines{u"kept"});
+    EXPECT_EQ(platform::KindOfPath(source), platform::PathKind::Other) << fs::path(source).string();
+  }
+  EXPECT_EQ(platform::KindOfPath(Name(u"missing")), platform::PathKind::Missing);
+  EXPECT_EQ(platform::KindOfPath(folder_.u16string()), platform::PathKind::Folder);
+}
+
 TEST_F(TextFiles, SaveEncodings) {
   const Lines lines{u"hq", u"寸法 ｱ"};
   const std::u16string path = Name(u"out.txt");
@@ -386,9 +411,10 @@ TEST_F(TextFiles, SaveRefusesWhatIsNotARegularFile) {
 }
 
 // A run killed while its temporary file had a name leaves that file behind: the next save
-// in the folder removes it, and nothing that belongs to a running process or merely looks
-// alike.
-TEST_F(TextFiles, SaveRemovesTheTemporaryFilesOfEndedRuns) {
+// in the folder removes it, and nothing else: not the file of a running process, not a
+// name that merely looks alike (the files users name "~q..."), not a folder, a link or a
+// file with another name.
+TEST_F(TextFiles, SaveRemovesOnlyTheTemporaryFilesOfEndedRuns) {
   std::u16string self;
 #ifdef _WIN32
   const unsigned long long process = static_cast<unsigned long long>(_getpid());
@@ -400,10 +426,34 @@ TEST_F(TextFiles, SaveRemovesTheTemporaryFilesOfEndedRuns) {
     self.insert(self.begin(), digit < 10 ? u'0' + digit : u'a' + digit - 10);
   }
   // zzzzz is process 60466175, which no system here gives out.
-  for (const char16_t* stale : {u"~qzzzzz", u"~qzzzzz.1"}) Write(stale, "stale");
-  const std::vector<std::u16string> kept = {u"~q" + self, u"~qnot-ours", u"~q", u"~qzzzzz.-",
-                                            u"q~zzzzz"};
+  const std::u16string random = u"0123456789abcdefghij";
+  const std::u16string stale = u"~q820-zzzzz-" + random + u".tmp";
+  const std::vector<std::u16string> staleFiles = {stale, u"~q820-zzzzu-vvvvvvvvvvvvvvvvvvvv.tmp"};
+  for (const std::u16string& name : staleFiles) Write(name, "stale");
+  std::vector<std::u16string> kept = {
+      u"~q820-" + self + u"-" + random + u".tmp",      // this process's
+      u"~q1a2b", u"~qnotes", u"~qdraft.2", u"~qbackup.v2", u"~qzzzzz", u"~qzzzzz.1",
+      u"~q820-zzzzz-0123456789abcdefghi.tmp",          // 19 random digits
+      u"~q820-zzzzz-0123456789abcdefghijk.tmp",        // 21
+      u"~q820-zzzzz-0123456789abcdefghiw.tmp",         // not a base-32 digit
+      u"~q820--" + random + u".tmp",
+      u"~q820-zzzzz-" + random + u".txt",
+      u"~q820-zzzzz-" + random};
   for (const std::u16string& name : kept) Write(name, "kept");
+  // The temporary file's form, but a folder, a second name of a user's file, a link.
+  const std::u16string folder = u"~q820-zzzzy-" + random + u".tmp";
+  fs::create_directory(PathOf(folder));
+  const std::u16string hard = u"~q820-zzzzx-" + random + u".tmp";
+  Write(u"notes.txt", "kept");
+  fs::create_hard_link(PathOf(u"notes.txt"), PathOf(hard));
+  kept.insert(kept.end(), {folder, hard, u"notes.txt"});
+#ifndef _WIN32
+  kept.push_back(u"~q820-zzzzv-0123456789ABCDEFGHIJ.tmp");  // the same name on Windows
+  Write(kept.back(), "kept");
+  const std::u16string link = u"~q820-zzzzw-" + random + u".tmp";
+  fs::create_symlink("notes.txt", PathOf(link));
+  kept.push_back(link);
+#endif
   ASSERT_TRUE(platform::SaveTextLines(Name(u"out.txt"), Lines{u"hq"}, TextEncoding::Ansi));
   std::vector<std::string> expected{"out.txt"};
   for (const std::u16string& name : kept) expected.push_back(fs::path(name).string());
@@ -411,18 +461,63 @@ TEST_F(TextFiles, SaveRemovesTheTemporaryFilesOfEndedRuns) {
   auto entries = FolderEntries();
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, expected);
+  EXPECT_EQ(Bytes(Name(hard)), "kept");
 }
+
+// Any name a file may have is saved, new or over an existing file, through the one-step
+// replace (a new file for the name) and with nothing left beside it: from one character
+// to the longest a folder allows.
+TEST_F(TextFiles, SaveUnderAnyNameLength) {
+  std::vector<std::u16string> names = {u"a", u"o", u"a.t", u"abc", u"a.txt", u"abcdef"};
+#ifndef _WIN32
+  names.push_back(std::u16string(255, u'n'));
+#endif
+  for (const std::u16string& name : names) {
+    const std::u16string path = Name(name);
+    SCOPED_TRACE(fs::path(name).string());
+    ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"new"}, TextEncoding::Ansi));
+    EXPECT_EQ(Bytes(path), "new\r\n");
+#ifndef _WIN32
+    struct stat before;
+    ASSERT_EQ(::stat(PathOf(name).c_str(), &before), 0);
+#endif
+    ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"again"}, TextEncoding::Ansi));
+    EXPECT_EQ(Bytes(path), "again\r\n");
+#ifndef _WIN32
+    struct stat after;
+    ASSERT_EQ(::stat(PathOf(name).c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "written in place rather than replaced";
+#endif
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{fs::path(name).string()});
+    fs::remove(PathOf(name));
+  }
+}
+
+#ifdef _WIN32
+// A path longer than MAX_PATH is saved and read like a short one.
+TEST_F(TextFiles, SaveAndReadBeyondTheShortPathLimit) {
+  std::u16string path = fs::absolute(folder_).make_preferred().u16string();
+  std::vector<std::wstring> folders;  // made through the long form, deepest last
+  for (int level = 0; level < 6; ++level) {
+    path += u"\\" + std::u16string(50, static_cast<char16_t>(u'a' + level));
+    folders.push_back(L"\\\\?\\" + std::wstring(path.begin(), path.end()));
+    ASSERT_TRUE(::CreateDirectoryW(folders.back().c_str(), nullptr));
+  }
+  path += u"\\o";
+  ASSERT_GT(path.size(), 300u);
+  ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"long"}, TextEncoding::Ansi));
+  ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"longer"}, TextEncoding::Ansi));
+  Lines lines;
+  TextEncoding encoding;
+  ASSERT_TRUE(platform::LoadTextLines(path, lines, encoding));
+  EXPECT_EQ(lines, Lines{u"longer"});
+  EXPECT_TRUE(platform::RemoveFile(path));
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+    EXPECT_TRUE(::RemoveDirectoryW(folder->c_str()));
+}
+#endif
 
 #ifndef _WIN32
-// The temporary name does not grow with the target's: a name as long as names may be (255
-// bytes) is saved like any other.
-TEST_F(TextFiles, SaveUnderTheLongestName) {
-  const std::u16string path = Name(std::u16string(255, u'n'));
-  ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"hq"}, TextEncoding::Ansi));
-  EXPECT_EQ(Bytes(path), "hq\r\n");
-  EXPECT_EQ(FolderEntries().size(), 1u);
-}
-
 // Starts `save` in a child process that, like an ordinary user, is refused what its
 // folder's permissions refuse (a test run as root drops to the unprivileged user "nobody",
 // who then owns the folder's files). The child ignores SIGXFSZ, as the programs do.
@@ -535,6 +630,169 @@ TEST_F(TextFiles, SaveKeepsPermissionsAndOwner) {
   EXPECT_EQ(after.st_mode & 07777, 0600u);
   EXPECT_EQ(after.st_uid, owner);
   EXPECT_EQ(Bytes(path), "\xEF\xBB\xBFhq\r\n");
+}
+
+// A link named like the target is replaced by a new file that takes nothing from the file
+// the link names: neither its set-id bits nor its owner, only the permissions any new file
+// gets. A regular file's set-id bits stay only where the file keeps its owner and group.
+TEST_F(TextFiles, SaveTakesNothingFromALinksTarget) {
+  const fs::path outside = PathOf(u"outside");
+  Write(u"outside", "setuid program\n");
+  ASSERT_EQ(::chmod(outside.c_str(), 04755), 0);
+  const uid_t other = ::geteuid() == 0 ? 65534 : ::geteuid();
+  ASSERT_EQ(::chown(outside.c_str(), ::geteuid() == 0 ? 0 : other, static_cast<gid_t>(-1)), 0);
+  fs::create_symlink("outside", PathOf(u"OUT"));
+  const mode_t mask = ::umask(022);
+  const bool saved = platform::SaveTextLines(Name(u"OUT"), Lines{u"hq"}, TextEncoding::Ansi);
+  ::umask(mask);
+  ASSERT_TRUE(saved);
+  struct stat made;
+  ASSERT_EQ(::lstat(PathOf(u"OUT").c_str(), &made), 0);
+  EXPECT_TRUE(S_ISREG(made.st_mode));
+  EXPECT_EQ(made.st_mode & 07777, 0644u);
+  EXPECT_EQ(made.st_uid, ::geteuid());
+  EXPECT_EQ(Bytes(Name(u"outside")), "setuid program\n");
+
+  // A set-id file of another user that this one may replace but not give away: the bits go.
+  if (::geteuid() != 0) return;
+  Write(u"tool", "old\n");
+  ASSERT_EQ(::chown(PathOf(u"tool").c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(PathOf(u"tool").c_str(), 06777), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
+  const std::u16string tool = Name(u"tool");
+  EXPECT_TRUE(SaveAsOrdinaryUser(folder_, [&] {
+    return platform::SaveTextLines(tool, Lines{u"hq"}, TextEncoding::Ansi);
+  }));
+  struct stat after;
+  ASSERT_EQ(::stat(PathOf(u"tool").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0777u);
+  EXPECT_EQ(after.st_uid, 65534u);
+  // Root keeps them, with the owner.
+  ASSERT_EQ(::chown(PathOf(u"tool").c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(PathOf(u"tool").c_str(), 04755), 0);
+  ASSERT_TRUE(platform::SaveTextLines(tool, Lines{u"lg1"}, TextEncoding::Ansi));
+  ASSERT_EQ(::stat(PathOf(u"tool").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 04755u);
+}
+
+// The POSIX access list in the form the system stores it (system.posix_acl_access): the
+// entries of `owner::rw-`, `user:65534:rw-`, `group::r--`, `mask::rw-`, `other::---`.
+std::string AccessListAttribute() {
+  std::string value;
+  const auto put = [&value](std::uint32_t word, int bytes) {
+    for (int i = 0; i < bytes; ++i) value += static_cast<char>((word >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);  // version
+  const struct { std::uint16_t tag, permissions; std::uint32_t id; } entries[] = {
+      {0x01, 6, 0xFFFFFFFF}, {0x02, 6, 65534}, {0x04, 4, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF},
+      {0x20, 0, 0xFFFFFFFF}};
+  for (const auto& entry : entries) {
+    put(entry.tag, 2);
+    put(entry.permissions, 2);
+    put(entry.id, 4);
+  }
+  return value;
+}
+
+std::string Attribute(const fs::path& file, const char* name) {
+  std::string value(4096, '\0');
+  const ssize_t n = ::getxattr(file.c_str(), name, value.data(), value.size());
+  value.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+  return value;
+}
+
+// The replacing file takes the old one's extended attributes, its access list among them,
+// so a save never widens who may use the file; a file system without them is no failure.
+TEST_F(TextFiles, SaveKeepsTheAccessListAndExtendedAttributes) {
+  const std::u16string path = Write(u"q731.dat", "old\r\n");
+  const fs::path file = PathOf(u"q731.dat");
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  const std::string list = AccessListAttribute();
+  if (::setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0 ||
+      ::setxattr(file.c_str(), "user.origin", "drafting", 8, 0) != 0)
+    GTEST_SKIP() << "the temporary folder keeps no access lists or user attributes";
+  struct stat before;
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"hq"}, TextEncoding::Ansi));
+  struct stat after;
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not written over
+  EXPECT_EQ(Attribute(file, "system.posix_acl_access"), list);
+  EXPECT_EQ(Attribute(file, "user.origin"), "drafting");
+  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);  // group bits show the mask
+  EXPECT_EQ(Bytes(path), "hq\r\n");
+}
+
+// The run lock belongs to the user: another process of the same user is refused it, while
+// another user holding a lock on the same folder (and file) takes nothing from this one.
+TEST_F(TextFiles, RunLockCannotBeTakenByAnotherUser) {
+  const std::u16string folder = folder_.u16string();
+  const auto lockedInChild = [&](uid_t user) {
+    int ready[2], release[2];
+    EXPECT_EQ(::pipe(ready), 0);
+    EXPECT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(release[1]);
+      if (user != ::geteuid() && (::setgid(user) != 0 || ::setuid(user) != 0)) ::_exit(2);
+      const platform::RunLock folderLock(folder);
+      const platform::RunLock fileLock(folder, u"JWC_TEMP.TXT");
+      const char held = folderLock.state() == platform::RunLock::State::Held &&
+                                fileLock.state() == platform::RunLock::State::Held
+                            ? 'h'
+                            : 'n';
+      (void)!::write(ready[1], &held, 1);
+      char ignored;
+      (void)!::read(release[0], &ignored, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char held = 0;
+    EXPECT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    return std::array<int, 3>{held == 'h', release[1], static_cast<int>(child)};
+  };
+  const auto finish = [](const std::array<int, 3>& child) {
+    ::close(child[1]);
+    ::waitpid(child[2], nullptr, 0);
+  };
+  // The same user: busy while the other process holds it.
+  auto same = lockedInChild(::geteuid());
+  ASSERT_TRUE(same[0]);
+  EXPECT_EQ(platform::RunLock(folder).state(), platform::RunLock::State::Busy);
+  EXPECT_EQ(platform::RunLock(folder, u"JWC_TEMP.TXT").state(), platform::RunLock::State::Busy);
+  EXPECT_EQ(platform::RunLock(folder, u"q731.dat").state(), platform::RunLock::State::Held);
+  finish(same);
+  EXPECT_EQ(platform::RunLock(folder).state(), platform::RunLock::State::Held);
+  if (::geteuid() != 0) return;
+  // Another user: its locks are its own.
+  ::chmod(folder_.c_str(), 0755);
+  auto other = lockedInChild(65534);
+  EXPECT_TRUE(other[0]);
+  EXPECT_EQ(platform::RunLock(folder).state(), platform::RunLock::State::Held);
+  EXPECT_EQ(platform::RunLock(folder, u"JWC_TEMP.TXT").state(), platform::RunLock::State::Held);
+  finish(other);
+}
+
+// Linux names are bytes: one that is not UTF-8 goes through the path type and back
+// unchanged, and is saved, listed and read under exactly that name.
+TEST_F(TextFiles, NamesThatAreNotUtf8AreKeptByteForByte) {
+  for (const std::string& bytes : {std::string("plain.txt"), std::string("\xff\xfe"),
+                                  std::string("caf\xe9"), std::string("\xed\xa0\x80"),
+                                  std::string("\xc3"), std::string("\xe6\x97\xa5\x80x"),
+                                  std::string("\xf4\x90\x80\x80"), std::string("\xc0\xaf")}) {
+    EXPECT_EQ(platform::PathToBytes(platform::PathFromBytes(bytes)), bytes);
+  }
+  EXPECT_EQ(platform::PathFromBytes("\xe6\x97\xa5"), u"日");
+  const std::string name = "caf\xe9 \xff.txt";
+  const std::u16string path = folder_.u16string() + u"/" + platform::PathFromBytes(name);
+  ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"hq"}, TextEncoding::Ansi));
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{name});
+  Lines lines;
+  TextEncoding encoding;
+  ASSERT_TRUE(platform::LoadTextLines(path, lines, encoding));
+  EXPECT_EQ(lines, Lines{u"hq"});
 }
 
 // Two processes writing over one file in place at once (the folder refuses new entries): the

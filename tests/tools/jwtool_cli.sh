@@ -73,10 +73,10 @@ check "svg of texts holding characters XML forbids succeeds" test $? -eq 0
 check "svg of texts holding characters XML forbids is well-formed" well_formed "$work/forbidden.svg"
 check "the text is drawn, the forbidden characters replaced" grep -q '>A���B</text>' "$work/forbidden.svg"
 
-expect_error "missing input" 1 "$work/missing.out" echo "$work/no-such-file.txt" "$work/missing.out"
+expect_error "missing input" 5 "$work/missing.out" echo "$work/no-such-file.txt" "$work/missing.out"
 expect_error "output folder missing" 1 "$work/nowhere/out.txt" echo "$cp932" "$work/nowhere/out.txt"
 expect_error "svg into a missing folder" 1 "$work/nowhere/out.svg" svg "$cp932" "$work/nowhere/out.svg"
-expect_error "svg --over a missing input" 1 "$work/lost.svg" svg --over "$work/no-such-file.txt" "$over_output" "$work/lost.svg"
+expect_error "svg --over a missing input" 5 "$work/lost.svg" svg --over "$work/no-such-file.txt" "$over_output" "$work/lost.svg"
 expect_error "svg --over without its input" 2 "$work/over2.svg" svg "$over_output" "$work/over2.svg" --over
 expect_error "unknown option" 2 "$work/opt.out" echo --fast "$cp932" "$work/opt.out"
 expect_error "unknown command" 2 "$work/cmd.out" draw "$cp932" "$work/cmd.out"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Saving from the tools: targets that are not regular files, a link on the in-place path, a
 # full disk on the in-place path, two writers of one file at once, four q820-batch runs on
-# one folder at once, an unreadable exchange file, a refusal whose settings cannot be kept,
-# and runs killed at random moments (no torn file, no leftover). The in-place cases run as
+# one folder at once, an unreadable exchange file, exchange and settings files that are not
+# regular files, a folder that cannot be entered, jwtool and q820-batch on one exchange file,
+# the run lock from another network namespace, names that are not UTF-8, a refusal whose
+# settings cannot be kept, and runs killed at random moments (no torn file, no leftover). The in-place cases run as
 # an ordinary user in a folder that refuses new entries (as root: the user nobody).
 #   saving_cli.sh BATCH JWTOOL FIXTURES_DIR WORK_DIR [KILL_RUNS] [BATCH_ROUNDS]
 set -u
@@ -62,7 +64,7 @@ for target in "${targets[@]}"; do
   before=$(ls -A "$dv" | sort | tr '\n' ' ')
   timeout 20 "$jwtool" echo "$work/a.in" "$target" 2>"$work/stderr"
   code=$?
-  check "$target ($kind): exit 1 (got $code)" test "$code" -eq 1
+  check "$target ($kind): exit 7 (got $code)" test "$code" -eq 7
   check "$target: one line on stderr" test "$(lines "$work/stderr")" -eq 1
   check "$target: still a $kind" test "$(stat -L -c %F "$target")" = "$kind"
   check "$target: nothing added to the folder" test "$(ls -A "$dv" | sort | tr '\n' ' ')" = "$before"
@@ -129,6 +131,126 @@ check "unreadable exchange file: exit 7 (got $code)" test "$code" -eq 7
 check "unreadable exchange file: one line naming it" \
   bash -c "test \$(wc -l <'$work/stderr') -eq 1 && grep -q 'cannot read .*JWC_TEMP.TXT' '$work/stderr'"
 check "unreadable exchange file: the settings are untouched" same "$work/unreadable/q731.dat" "$work/settings.before"
+
+# --- An exchange file that is not a regular file: read without waiting, refused ---------
+# Each kind once as JWC_TEMP.TXT (q820-batch: exit 7, nothing written) and as jwtool's IN
+# (exit 1); a FIFO with no writer would hang a reader that waits for one.
+mkdir -p "$work/kinds"
+make_kind() {  # make_kind KIND PATH
+  case $1 in
+    fifo) mkfifo "$2" ;;
+    device-link) ln -s /dev/zero "$2" ;;
+    device) mknod -m 666 "$2" c 1 5 2>/dev/null ;;
+  esac
+}
+fifo_runs=0 fifo_ok=0
+for kind in fifo device-link device; do
+  folder=$work/kinds/$kind
+  rm -rf "$folder" && mkdir -p "$folder" && cp "$worked/q731.dat" "$folder/"
+  make_kind "$kind" "$folder/JWC_TEMP.TXT" || { echo "skip $kind (needs root)"; continue; }
+  timeout 20 "$batch" "$folder" 2>"$work/stderr"
+  code=$?
+  fifo_runs=$((fifo_runs + 1)); [ "$code" -eq 7 ] && fifo_ok=$((fifo_ok + 1))
+  check "JWC_TEMP.TXT as $kind: exit 7 (got $code)" test "$code" -eq 7
+  check "JWC_TEMP.TXT as $kind: one line naming it" grep -q 'cannot read .*JWC_TEMP.TXT' "$work/stderr"
+  check "JWC_TEMP.TXT as $kind: the settings are untouched" same "$folder/q731.dat" "$worked/q731.dat"
+  timeout 20 "$jwtool" echo "$folder/JWC_TEMP.TXT" "$folder/OUT.TXT" 2>"$work/stderr"
+  code=$?
+  check "jwtool echo from $kind: exit 6 (got $code)" test "$code" -eq 6
+  check "jwtool echo from $kind: no OUT written" test ! -e "$folder/OUT.TXT"
+done
+echo "exchange files that are not regular files: $fifo_runs kinds, $fifo_ok refused with exit 7"
+
+# --- A settings file that exists but cannot be read: exit 8, nothing written -----------
+# Never taken as the defaults (which would then be saved over it); a folder that cannot be
+# entered is told as such (exit 9) rather than read as an empty one.
+settings_cases=0 settings_ok=0
+for kind in unreadable fifo folder device-link; do
+  folder=$work/settings/$kind
+  rm -rf "$folder" && mkdir -p "$folder" && cp "$worked/JWC_TEMP.TXT" "$folder/"
+  case $kind in
+    unreadable) cp "$worked/q731.dat" "$folder/" && chmod 000 "$folder/q731.dat" ;;
+    fifo) mkfifo "$folder/q731.dat" ;;
+    folder) mkdir "$folder/q731.dat" ;;
+    device-link) ln -s /dev/zero "$folder/q731.dat" ;;
+  esac
+  own -R "$folder"
+  as_user timeout 20 "$batch" "$folder" 2>"$work/stderr"
+  code=$?
+  settings_cases=$((settings_cases + 1)); [ "$code" -eq 8 ] && settings_ok=$((settings_ok + 1))
+  check "q731.dat $kind: exit 8 (got $code)" test "$code" -eq 8
+  check "q731.dat $kind: one line naming it" \
+    bash -c "test \$(wc -l <'$work/stderr') -eq 1 && grep -q 'cannot read .*q731.dat' '$work/stderr'"
+  check "q731.dat $kind: the exchange file is untouched" same "$folder/JWC_TEMP.TXT" "$worked/JWC_TEMP.TXT"
+done
+echo "settings files that cannot be read: $settings_cases kinds, $settings_ok with exit 8"
+closed=$work/settings/closed
+mkdir -p "$closed" && cp "$worked"/* "$closed/" && own -R "$closed" && chmod 600 "$closed"
+as_user "$batch" "$closed" 2>"$work/stderr"
+code=$?
+chmod 755 "$closed"
+check "a folder that cannot be entered: exit 9 (got $code)" test "$code" -eq 9
+check "a folder that cannot be entered: one line" grep -q 'cannot enter' "$work/stderr"
+check "a folder that cannot be entered: untouched" same "$closed/q731.dat" "$worked/q731.dat"
+
+# --- jwtool and q820-batch writing the same JWC_TEMP.TXT exclude each other --------------
+# A round counts when the other program starts once jwtool holds its lock (a lock file open)
+# and jwtool is still running when the other has ended; the machine's pace decides how many.
+holds_lock() {  # holds_lock PID: waits up to 5 s until PID has its lock file open
+  for _ in $(seq 1 100); do
+    ls -l "/proc/$1/fd" 2>/dev/null | grep -q '\.lock$' && return 0
+    sleep 0.05
+  done
+  return 1
+}
+mkdir -p "$work/shared"
+excluded=0 both=0
+for round in $(seq 1 "$rounds"); do
+  cp "$worked/q731.dat" "$work/shared/" && cp "$work/a.in" "$work/shared/JWC_TEMP.TXT"
+  "$jwtool" echo "$work/b.in" "$work/shared/JWC_TEMP.TXT" 2>/dev/null & echo_pid=$!
+  holds_lock $echo_pid || { wait $echo_pid; continue; }
+  "$batch" "$work/shared" 2>/dev/null
+  batch_code=$?
+  kill -0 $echo_pid 2>/dev/null && overlapped=1 || overlapped=0
+  wait $echo_pid
+  [ "$overlapped" -eq 1 ] && [ "$batch_code" -eq 6 ] && excluded=$((excluded + 1))
+  [ "$overlapped" -eq 1 ] && [ "$batch_code" -ne 6 ] && both=$((both + 1))
+done
+echo "jwtool and q820-batch on one JWC_TEMP.TXT: $rounds rounds, $excluded overlapping with the batch refused (6), $both overlapping with the batch not refused"
+check "the batch never runs while jwtool writes its exchange file" test "$both" -eq 0
+
+# --- The run lock is seen from another network namespace too --------------------------
+if [ "$(id -u)" -eq 0 ] && unshare -n true 2>/dev/null; then
+  mkdir -p "$work/netns"
+  seen=0 missed=0
+  for round in $(seq 1 "$rounds"); do
+    "$jwtool" echo "$work/a.in" "$work/netns/OUT.TXT" 2>/dev/null & holder=$!
+    holds_lock $holder || { wait $holder; continue; }
+    unshare -n "$jwtool" echo "$work/b.in" "$work/netns/OUT.TXT" 2>/dev/null
+    code=$?
+    kill -0 $holder 2>/dev/null && overlapped=1 || overlapped=0
+    wait $holder
+    [ "$overlapped" -eq 1 ] && { [ "$code" -eq 4 ] && seen=$((seen + 1)) || missed=$((missed + 1)); }
+  done
+  echo "run lock from another network namespace: $rounds rounds, $seen overlapping refused (4), $missed overlapping not refused"
+  check "a run in another network namespace sees the lock" test "$missed" -eq 0
+else
+  echo "skip the lock from another network namespace (needs root and unshare)"
+fi
+
+# --- Names that are not UTF-8 are kept byte for byte ----------------------------------
+odd=$work/$'dir\xff\xfe'
+mkdir -p "$odd" && cp "$worked"/* "$odd/"
+"$batch" "$odd" 2>"$work/stderr"
+code=$?
+check "a folder named with bytes that are not UTF-8: exit 0 (got $code)" test "$code" -eq 0
+check "that folder holds just its two files" test "$(ls -A "$odd" | wc -l)" -eq 2
+check "its exchange file was rewritten" bash -c "! cmp -s '$odd/JWC_TEMP.TXT' '$worked/JWC_TEMP.TXT'"
+"$jwtool" echo "$work/a.in" "$work/"$'out\xe9.txt'
+code=$?
+check "jwtool echo to a name that is not UTF-8: exit 0 (got $code)" test "$code" -eq 0
+check "OUT has exactly its name" same "$work/"$'out\xe9.txt' "$work/a.out"
+check "nothing under another name" test "$(ls -A "$work" | grep -c $'\xef\xbf\xbd')" -eq 0
 
 # --- A refusal whose settings cannot be kept: the failed write wins, both lines printed -
 refused=$fixtures/app/batch/refused_no_line/input
