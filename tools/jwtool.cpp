@@ -7,7 +7,6 @@
 //
 // Errors give one line on stderr and an exit code of their own (kUsage lists them); no
 // partial output file is left behind.
-#include <csignal>
 #include <functional>
 #include <new>
 #include <optional>
@@ -21,7 +20,7 @@
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
-#include "platform/CommandLine.h"
+#include "tools/ToolMain.h"
 #include "tools/SvgDrawing.h"
 
 namespace {
@@ -156,7 +155,10 @@ int Svg(const std::u16string& in, const std::u16string& out, const std::u16strin
   return kExitOk;
 }
 
-int Run(const std::vector<std::u16string>& args) {
+// `arguments` as the command line gives them, the program first.
+int Run(const std::vector<std::u16string>& arguments) {
+  const std::vector<std::u16string> args(arguments.begin() + (arguments.empty() ? 0 : 1),
+                                         arguments.end());
   if (args.empty()) return UsageError(u"no command given");
   for (const std::u16string& arg : args) {
     if (arg == u"--help" || arg == u"-h") {
@@ -200,15 +202,6 @@ int Run(const std::vector<std::u16string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef SIGXFSZ
-  // A file-size limit then fails the write, which is reported, instead of ending the run.
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
-  try {
-    std::vector<std::u16string> args = platform::CommandLineArguments(argc, argv);
-    if (!args.empty()) args.erase(args.begin());  // the program itself
-    return Run(args);
-  } catch (const std::bad_alloc&) {
-    return Fail(kExitOutOfMemory, u"out of memory; OUT was not changed");
-  }
+  return tools::ToolMain(argc, argv, Run,
+                         [] { return Fail(kExitOutOfMemory, u"out of memory; OUT was not changed"); });
 }

@@ -2,24 +2,8 @@
 // folder. It shows the dialog (reading DIR/JWC_TEMP.TXT and DIR/q731.dat), presses OK and
 // closes it, exactly as a user who accepts the saved settings would.
 //
-// Exit codes, which scripts rely on:
-//   0   the dimension was written: JWC_TEMP.TXT rewritten, q731.dat saved; nothing printed
-//   2   a validation message (on stderr): the dialog would have stayed open; no file touched
-//   3   the run refused to draw (message on stderr): JWC_TEMP.TXT untouched, q731.dat saved
-//   4   a file could not be written (message on stderr): each named file is kept as it was,
-//       or removed when a write over it failed part-way; this wins over 3, whose message
-//       is printed as well
-//   5   out of memory (message on stderr): the run was abandoned; a file not yet saved is
-//       as it was (the memory goes to reading and building, before either file is written)
-//   6   another run (q820-batch or q820.exe) is working in DIR, or jwtool is writing
-//       DIR/JWC_TEMP.TXT or DIR/q731.dat: nothing read or written
-//   7   DIR/JWC_TEMP.TXT exists but cannot be read (tried for about a second; a FIFO or a
-//       device is never read): nothing written
-//   8   DIR/q731.dat exists but cannot be read (tried for about a second; a FIFO, device or
-//       folder is never read): nothing written, the settings are not taken as defaults
-//   9   DIR cannot be entered (no right to reach its files): nothing read or written
-//   64  usage error: no DIR, or DIR is not a folder
-#include <csignal>
+// Its exit codes, which scripts rely on, are the kExit constants below; the usage text and
+// README list them.
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -30,18 +14,34 @@
 #include "app/Unit1.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
-#include "platform/CommandLine.h"
+#include "tools/ToolMain.h"
 
 namespace {
 
+// 0: the dimension was written: JWC_TEMP.TXT rewritten, q731.dat saved; nothing printed.
+// A validation message (on stderr): the dialog would have stayed open; no file touched.
 constexpr int kExitValidation = 2;
+// The run refused to draw (message on stderr): JWC_TEMP.TXT untouched, q731.dat saved.
 constexpr int kExitRefused = 3;
+// A file could not be written (message on stderr): each named file is kept as it was, or
+// removed when a write over it failed part-way; this wins over kExitRefused, whose message is
+// printed as well.
 constexpr int kExitNotSaved = 4;
+// Out of memory (message on stderr): the run was abandoned; a file not yet saved is as it
+// was (the memory goes to reading and building, before either file is written).
 constexpr int kExitOutOfMemory = 5;
+// Another run (q820-batch or q820.exe) is working in DIR, or jwtool is writing
+// DIR/JWC_TEMP.TXT or DIR/q731.dat: nothing read or written.
 constexpr int kExitFolderInUse = 6;
+// DIR/JWC_TEMP.TXT exists but cannot be read (tried for about a second; a FIFO or a device
+// is never read): nothing written.
 constexpr int kExitUnreadable = 7;
+// DIR/q731.dat exists but cannot be read (tried for about a second; a FIFO, device or folder
+// is never read): nothing written, the settings are not taken as defaults.
 constexpr int kExitSettingsUnreadable = 8;
+// DIR cannot be entered (no right to reach its files): nothing read or written.
 constexpr int kExitFolderClosed = 9;
+// No DIR, or DIR is not a folder.
 constexpr int kExitUsage = 64;
 
 // A screen without a screen: messages go to stderr, the window position is only kept, and
@@ -159,15 +159,9 @@ int Run(const std::vector<std::u16string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef SIGXFSZ
-  // A file-size limit then fails the write, which is reported, instead of ending the run.
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
-  try {
-    return Run(platform::CommandLineArguments(argc, argv));
-  } catch (const std::bad_alloc&) {
+  return tools::ToolMain(argc, argv, Run, [] {
     platform::WriteStandardStream(platform::StandardStream::Error,
                                   u"q820-batch: out of memory; the run was abandoned\n");
     return kExitOutOfMemory;
-  }
+  });
 }
