@@ -19,10 +19,13 @@ if(Q820_GNU_FLAGS)
     # Reproducible outputs: no build or source folder is written into an object file (assertion
     # messages name files relative to the tree), whatever folder the tree is built in.
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
-  # The test command turns every warning into an error; a build by hand only warns.
-  if(Q820_WARNINGS_AS_ERRORS)
-    target_compile_options(q820_compile_flags INTERFACE -Werror)
-  endif()
+endif()
+
+# The test command turns every warning into an error in this project's own sources; a build
+# by hand only warns, and GoogleTest's sources (compiled here in the cross builds) only warn.
+add_library(q820_own_source_flags INTERFACE)
+if(Q820_WARNINGS_AS_ERRORS AND Q820_GNU_FLAGS)
+  target_compile_options(q820_own_source_flags INTERFACE -Werror)
 endif()
 if(Q820_SANITIZE AND NOT Q820_GNU_FLAGS)
   message(FATAL_ERROR "Q820_SANITIZE needs GCC or Clang")
@@ -58,12 +61,18 @@ endif()
 # $<BUILD_INTERFACE:...>, so an installed or added jwwgaibu carries none of them.
 function(q820_apply_build_flags folder)
   get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${folder}" NORMALIZE own)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "EXECUTABLE")
       target_link_libraries(${target} PRIVATE q820_compile_flags q820_link_flags)
     elseif(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
       target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:q820_compile_flags>)
+    else()
+      continue()
+    endif()
+    if(own)
+      target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:q820_own_source_flags>)
     endif()
   endforeach()
   get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)

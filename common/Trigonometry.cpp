@@ -506,7 +506,7 @@ Extended TinyArcTangent(Quad over, Quad under) {
 
 template <class T>
 T SinCos(T radians, bool sine, bool slowOnly) {
-  if (!IsFinite(radians)) return radians - radians;  // NaN
+  if (!IsFinite(radians)) return radians - radians;  // NaN  NOLINT(misc-redundant-expression)
   if (radians == 0) return sine ? radians : T(1);         // keeps the sign of zero
   const Quad x = radians;
   if (slowOnly) {

@@ -9,8 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Console.h"
-#include "platform/Locale.h"
+namespace platform {
+// The two public types the steps below take or give; their users include Console.h and
+// Locale.h, so this private header names them only and adds no arrow up to those headers.
+enum class StandardStream;
+struct NumberSeparators;
+}  // namespace platform
 
 namespace platform::os {
 
@@ -53,10 +57,12 @@ bool IsPathSeparator(char16_t c);
 // Creates the temporary file for `target` in the target's folder, open for reading and
 // writing and private before its first byte: with the target's permissions (owner-only
 // when the target is new). Where the system allows, the file has no name yet (POSIX) or is
-// deleted on close (Windows), so a killed process leaves nothing; `named` tells whether
-// `name` (a full path in the same folder) now exists. Taken when `name` exists already.
+// deleted on close (Windows), so a killed process leaves nothing. `lasting` tells whether
+// the file stays in the folder as `name` (a full path in the same folder) unless it is removed
+// by that name: false for a file without a name (POSIX) or deleted on close (Windows). Taken
+// when `name` exists already.
 FileStatus CreateTemporary(const std::u16string& target, const std::u16string& name,
-                           FileHandle& file, bool& named);
+                           FileHandle& file, bool& lasting);
 // Creates an owner-only file in the system's temporary folder that vanishes with its
 // handle, for contents that cannot be staged beside their target.
 FileStatus CreateSpool(FileHandle& file);
@@ -67,8 +73,8 @@ bool Flush(FileHandle file);
 // of `target` in one step, with the target's attributes, owner and security where the
 // system allows; a new target gets the permissions any new file gets. Taken when an unnamed
 // file cannot be given `name` because it exists. On failure the temporary file is as it was
-// (removed with the process unless `named`).
-FileStatus Replace(FileHandle file, const std::u16string& name, bool named,
+// (removed with the process unless `lasting`).
+FileStatus Replace(FileHandle file, const std::u16string& name, bool lasting,
                    const std::u16string& target);
 // Closes a temporary or spool file; `name`, when not empty, is removed too.
 void Discard(FileHandle file, const std::u16string& name);

@@ -93,7 +93,7 @@ class StagingFile final : public FileWriter {
  public:
   StagingFile() = default;
   ~StagingFile() {
-    if (file_ != os::kNoFile) os::Discard(file_, named_ ? name_ : std::u16string());
+    if (file_ != os::kNoFile) os::Discard(file_, lasting_ ? name_ : std::u16string());
   }
   StagingFile(const StagingFile&) = delete;
   StagingFile& operator=(const StagingFile&) = delete;
@@ -109,7 +109,7 @@ class StagingFile final : public FileWriter {
     folder_ = folder;
     FileStatus status = FileStatus::Taken;
     for (tried_ = 0; status == FileStatus::Taken && NextName();)
-      status = os::CreateTemporary(target, name_, file_, named_);
+      status = os::CreateTemporary(target, name_, file_, lasting_);
     beside_ = status == FileStatus::Done;
     return status == FileStatus::Taken ? FileStatus::Refused : status;
   }
@@ -120,10 +120,10 @@ class StagingFile final : public FileWriter {
   std::int64_t size() const { return size_; }
 
   FileStatus PutInPlace(const std::u16string& target) {
-    FileStatus status = os::Replace(file_, name_, named_, target);
+    FileStatus status = os::Replace(file_, name_, lasting_, target);
     // An unnamed file is named only now: a name taken since is passed over.
-    while (status == FileStatus::Taken && !named_ && NextName())
-      status = os::Replace(file_, name_, named_, target);
+    while (status == FileStatus::Taken && !lasting_ && NextName())
+      status = os::Replace(file_, name_, lasting_, target);
     if (status == FileStatus::Done) {
       os::Close(file_);
       file_ = os::kNoFile;
@@ -143,7 +143,7 @@ class StagingFile final : public FileWriter {
   std::u16string folder_;
   int tried_ = 0;
   std::u16string name_;
-  bool named_ = false;
+  bool lasting_ = false;  // the temporary file stays unless removed by name
   bool beside_ = false;
   std::int64_t size_ = 0;
 };

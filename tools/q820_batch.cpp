@@ -116,7 +116,7 @@ int Run(const std::vector<std::u16string>& arguments) {
   }
 
   BatchScreen screen;
-  TForm1 form(screen, [folder] { return folder; });
+  TForm1 form(screen, [&folder] { return folder; });
   screen.OnClose([&form] { form.FormClose(); });
 
   form.FormShow();

@@ -143,7 +143,7 @@ std::int64_t InputFile::ReadFull(char* buffer, std::size_t size) {
 bool IsPathSeparator(char16_t c) { return c == u'/'; }
 
 FileStatus CreateTemporary(const std::u16string& target, const std::u16string& name,
-                           FileHandle& file, bool& named) {
+                           FileHandle& file, bool& lasting) {
   const std::string nativeName = NativePath(name);
   const std::string nativeTarget = NativePath(target);
   // The target itself, never what a link leads to: a link is replaced by a new file, which
@@ -151,12 +151,12 @@ FileStatus CreateTemporary(const std::u16string& target, const std::u16string& n
   struct stat old;
   const bool existed = ::lstat(nativeTarget.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   mode_t mode = existed ? old.st_mode & 07777 : 0600;
-  named = false;
+  lasting = false;
   int fd = ::open(FolderOf(nativeName).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // The file system cannot keep a file without a name: it gets one at once.
     fd = ::open(nativeName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    named = fd >= 0;
+    lasting = fd >= 0;
   }
   if (fd < 0) {
     if (errno == EEXIST) return FileStatus::Taken;
@@ -179,7 +179,7 @@ FileStatus CreateTemporary(const std::u16string& target, const std::u16string& n
   if (status == FileStatus::Done && existed && !CopyExtendedAttributes(nativeTarget, fd))
     status = FileStatus::Refused;
   if (status != FileStatus::Done) {
-    Discard(file, named ? name : std::u16string());
+    Discard(file, lasting ? name : std::u16string());
     file = kNoFile;
   }
   return status;
@@ -213,7 +213,7 @@ bool WriteAll(FileHandle file, std::string_view bytes) {
 
 bool Flush(FileHandle file) { return ::fsync(Fd(file)) == 0; }
 
-FileStatus Replace(FileHandle file, const std::u16string& name, bool named,
+FileStatus Replace(FileHandle file, const std::u16string& name, bool lasting,
                    const std::u16string& target) {
   const std::string nativeName = NativePath(name);
   const std::string nativeTarget = NativePath(target);
@@ -222,13 +222,13 @@ FileStatus Replace(FileHandle file, const std::u16string& name, bool named,
   // now that it is complete.
   const bool replacesFile = ::lstat(nativeTarget.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   if (!replacesFile && ::fchmod(Fd(file), NewFileMode()) != 0) return FileStatus::Failed;
-  if (!named && LinkUnnamed(Fd(file), nativeName) != 0) {
+  if (!lasting && LinkUnnamed(Fd(file), nativeName) != 0) {  // an unnamed file gets its name
     if (errno == EEXIST) return FileStatus::Taken;
     return Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
   }
   if (::rename(nativeName.c_str(), nativeTarget.c_str()) == 0) return FileStatus::Done;
   const int error = errno;
-  if (!named) ::unlink(nativeName.c_str());  // back to unnamed
+  if (!lasting) ::unlink(nativeName.c_str());  // back to unnamed
   return Refusal(error) ? FileStatus::Refused : FileStatus::Failed;
 }
 

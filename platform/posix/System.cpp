@@ -1,4 +1,6 @@
 // POSIX has no user locale for this program, no keyboard state to poll, and no text mode.
+#include "platform/Console.h"
+#include "platform/Locale.h"
 #include "platform/OsInterface.h"
 
 namespace platform::os {

@@ -188,7 +188,7 @@ std::int64_t InputFile::ReadFull(char* buffer, std::size_t size) {
 bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 FileStatus CreateTemporary(const std::u16string& target, const std::u16string& name,
-                           FileHandle& file, bool& named) {
+                           FileHandle& file, bool& lasting) {
   const std::wstring nativeTarget = NativePath(target);
   const std::wstring nativeName = NativePath(name);
   // Created with the target's access list, so it is never more open than the target; a new
@@ -204,7 +204,7 @@ FileStatus CreateTemporary(const std::u16string& target, const std::u16string& n
   // Owner and group too, by name: that takes no access to the contents, so the handle's
   // sharing allows it, and it must happen before the file is marked for deletion.
   if (!accessList.empty()) CopySecurity(nativeTarget, nativeName);
-  named = !SetDeleteOnClose(created, true);
+  lasting = !SetDeleteOnClose(created, true);
   file = FromHandle(created);
   return FileStatus::Done;
 }
@@ -248,7 +248,7 @@ bool Flush(FileHandle file) { return ::FlushFileBuffers(AsHandle(file)); }
 // MoveFileExW rather than ReplaceFileW: Wine's ReplaceFileW first moves the target to a file
 // of its own and leaves that file behind whenever the move fails (a held or read-only
 // target), one per attempt.
-FileStatus Replace(FileHandle file, const std::u16string& name, bool named,
+FileStatus Replace(FileHandle file, const std::u16string& name, bool lasting,
                    const std::u16string& target) {
   const std::wstring nativeName = NativePath(name);
   const std::wstring nativeTarget = NativePath(target);
@@ -262,7 +262,7 @@ FileStatus Replace(FileHandle file, const std::u16string& name, bool named,
     ::SetFileInformationByHandle(AsHandle(file), FileBasicInfo, &basic, sizeof basic);
   }
   // From here to the move, a killed process leaves the file: a later save removes it.
-  if (!named && !SetDeleteOnClose(AsHandle(file), false)) return FileStatus::Failed;
+  if (!lasting && !SetDeleteOnClose(AsHandle(file), false)) return FileStatus::Failed;
   if (::MoveFileExW(nativeName.c_str(), nativeTarget.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return FileStatus::Done;
@@ -272,7 +272,7 @@ FileStatus Replace(FileHandle file, const std::u16string& name, bool named,
   if (status == FileStatus::Refused && (attributes & FILE_ATTRIBUTE_READONLY) == 0 &&
       HeldOrLetGo(nativeTarget))
     status = FileStatus::Busy;
-  if (!named) SetDeleteOnClose(AsHandle(file), true);
+  if (!lasting) SetDeleteOnClose(AsHandle(file), true);
   return status;
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/Console.h"
+#include "platform/Locale.h"
 #include "platform/OsInterface.h"
 
 namespace platform::os {
