@@ -107,7 +107,7 @@ int Run(const std::vector<std::u16string>& arguments) {
                                   u"q820-batch: フォルダではありません: " + arguments[1] + u"\n");
     return kExitUsage;
   }
-  const std::u16string folder = AsProgramFolder(arguments[1]);
+  std::u16string folder = AsProgramFolder(arguments[1]);
   // A folder whose files cannot be reached would read as one without an exchange file.
   if (platform::KindOfPath(folder + TForm1::ExchangeFileName()) == platform::PathKind::Unknown) {
     platform::WriteStandardStream(platform::StandardStream::Error,
