@@ -55,14 +55,11 @@ double TextAngle(double lineAngle) {
 
 std::u16string RefusalMessage(DimensionRefusal refusal) {
   switch (refusal) {
-    case DimensionRefusal::None:
-      return {};
-    case DimensionRefusal::NoLine:
-      return u"計測する線分がありませんので作図出来ません";
+    case DimensionRefusal::None: return {};
+    case DimensionRefusal::NoLine: return u"計測する線分がありませんので作図出来ません";
     case DimensionRefusal::ZeroGroupScale:
       return u"線分のレイヤグループの縮尺が「0」ですので作図出来ません";
-    case DimensionRefusal::ZeroLength:
-      return u"寸法が「0」になりますので作図出来ません";
+    case DimensionRefusal::ZeroLength: return u"寸法が「0」になりますので作図出来ません";
     case DimensionRefusal::NotFinite:
       return u"寸法の長さまたは座標が扱える範囲を超えますので作図出来ません";
   }
@@ -109,15 +106,14 @@ namespace {
 void DrawDimension(DrawingSink& sink, const TJGdata& jg, const DimensionSettings& settings,
                    const DimensionGeometry& g) {
   const double s = g.scale;
-  const double underline = settings.underlineDistance * s;  // g
-  const double gap = settings.extensionGap * s;             // e
-  const double overshoot = settings.extensionOvershoot * s; // o
+  const double underline = settings.underlineDistance * s;   // g
+  const double gap = settings.extensionGap * s;              // e
+  const double overshoot = settings.extensionOvershoot * s;  // o
 
   DrawExtensionLines(sink, g, gap, overshoot);
 
   const TextTypeChoice textType = ChooseTextType(jg, settings.textTypeChoice);
-  const ValueText value =
-      MakeValueText(settings.value, g.length, textType.type.W, textType.type.D);
+  const ValueText value = MakeValueText(settings.value, g.length, textType.type.W, textType.type.D);
   const double t = TextAngle(g.lineAngle);
   const TPointD u = {CosRad(Radians(t)), SinRad(Radians(t))};
   const TPointD i3 = {jg.IPoints[3].x, jg.IPoints[3].y};

@@ -17,10 +17,10 @@ struct DimensionSettings {
   int32_t textTypeChoice = 0;  // 0 the drawing's current text type, 1 to 10 that text type
   ValueTextSettings value;
   TerminalMarkSettings marks;
-  bool dimensionEntity = false;   // dimension line and value as one dimension entity
-  double underlineDistance = 0.5; // between the value and its underline; also its margin
-  double extensionGap = 2;        // between the measured end and the extension line
-  double extensionOvershoot = 2;  // of the extension line beyond the dimension line
+  bool dimensionEntity = false;    // dimension line and value as one dimension entity
+  double underlineDistance = 0.5;  // between the value and its underline; also its margin
+  double extensionGap = 2;         // between the measured end and the extension line
+  double extensionOvershoot = 2;   // of the extension line beyond the dimension line
 };
 
 // The text type the value is written with.
@@ -55,13 +55,13 @@ inline constexpr char16_t kRefusalCaption[] = u"確認";
 // The measured line brought into the current layer group and the dimension line derived
 // from it, in drawing units.
 struct DimensionGeometry {
-  double scale = 1;   // s: the current layer group's scale factor
-  TPointD p1, p2;     // the measured line's start and end
-  double lineAngle = 0;  // A: its direction, degrees
+  double scale = 1;         // s: the current layer group's scale factor
+  TPointD p1, p2;           // the measured line's start and end
+  double lineAngle = 0;     // A: its direction, degrees
   double x2w = 0, y2w = 0;  // its end in the working frame (turned about p1 by -A)
-  double qy = 0;      // indicated point 2's offset coordinate in the working frame
-  TPointD d1, d2;     // the dimension line's start and end
-  double length = 0;  // L: the dimension line's length, unrounded
+  double qy = 0;            // indicated point 2's offset coordinate in the working frame
+  TPointD d1, d2;           // the dimension line's start and end
+  double length = 0;        // L: the dimension line's length, unrounded
 };
 
 // Measures the first line entity of `jg` against indicated point 2. Returns the refusal

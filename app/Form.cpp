@@ -10,8 +10,8 @@ namespace {
 
 // The start and end lists share their items; the index is the mark kind. Items 1 and 11
 // show the same triangle but are different marker codes.
-const std::vector<std::u16string> kMarkKindItems = {
-    u"線矢印", u"△", u"□", u"Ｏ", u"○", u"■", u"▲", u"●", u"～", u"＞", u"／", u"△"};
+const std::vector<std::u16string> kMarkKindItems = {u"線矢印", u"△", u"□",  u"Ｏ", u"○",  u"■",
+                                                    u"▲",      u"●", u"～", u"＞", u"／", u"△"};
 
 const std::vector<std::u16string> kMemoLines = {
     u"◇線長寸法線の設定は",
@@ -69,6 +69,7 @@ struct TypedNumber {
   const char16_t* name;
   double& (*setting)(DimensionSettings&);
 };
+// clang-format off
 const TypedNumber kTypedNumbers[] = {
     {&TForm1::Edit1, u"端点倍率",
      [](DimensionSettings& s) -> double& { return s.marks.markerScale; }},
@@ -85,6 +86,7 @@ const TypedNumber kTypedNumbers[] = {
     {&TForm1::Edit9, u"逆矢印の寸法はみだし距離",
      [](DimensionSettings& s) -> double& { return s.marks.reverseExtension; }},
 };
+// clang-format on
 
 // The dimension run's settings from the controls; numbers with StrToFloatZ (0 for empty
 // or malformed text).
@@ -142,8 +144,8 @@ std::u16string TextCutAtLimit(std::u16string_view text, int32_t limit, std::size
   std::u16string kept;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int32_t kind = kindAt(i);
-    const bool halfPair = (kind == 1 && kindAt(i + 1) != 2) ||
-                          (kind == 2 && (i == 0 || kindAt(i - 1) != 1));
+    const bool halfPair =
+        (kind == 1 && kindAt(i + 1) != 2) || (kind == 2 && (i == 0 || kindAt(i - 1) != 1));
     if (!halfPair) {
       kept += text[i];
     } else if (caret && i < caretBefore) {
@@ -250,7 +252,8 @@ void TForm1::FillTextTypeList() {
   for (int32_t i = 1; i <= 10; ++i) {
     const TJwwMojisyu& type = JG->Mojisyu[i];
     ComboBox3.Items.push_back(u"No" + IntToText(i) + u":" + u" W" + FloatToLocaleText(type.W) +
-                              u" H" + FloatToLocaleText(type.H) + u" D" + FloatToLocaleText(type.D));
+                              u" H" + FloatToLocaleText(type.H) + u" D" +
+                              FloatToLocaleText(type.D));
   }
   ComboBox3.ItemIndex = -1;
 }
@@ -267,15 +270,14 @@ void TForm1::Button1Click() {
       {StrToFloatZ(Edit1.Text) > 0, u"端点（点マーカ）の倍率を指定して下さい", ControlId::Edit1},
       {StrToFloatZ(Edit7.Text) > 0 && StrToFloatZ(Edit7.Text) <= 1000,
        u"矢印の長さを入力して下さい", ControlId::Edit7},
-      {StrToFloatZ(Edit8.Text) > 0 && StrToFloatZ(Edit8.Text) < 180,
-       u"矢印の角度を入力して下さい", ControlId::Edit8},
+      {StrToFloatZ(Edit8.Text) > 0 && StrToFloatZ(Edit8.Text) < 180, u"矢印の角度を入力して下さい",
+       ControlId::Edit8},
       {HasSelection(ComboBox3), u"寸法値の文字種類を指定して下さい", ControlId::ComboBox3},
       {HasSelection(ComboBox4), u"寸法値の精度を指定して下さい", ControlId::ComboBox4},
       {HasSelection(ComboBox5), u"寸法値の丸め方法を指定して下さい", ControlId::ComboBox5},
       {HasSelection(RadioGroup1), u"寸法値の小数点以下０表示を無しか有りか指定して下さい",
        ControlId::RadioGroup1},
-      {HasSelection(RadioGroup2), u"寸法値の単位をmmかｍか指定して下さい",
-       ControlId::RadioGroup2},
+      {HasSelection(RadioGroup2), u"寸法値の単位をmmかｍか指定して下さい", ControlId::RadioGroup2},
       {StrToFloatZ(Edit5.Text) >= 0, u"計測点と寸法補助線の距離　を入力して下さい",
        ControlId::Edit5},
       {StrToFloatZ(Edit6.Text) >= 0, u"寸法補助線のはみ出し距離　を入力して下さい",
@@ -336,7 +338,8 @@ void TForm1::EndAtStart(StartProblem problem) {
   const std::u16string& unread =
       problem == StartProblem::SettingsUnreadable ? DatFile : ExchangeFile();
   screen_.ShowWarning(problem == StartProblem::FolderInUse
-                          ? InBrackets(ProgramFolder) + u"では別の処理が実行中ですので作図出来ません"
+                          ? InBrackets(ProgramFolder) +
+                                u"では別の処理が実行中ですので作図出来ません"
                           : InBrackets(unread) + u"を読み込めませんので作図出来ません");
   screen_.CloseWindow();
 }

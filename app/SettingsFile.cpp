@@ -45,9 +45,8 @@ std::u16string LineOf(const TCheckBox* box) { return BoolToStr01(box->Checked); 
 // measured line and indicated point 2 unscaled. Without a measured line its four lines
 // hold 0.
 std::vector<std::u16string> RunRecordLines(const TJGdata& jg) {
-  std::vector<std::u16string> lines = {IntToText(jg.CurLGrp),
-                                       FloatToText(jg.GroupScale(jg.CurLGrp)),
-                                       FloatToText(jg.Jikukaku)};
+  std::vector<std::u16string> lines = {
+      IntToText(jg.CurLGrp), FloatToText(jg.GroupScale(jg.CurLGrp)), FloatToText(jg.Jikukaku)};
   if (jg.EntLineN > 0) {
     const TJwwEntLine& line = jg.EntLine[0];
     for (const double v : {line.x1, line.y1, line.x2, line.y2}) lines.push_back(FloatToText(v));
@@ -67,10 +66,10 @@ struct SettingsFileLayout {
   using Slot = std::variant<int32_t*, TComboBox*, TEdit*, TRadioGroup*, TCheckBox*>;
 
   static std::array<Slot, 22> Slots(TForm1& f) {
-    return {&f.Fmx,      &f.Fmy,      &f.ComboBox1,   &f.ComboBox2,   &f.ComboBox3, &f.ComboBox4,
-            &f.ComboBox5, &f.Edit1,   &f.Edit2,       &f.Edit3,       &f.Edit4,     &f.Edit5,
-            &f.Edit6,    &f.Edit7,    &f.Edit8,       &f.Edit9,       &f.RadioGroup1,
-            &f.RadioGroup2, &f.CheckBox1, &f.CheckBox2, &f.CheckBox3, &f.CheckBox4};
+    return {&f.Fmx,       &f.Fmy,       &f.ComboBox1, &f.ComboBox2, &f.ComboBox3,   &f.ComboBox4,
+            &f.ComboBox5, &f.Edit1,     &f.Edit2,     &f.Edit3,     &f.Edit4,       &f.Edit5,
+            &f.Edit6,     &f.Edit7,     &f.Edit8,     &f.Edit9,     &f.RadioGroup1, &f.RadioGroup2,
+            &f.CheckBox1, &f.CheckBox2, &f.CheckBox3, &f.CheckBox4};
   }
 };
 

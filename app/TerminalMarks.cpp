@@ -12,12 +12,13 @@ double Radians(double degrees) { return degrees / 180 * kPi; }
 // the slash reach the diagonal of a 1.25 square.
 double MarkerExtent(int32_t code) {
   switch (code) {
-    case 1: case 6: case 9: case 11:
-      return 7.5;
-    case 8: case 10:
-      return std::sqrt(2.0) * 1.25;
-    default:
-      return 1.25;
+    case 1:
+    case 6:
+    case 9:
+    case 11: return 7.5;
+    case 8:
+    case 10: return std::sqrt(2.0) * 1.25;
+    default: return 1.25;
   }
 }
 

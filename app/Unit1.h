@@ -20,9 +20,28 @@ inline constexpr char16_t kAppTitle[] = u"q820－寸法値が離れた線長寸�
 
 // Every control the screen may be asked to focus.
 enum class ControlId {
-  ComboBox1, ComboBox2, ComboBox3, Edit1, Edit2, Edit3, Edit4, ComboBox4, Edit7, Edit8,
-  CheckBox1, CheckBox2, ComboBox5, RadioGroup1, RadioGroup2, CheckBox3, CheckBox4, Edit5,
-  Edit6, Edit9, Button1, Button2,
+  ComboBox1,
+  ComboBox2,
+  ComboBox3,
+  Edit1,
+  Edit2,
+  Edit3,
+  Edit4,
+  ComboBox4,
+  Edit7,
+  Edit8,
+  CheckBox1,
+  CheckBox2,
+  ComboBox5,
+  RadioGroup1,
+  RadioGroup2,
+  CheckBox3,
+  CheckBox4,
+  Edit5,
+  Edit6,
+  Edit9,
+  Button1,
+  Button2
 };
 
 struct TLabel {
@@ -33,7 +52,7 @@ struct TEdit {
   ControlId Id;
   std::u16string Text;
   int32_t MaxLength = 0;  // in UTF-16 units, as the edit control counts
-  bool ImeOff = false;  // the input method is switched off for this field
+  bool ImeOff = false;    // the input method is switched off for this field
 };
 
 // A field's text after its limit may have cut what was typed or pasted: the edit control
@@ -117,34 +136,34 @@ class TForm1 {
   std::unique_ptr<TJGdata> JG;
 
   // Controls, in tab order; lengths in paper mm unless a unit is named.
-  TComboBox ComboBox1;    // terminal mark at the start point
-  TComboBox ComboBox2;    // terminal mark at the end point
-  TComboBox ComboBox3;    // text type of the value
-  TEdit Edit1;            // scale of the point-marker terminal marks
-  TEdit Edit2;            // prefix of the value
-  TEdit Edit3;            // suffix of the value
-  TEdit Edit4;            // distance between the value and its underline
-  TComboBox ComboBox4;    // precision: the item index is the number of decimals
-  TEdit Edit7;            // stroke length of the line arrow
-  TEdit Edit8;            // stroke angle of the line arrow, degrees
-  TCheckBox CheckBox1;    // thousands separators in the value
-  TCheckBox CheckBox2;    // the unit appended to the value
-  TComboBox ComboBox5;    // rounding: round down, round up, round half up
+  TComboBox ComboBox1;      // terminal mark at the start point
+  TComboBox ComboBox2;      // terminal mark at the end point
+  TComboBox ComboBox3;      // text type of the value
+  TEdit Edit1;              // scale of the point-marker terminal marks
+  TEdit Edit2;              // prefix of the value
+  TEdit Edit3;              // suffix of the value
+  TEdit Edit4;              // distance between the value and its underline
+  TComboBox ComboBox4;      // precision: the item index is the number of decimals
+  TEdit Edit7;              // stroke length of the line arrow
+  TEdit Edit8;              // stroke angle of the line arrow, degrees
+  TCheckBox CheckBox1;      // thousands separators in the value
+  TCheckBox CheckBox2;      // the unit appended to the value
+  TComboBox ComboBox5;      // rounding: round down, round up, round half up
   TRadioGroup RadioGroup1;  // trailing zeros of the value: dropped, kept
   TRadioGroup RadioGroup2;  // unit of the value: mm, m
-  TCheckBox CheckBox3;    // full-width value text
-  TCheckBox CheckBox4;    // a dimension entity instead of a line and a text
-  TEdit Edit5;            // gap between the measured point and the extension line
-  TEdit Edit6;            // overshoot of the extension lines past the dimension line
-  TEdit Edit9;            // extension of the dimension line beside a reverse arrow
-  TButton Button1;        // OK
-  TButton Button2;        // Cancel
+  TCheckBox CheckBox3;      // full-width value text
+  TCheckBox CheckBox4;      // a dimension entity instead of a line and a text
+  TEdit Edit5;              // gap between the measured point and the extension line
+  TEdit Edit6;              // overshoot of the extension lines past the dimension line
+  TEdit Edit9;              // extension of the dimension line beside a reverse arrow
+  TButton Button1;          // OK
+  TButton Button2;          // Cancel
   // Controls that take no input.
   TMemo Memo1;
   TLabel LabelM;
-  TLabel Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10,
-      Label11, Label12, Label13, Label14, Label15, Label16, Label17, Label18, Label19, Label20,
-      Label21, Label22;
+  TLabel Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11,
+      Label12, Label13, Label14, Label15, Label16, Label17, Label18, Label19, Label20, Label21,
+      Label22;
   // The memo's name for screen readers; the dialog gives it no visible place.
   TLabel MemoName;
 

@@ -8,15 +8,15 @@
 
 // How the value is written; the defaults are those of a fresh dialog.
 struct ValueTextSettings {
-  std::u16string prefix;       // already passed through AffixAfterBlankRule
-  std::u16string suffix;       // the same
-  int32_t decimals = 3;        // precision: number of decimals, 0 to 8
-  int32_t roundingMode = 2;    // 0 truncate, 1 round up, 2 round half away from zero
+  std::u16string prefix;           // already passed through AffixAfterBlankRule
+  std::u16string suffix;           // the same
+  int32_t decimals = 3;            // precision: number of decimals, 0 to 8
+  int32_t roundingMode = 2;        // 0 truncate, 1 round up, 2 round half away from zero
   bool keepTrailingZeros = false;  // off: trailing zeros of the decimals are dropped
-  bool metres = false;         // the value is shown in metres instead of millimetres
+  bool metres = false;             // the value is shown in metres instead of millimetres
   bool thousandsSeparators = false;
   bool appendUnit = false;
-  bool fullWidth = false;      // the number itself (not the affixes or unit) made full-width
+  bool fullWidth = false;  // the number itself (not the affixes or unit) made full-width
 };
 
 struct ValueText {

@@ -207,17 +207,17 @@ std::string PrepareBenchmarkFile(const std::string& file, const std::string& nam
   if (path.empty()) {
     static constexpr const char* kShapes[] = {"drawing", "tiny-lines", "one-char-texts"};
     path = "/tmp/q820_" + name + "_" + kShapes[static_cast<int>(options.shape)] + "_" +
-           std::to_string(options.targetBytes >> 20) +
-           (options.utf8 ? "_utf8" : "_ansi") + ".txt";
+           std::to_string(options.targetBytes >> 20) + (options.utf8 ? "_utf8" : "_ansi") + ".txt";
     DrawingSummary made;
     if (!GenerateHostFile(path, options, &made)) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return {};
     }
-    std::printf("generated %s: %.1f MiB, %zu lines (%zu line entities, %zu polylines, %zu texts, "
-                "%zu circles, %zu arcs)\n",
-                path.c_str(), made.bytes / kMiB, made.lines, made.lineEntities, made.polylines,
-                made.texts, made.circles, made.arcs);
+    std::printf(
+        "generated %s: %.1f MiB, %zu lines (%zu line entities, %zu polylines, %zu texts, "
+        "%zu circles, %zu arcs)\n",
+        path.c_str(), made.bytes / kMiB, made.lines, made.lineEntities, made.polylines, made.texts,
+        made.circles, made.arcs);
   }
   std::ifstream probe(path, std::ios::binary | std::ios::ate);
   megabytes = static_cast<double>(probe.tellg()) / kMiB;

@@ -49,8 +49,8 @@ bool GenerateHostFile(const std::string& path, const DrawingOptions& options,
                       DrawingSummary* summary);
 
 // The file a benchmark measures: `file` when it is given, else a file of `options` generated
-// as /tmp/q820_<name>_<shape>_<size>_<encoding>.txt and described on stdout. Sets `megabytes` to its
-// size in MiB. Returns the file's path, or an empty text (with a message on stderr) when it
+// as /tmp/q820_<name>_<shape>_<size>_<encoding>.txt and described on stdout. Sets `megabytes` to
+// its size in MiB. Returns the file's path, or an empty text (with a message on stderr) when it
 // cannot be written or read.
 std::string PrepareBenchmarkFile(const std::string& file, const std::string& name,
                                  const DrawingOptions& options, double& megabytes);

@@ -136,8 +136,8 @@ Run Program(const std::vector<std::string>& argv) {
 
 // The fastest of `repeat` runs, with the largest peak among them; `prepare` runs untimed
 // before each.
-Run Best(int repeat, const std::function<Run()>& measure,
-         const std::function<void()>& prepare = [] {}) {
+Run Best(
+    int repeat, const std::function<Run()>& measure, const std::function<void()>& prepare = [] {}) {
   Run best;
   for (int i = 0; i < repeat; ++i) {
     prepare();
@@ -232,7 +232,10 @@ int main(int argc, char** argv) {
     });
   });
   const Run tool = Best(
-      o.repeat, [&] { return Program({batch, batchFolder.string()}); },
+      o.repeat,
+      [&] {
+        return Program({batch, batchFolder.string()});
+      },
       [&] {
         std::filesystem::copy_file(path, batchFolder / "JWC_TEMP.TXT",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -262,9 +265,10 @@ int main(int argc, char** argv) {
   const double outMiB = static_cast<double>(written.tellg()) / kMiB;
   std::remove(outPath.c_str());
 
-  std::printf("file         %.1f MiB in, %d entities (%d lines, %d texts), %d polylines; "
-              "%.1f MiB out, %d commands\n",
-              fileMiB, jg.EntN, jg.EntLineN, jg.EntTextN, curves, outMiB, commands);
+  std::printf(
+      "file         %.1f MiB in, %d entities (%d lines, %d texts), %d polylines; "
+      "%.1f MiB out, %d commands\n",
+      fileMiB, jg.EntN, jg.EntLineN, jg.EntTextN, curves, outMiB, commands);
   std::printf("processor time (user + system), best of %d:\n", o.repeat);
   const auto show = [&](const char* name, double seconds, const char* note) {
     std::printf("%-12s %8.1f MiB/s  (%.3f s)  %.2f x the read%s\n", name, fileMiB / seconds,

@@ -24,9 +24,9 @@ BENCHMARK_CAPTURE(BM_SplitLine, text, std::u16string(u"ch 100 -500 1 0 \"寸法 
 
 // The numbers a drawing holds: integers, halves and 15-digit coordinates.
 void BM_StrToFloatZ(benchmark::State& state) {
-  const std::vector<std::u16string> numbers = {u"-45500", u"36236.247193553", u"28908.5",
-                                               u"-34952.4285998069", u"0", u"2730.5",
-                                               u"-3555.41494447136", u"52639.2291912304"};
+  const std::vector<std::u16string> numbers = {
+      u"-45500", u"36236.247193553", u"28908.5",           u"-34952.4285998069",
+      u"0",      u"2730.5",          u"-3555.41494447136", u"52639.2291912304"};
   std::size_t bytes = 0;
   for (const auto& n : numbers) bytes += n.size() * 2;
   for (auto _ : state) {
@@ -39,9 +39,9 @@ BENCHMARK(BM_StrToFloatZ);
 
 // The same numbers written back.
 void BM_FloatToText(benchmark::State& state) {
-  const std::vector<double> numbers = {-45500, 36236.247193553, 28908.5, -34952.4285998069,
-                                       0,      2730.5,          -3555.41494447136,
-                                       52639.2291912304};
+  const std::vector<double> numbers = {
+      -45500, 36236.247193553, 28908.5,           -34952.4285998069,
+      0,      2730.5,          -3555.41494447136, 52639.2291912304};
   char text[kFloatTextRoom];
   for (auto _ : state) {
     for (const double n : numbers) benchmark::DoNotOptimize(WriteFloatText(text, n));

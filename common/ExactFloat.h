@@ -48,7 +48,7 @@ class HardQuad;
 class HardExtended {
  public:
   constexpr HardExtended() = default;
-  HardExtended(long double) = delete;  // no silent rounding through double
+  HardExtended(long double) = delete;                  // no silent rounding through double
   constexpr HardExtended(double value) : v_(value) {}  // NOLINT: exact
   template <std::integral I>
   constexpr HardExtended(I value) : v_(static_cast<long double>(value)) {}  // NOLINT: exact
@@ -76,10 +76,18 @@ class HardExtended {
   }
 
   constexpr HardExtended operator-() const { return Of(-v_); }
-  friend constexpr HardExtended operator+(HardExtended a, HardExtended b) { return Of(a.v_ + b.v_); }
-  friend constexpr HardExtended operator-(HardExtended a, HardExtended b) { return Of(a.v_ - b.v_); }
-  friend constexpr HardExtended operator*(HardExtended a, HardExtended b) { return Of(a.v_ * b.v_); }
-  friend constexpr HardExtended operator/(HardExtended a, HardExtended b) { return Of(a.v_ / b.v_); }
+  friend constexpr HardExtended operator+(HardExtended a, HardExtended b) {
+    return Of(a.v_ + b.v_);
+  }
+  friend constexpr HardExtended operator-(HardExtended a, HardExtended b) {
+    return Of(a.v_ - b.v_);
+  }
+  friend constexpr HardExtended operator*(HardExtended a, HardExtended b) {
+    return Of(a.v_ * b.v_);
+  }
+  friend constexpr HardExtended operator/(HardExtended a, HardExtended b) {
+    return Of(a.v_ / b.v_);
+  }
   constexpr HardExtended& operator+=(HardExtended b) { return *this = *this + b; }
   constexpr HardExtended& operator-=(HardExtended b) { return *this = *this - b; }
   constexpr HardExtended& operator*=(HardExtended b) { return *this = *this * b; }
@@ -94,7 +102,9 @@ class HardExtended {
   friend HardExtended Sqrt(HardExtended x) { return Of(std::sqrt(x.v_)); }
   friend HardExtended Trunc(HardExtended x) { return Of(std::trunc(x.v_)); }
   friend HardExtended Ldexp(HardExtended x, int n) { return Of(std::ldexp(x.v_, n)); }
-  friend HardExtended Frexp(HardExtended x, int* exponent) { return Of(std::frexp(x.v_, exponent)); }
+  friend HardExtended Frexp(HardExtended x, int* exponent) {
+    return Of(std::frexp(x.v_, exponent));
+  }
   friend bool IsFinite(HardExtended x) { return std::isfinite(x.v_); }
   friend bool IsNan(HardExtended x) { return std::isnan(x.v_); }
   friend HardExtended NextUp(HardExtended x) {
@@ -117,9 +127,9 @@ class HardExtended {
 class HardQuad {
  public:
   constexpr HardQuad() = default;
-  HardQuad(long double) = delete;  // no silent rounding through double
-  constexpr HardQuad(double value) : v_(value) {}              // NOLINT: exact
-  constexpr HardQuad(HardExtended value) : v_(value.v_) {}     // NOLINT: exact
+  HardQuad(long double) = delete;                           // no silent rounding through double
+  constexpr HardQuad(double value) : v_(value) {}           // NOLINT: exact
+  constexpr HardQuad(HardExtended value) : v_(value.v_) {}  // NOLINT: exact
   template <std::integral I>
   constexpr HardQuad(I value) : v_(static_cast<__float128>(value)) {}  // NOLINT: exact
 

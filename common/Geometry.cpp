@@ -1,6 +1,6 @@
 // Rounding and plane geometry. Intermediates are in the x87 extended format (arith::Extended)
-// and become double only where a value is stored or returned: the exact constants and that precision
-// decide the numbers that reach the drawing.
+// and become double only where a value is stored or returned: the exact constants and that
+// precision decide the numbers that reach the drawing.
 #include <cmath>
 
 #include "common/ExactFloat.h"
@@ -14,8 +14,8 @@ using arith::Extended;
 // The decimal constants rounded to the extended format, as significand and power of two.
 // Degrees to radians with the shortened pi 3.14159265358979.
 constexpr Extended kDegree = Extended::Exact(0x6487ed5110b443ef, -61) / 180;
-constexpr Extended kFullTurn = Extended::Exact(0x6487ed5110b443ef, -60);   // 6.28318530717958
-constexpr Extended kZeroVector = Extended::Exact(0xb424dc35095cd80f, -110);  // 1e-14
+constexpr Extended kFullTurn = Extended::Exact(0x6487ed5110b443ef, -60);        // 6.28318530717958
+constexpr Extended kZeroVector = Extended::Exact(0xb424dc35095cd80f, -110);     // 1e-14
 constexpr Extended kAngleTolerance = Extended::Exact(0xdbe6fecebdedd5bf, -97);  // 1e-10
 // SameValueEps takes its tolerance as a double, so a difference of exactly 1e-10 (the double)
 // counts as equal.
@@ -86,9 +86,7 @@ double Distance(double x1, double y1, double x2, double y2) {
   return static_cast<double>(Sqrt(dx * dx + dy * dy));
 }
 
-bool SameValueEps(double a, double b) {
-  return Abs(Extended(b) - a) <= kSameValueTolerance;
-}
+bool SameValueEps(double a, double b) { return Abs(Extended(b) - a) <= kSameValueTolerance; }
 
 double SinRad(double radians) { return trig::Sin(radians); }
 double CosRad(double radians) { return trig::Cos(radians); }

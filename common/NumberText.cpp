@@ -26,9 +26,12 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 int DigitValue(char16_t c, int base) {
   int value = 16;
-  if (c >= u'0' && c <= u'9') value = c - u'0';
-  else if (c >= u'A' && c <= u'F') value = c - u'A' + 10;
-  else if (c >= u'a' && c <= u'f') value = c - u'a' + 10;
+  if (c >= u'0' && c <= u'9')
+    value = c - u'0';
+  else if (c >= u'A' && c <= u'F')
+    value = c - u'A' + 10;
+  else if (c >= u'a' && c <= u'f')
+    value = c - u'a' + 10;
   return value < base ? value : -1;
 }
 
@@ -157,7 +160,8 @@ class BigInt {
     }
     if (wordShift) {
       std::vector<std::uint32_t> shifted(wordShift + words_.size(), 0);
-      std::copy(words_.begin(), words_.end(), shifted.begin() + static_cast<std::ptrdiff_t>(wordShift));
+      std::copy(words_.begin(), words_.end(),
+                shifted.begin() + static_cast<std::ptrdiff_t>(wordShift));
       words_.swap(shifted);
     }
   }
@@ -225,7 +229,8 @@ Extended ExactToExtended(const DecimalDigits& number) {
       number.exponent + static_cast<std::int64_t>(number.count - estimateDigits);
   Extended power = 1;
   std::int64_t remaining = estimateExponent < 0 ? -estimateExponent : estimateExponent;
-  for (; remaining > kExactPowers; remaining -= kExactPowers) power *= ExactPowerOfTen(kExactPowers);
+  for (; remaining > kExactPowers; remaining -= kExactPowers)
+    power *= ExactPowerOfTen(kExactPowers);
   power *= ExactPowerOfTen(static_cast<int>(remaining));
   const Extended leadingValue = leading;
   const Extended estimate = estimateExponent < 0 ? leadingValue / power : leadingValue * power;
@@ -237,8 +242,8 @@ Extended ExactToExtended(const DecimalDigits& number) {
 
   while (true) {
     // Upper midpoint: (2m + 1) × 2^(e - 1).
-    const int upper = CompareDecimalWithBinary(digits, exponent, mantissa >> 63,
-                                               mantissa << 1 | 1, mantissaExponent - 1);
+    const int upper = CompareDecimalWithBinary(digits, exponent, mantissa >> 63, mantissa << 1 | 1,
+                                               mantissaExponent - 1);
     if (upper > 0 || (upper == 0 && (mantissa & 1))) {
       if (++mantissa == 0) {
         mantissa = kTopBit;
@@ -248,11 +253,11 @@ Extended ExactToExtended(const DecimalDigits& number) {
     }
     // Lower midpoint: (2m - 1) × 2^(e - 1), or (4m - 1) × 2^(e - 2) below a power of two,
     // where the spacing halves.
-    const int lower =
-        mantissa == kTopBit
-            ? CompareDecimalWithBinary(digits, exponent, 1, (mantissa << 2) - 1, mantissaExponent - 2)
-            : CompareDecimalWithBinary(digits, exponent, mantissa >> 63, (mantissa << 1) - 1,
-                                       mantissaExponent - 1);
+    const int lower = mantissa == kTopBit
+                          ? CompareDecimalWithBinary(digits, exponent, 1, (mantissa << 2) - 1,
+                                                     mantissaExponent - 2)
+                          : CompareDecimalWithBinary(digits, exponent, mantissa >> 63,
+                                                     (mantissa << 1) - 1, mantissaExponent - 1);
     if (lower < 0 || (lower == 0 && (mantissa & 1))) {
       if (mantissa == kTopBit) {
         mantissa = ~std::uint64_t{0};
@@ -350,8 +355,8 @@ std::string RoundSignificant(double ax, int count, int& exponent) {
     all.erase(1, 1);  // the point after the first digit
     std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
                     exponent);
-    const Rounding rounding = RoundingOf(std::string_view(all).substr(count),
-                                         precision == kExactSignificant);
+    const Rounding rounding =
+        RoundingOf(std::string_view(all).substr(count), precision == kExactSignificant);
     if (rounding == Rounding::Undecided) continue;
     all.resize(count);
     if (rounding == Rounding::Up && Increment(all)) {
@@ -375,8 +380,8 @@ std::string RoundFixed(double ax, int decimals, std::size_t& integerDigits) {
     std::string kept(text.substr(0, point));
     const std::string_view fraction = text.substr(point + 1);
     kept.append(fraction.substr(0, static_cast<std::size_t>(decimals)));
-    const Rounding rounding =
-        RoundingOf(fraction.substr(static_cast<std::size_t>(decimals)), precision == kExactDecimals);
+    const Rounding rounding = RoundingOf(fraction.substr(static_cast<std::size_t>(decimals)),
+                                         precision == kExactDecimals);
     if (rounding == Rounding::Undecided) continue;
     integerDigits = point;
     if (rounding == Rounding::Up && Increment(kept)) ++integerDigits;

@@ -369,8 +369,9 @@ constexpr Encoded NeighbourUnpacked(const Format& f, const Unpacked& a, bool awa
   }
   const int level = a.exponent < f.minExponent ? f.minExponent : a.exponent;
   const bool powerOfTwo = a.significand == U128{std::uint64_t{1} << 63, 0};
-  const int unit = level - f.precision + 1 - (!away && powerOfTwo && level == a.exponent &&
-                                              a.exponent > f.minExponent ? 1 : 0);
+  const int unit =
+      level - f.precision + 1 -
+      (!away && powerOfTwo && level == a.exponent && a.exponent > f.minExponent ? 1 : 0);
   const Unpacked step{Kind::Finite, away ? a.negative : !a.negative, unit,
                       U128{std::uint64_t{1} << 63, 0}};
   Encoded next = AddUnpacked(f, a, step);
@@ -382,7 +383,9 @@ constexpr Encoded NeighbourUnpacked(const Format& f, const Unpacked& a, bool awa
 constexpr int CompareUnpacked(const Unpacked& a, const Unpacked& b) {
   if (a.kind == Kind::NaN || b.kind == Kind::NaN) return 2;
   if (a.kind == Kind::Zero && b.kind == Kind::Zero) return 0;
-  const auto sign = [](const Unpacked& u) { return u.kind == Kind::Zero ? 0 : u.negative ? -1 : 1; };
+  const auto sign = [](const Unpacked& u) {
+    return u.kind == Kind::Zero ? 0 : u.negative ? -1 : 1;
+  };
   if (sign(a) != sign(b)) return sign(a) < sign(b) ? -1 : 1;
   const auto rank = [](const Unpacked& u) { return u.kind == Kind::Infinite ? 1 : 0; };
   int magnitude = 0;
@@ -451,7 +454,7 @@ class SoftQuad;
 class SoftExtended {
  public:
   constexpr SoftExtended() = default;
-  SoftExtended(long double) = delete;  // no silent rounding through double
+  SoftExtended(long double) = delete;   // no silent rounding through double
   constexpr SoftExtended(double value)  // NOLINT: exact, as the hardware's
       : bits_(Pack(soft::Exactly(soft::kExtended, soft::UnpackDouble(value)))) {}
   template <std::integral I>
@@ -509,7 +512,8 @@ class SoftExtended {
   }
 
   friend constexpr SoftExtended Abs(SoftExtended x) {
-    return FromBits({x.bits_.significand, static_cast<std::uint16_t>(x.bits_.signExponent & 0x7fff)});
+    return FromBits(
+        {x.bits_.significand, static_cast<std::uint16_t>(x.bits_.signExponent & 0x7fff)});
   }
   friend constexpr SoftExtended Sqrt(SoftExtended x) {
     return FromEncoded(soft::SqrtUnpacked(soft::kExtended, x.Unpack()));
@@ -530,7 +534,9 @@ class SoftExtended {
     u.exponent = -1;
     return FromEncoded(soft::Exactly(soft::kExtended, u));
   }
-  friend constexpr bool IsFinite(SoftExtended x) { return (x.bits_.signExponent & 0x7fff) != 0x7fff; }
+  friend constexpr bool IsFinite(SoftExtended x) {
+    return (x.bits_.signExponent & 0x7fff) != 0x7fff;
+  }
   friend constexpr bool IsNan(SoftExtended x) { return x.Unpack().kind == soft::Kind::NaN; }
   // The neighbours toward +infinity and -infinity of a finite value.
   friend constexpr SoftExtended NextUp(SoftExtended x) {
@@ -588,7 +594,7 @@ class SoftExtended {
 class SoftQuad {
  public:
   constexpr SoftQuad() = default;
-  SoftQuad(long double) = delete;  // no silent rounding through double
+  SoftQuad(long double) = delete;   // no silent rounding through double
   constexpr SoftQuad(double value)  // NOLINT: exact
       : bits_(Pack(soft::Exactly(soft::kQuad, soft::UnpackDouble(value)))) {}
   constexpr SoftQuad(SoftExtended value)  // NOLINT: exact
@@ -647,7 +653,9 @@ class SoftQuad {
     const int c = Compare(a, b);
     return c == 1 || c == 0;
   }
-  friend constexpr SoftQuad Abs(SoftQuad q) { return FromBits({q.bits_.high & ~kSignBit, q.bits_.low}); }
+  friend constexpr SoftQuad Abs(SoftQuad q) {
+    return FromBits({q.bits_.high & ~kSignBit, q.bits_.low});
+  }
 
  private:
   static constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
@@ -659,8 +667,8 @@ class SoftQuad {
     if (field == 0x7fff)
       return {fraction.IsZero() ? soft::Kind::Infinite : soft::Kind::NaN, negative, 0, {}};
     if (field == 0 && fraction.IsZero()) return {soft::Kind::Zero, negative, 0, {}};
-    const soft::U128 m = field ? soft::U128{fraction.hi | std::uint64_t{1} << 48, fraction.lo}
-                               : fraction;
+    const soft::U128 m =
+        field ? soft::U128{fraction.hi | std::uint64_t{1} << 48, fraction.lo} : fraction;
     const int e = field ? field - soft::kQuad.Bias() : soft::kQuad.minExponent;
     return soft::Normalized(negative, e - 112 + 127, m);
   }

@@ -138,12 +138,8 @@ double TextWidthUnits(std::u16string_view text, double width, double spacing) {
   return sum;
 }
 
-bool FileExistsZ(const std::u16string& name) {
-  return !name.empty() && platform::FileExists(name);
-}
+bool FileExistsZ(const std::u16string& name) { return !name.empty() && platform::FileExists(name); }
 
-bool DeleteFileZ(const std::u16string& name) {
-  return !name.empty() && platform::RemoveFile(name);
-}
+bool DeleteFileZ(const std::u16string& name) { return !name.empty() && platform::RemoveFile(name); }
 
 bool EscPressed() { return platform::EscapeKeyDown(); }

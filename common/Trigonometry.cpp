@@ -7,10 +7,10 @@
 // numbers (about 220 bits), which decides the side.
 //
 // Only the basic operations of the quadruple type are used (+ - * /, comparisons, conversions:
-// common/ExactFloat.h, the compiler's or the portable ones), with the bits of 2/pi, pi/2 and a few arc tangents from
-// TrigonometryTables.h. Sine and cosine reduce the argument exactly against 2/pi (any finite
-// double or extended number), then sum their series; the arc tangent reduces its ratio against
-// the nearest j/64 and sums the series of the remaining small arc tangent.
+// common/ExactFloat.h, the compiler's or the portable ones), with the bits of 2/pi, pi/2 and a few
+// arc tangents from TrigonometryTables.h. Sine and cosine reduce the argument exactly against 2/pi
+// (any finite double or extended number), then sum their series; the arc tangent reduces its ratio
+// against the nearest j/64 and sums the series of the remaining small arc tangent.
 #include "common/Trigonometry.h"
 
 #include <algorithm>
@@ -441,7 +441,7 @@ constexpr Quad kNearSubnormal = Quad::Exact(1, -15000);
 // over / under as a pair: the exact remainder of the quotient, with both scaled near 1.
 QuadPair RatioPair(Quad over, Quad under) {
   if (over < under * kTinyRatio) return {over / under, 0};  // far below the precision here
-  if (under < kNearSubnormal) {  // subnormal or near: both up, exactly
+  if (under < kNearSubnormal) {                             // subnormal or near: both up, exactly
     over = Scaled(over, 16000);
     under = Scaled(under, 16000);
   }
@@ -507,7 +507,7 @@ Extended TinyArcTangent(Quad over, Quad under) {
 template <class T>
 T SinCos(T radians, bool sine, bool slowOnly) {
   if (!IsFinite(radians)) return radians - radians;  // NaN  NOLINT(misc-redundant-expression)
-  if (radians == 0) return sine ? radians : T(1);         // keeps the sign of zero
+  if (radians == 0) return sine ? radians : T(1);    // keeps the sign of zero
   const Quad x = radians;
   if (slowOnly) {
     const QuadPair p = SinCosPair(x, sine);

@@ -153,8 +153,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
     case jww::Solid4Shape::Corners124: A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4); return;
     case jww::Solid4Shape::Quadrilateral: break;
   }
-  SetOperands<Kind<kJwwSolid4>>(StoreEntity<kJwwSolid4>(), ax1, ay1, ax2, ay2, ax3, ay3, ax4,
-                                ay4);
+  SetOperands<Kind<kJwwSolid4>>(StoreEntity<kJwwSolid4>(), ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
 }
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,

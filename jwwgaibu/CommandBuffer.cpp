@@ -69,7 +69,11 @@ bool EncodeQueue(const TJGdata& jg, const platform::EncodedPieceSink& sink) {
   if (jg.t_MemN <= 0) {
     // An empty run still answers the host: "hq" alone tells it there is nothing to draw.
     return platform::EncodeLines(
-        1, [](std::size_t) { return platform::SavedLine{true, "hq", {}}; }, encoding, sink);
+        1,
+        [](std::size_t) {
+          return platform::SavedLine{true, "hq", {}};
+        },
+        encoding, sink);
   }
   const int32_t count = jww::ReadableCount(jg.t_MemN, jg.t_Mem);
   return platform::EncodeLines(

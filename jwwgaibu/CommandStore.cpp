@@ -50,8 +50,7 @@ void CommandStore::Set(int32_t i, std::u16string_view text) {
   assert(text.size() <= std::numeric_limits<uint32_t>::max());
   // A line break inside a command would end it early and make the rest a command of its own,
   // so breaks are left out, as the reader drops every control character within a line.
-  const bool ascii =
-      std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
   Entry slot;
   slot.ascii = ascii;
   if (ascii) {

@@ -38,6 +38,7 @@ struct DisplayColour {
 };
 
 // The screen colours of the host's colour numbers 1-9 and 101-116.
+// clang-format off
 constexpr DisplayColour kDisplayColours[] = {
     {1, 0, 192, 192},     {2, 0, 0, 0},       {3, 0, 192, 0},      {4, 192, 192, 0},
     {5, 192, 0, 192},     {6, 0, 0, 255},     {7, 0, 128, 128},    {8, 255, 0, 128},
@@ -47,6 +48,7 @@ constexpr DisplayColour kDisplayColours[] = {
     {112, 128, 192, 128}, {113, 0, 128, 255}, {114, 128, 64, 255}, {115, 192, 192, 192},
     {116, 128, 128, 128},
 };
+// clang-format on
 
 }  // namespace
 

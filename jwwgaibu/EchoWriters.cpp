@@ -185,9 +185,9 @@ void TJGdata::S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a
 
 void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                        int32_t a6, int32_t a7) {
-  EchoStored<kJwwDim>(*this, i,
-                      {.lgrp = a1, .lay = a2, .col = a3, .ltp = a4, .wid = a5, .textCol = a6,
-                       .textSetting = a7});
+  EchoStored<kJwwDim>(
+      *this, i,
+      {.lgrp = a1, .lay = a2, .col = a3, .ltp = a4, .wid = a5, .textCol = a6, .textSetting = a7});
 }
 
 void TJGdata::S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {

@@ -173,8 +173,8 @@ struct EntityKind<kJwwText> {
   static constexpr auto kList = &TJGdata::EntText;
   static constexpr auto kCount = &TJGdata::EntTextN;
   static constexpr uint32_t kAttributes = kTextType;
-  static constexpr auto kOperands = std::tuple{&Record::no, &Record::x1, &Record::y1,
-                                               &Record::x2, &Record::y2, &Record::st};
+  static constexpr auto kOperands =
+      std::tuple{&Record::no, &Record::x1, &Record::y1, &Record::x2, &Record::y2, &Record::st};
   static constexpr TokenRule kTokenRule = TokenRule::AtLeast;
   static constexpr Outline kOutline = Outline::Text;
   // A text needs a direction vector and something visible (StripBlanks leaves something).
@@ -285,8 +285,8 @@ struct EntityKind<kJwwSolid3> {
   static constexpr auto kList = &TJGdata::EntSld3;
   static constexpr auto kCount = &TJGdata::EntSld3N;
   static constexpr uint32_t kAttributes = kSolidColour;
-  static constexpr auto kOperands = std::tuple{&Record::x1, &Record::y1, &Record::x2,
-                                               &Record::y2, &Record::x3, &Record::y3};
+  static constexpr auto kOperands =
+      std::tuple{&Record::x1, &Record::y1, &Record::x2, &Record::y2, &Record::x3, &Record::y3};
   static constexpr TokenRule kTokenRule = TokenRule::Exactly;
   static constexpr Outline kOutline = Outline::Corners;
   // Three distinct corners.
@@ -305,9 +305,8 @@ struct EntityKind<kJwwSolid4> {
   static constexpr auto kList = &TJGdata::EntSld4;
   static constexpr auto kCount = &TJGdata::EntSld4N;
   static constexpr uint32_t kAttributes = kSolidColour;
-  static constexpr auto kOperands =
-      std::tuple{&Record::x1, &Record::y1, &Record::x2, &Record::y2,
-                 &Record::x3, &Record::y3, &Record::x4, &Record::y4};
+  static constexpr auto kOperands = std::tuple{&Record::x1, &Record::y1, &Record::x2, &Record::y2,
+                                               &Record::x3, &Record::y3, &Record::x4, &Record::y4};
   static constexpr TokenRule kTokenRule = TokenRule::AtLeast;
   static constexpr Outline kOutline = Outline::Corners;
   // Coinciding corners make it a three-point solid, which may be refused, or nothing
@@ -338,9 +337,8 @@ struct EntityKind<kJwwSolidC> {
   static constexpr auto kList = &TJGdata::EntSldC;
   static constexpr auto kCount = &TJGdata::EntSldCN;
   static constexpr uint32_t kAttributes = kSolidColour;
-  static constexpr auto kOperands =
-      std::tuple{&Record::cx, &Record::cy, &Record::cr, &Record::he,
-                 &Record::ka, &Record::sa, &Record::da, &Record::fl};
+  static constexpr auto kOperands = std::tuple{&Record::cx, &Record::cy, &Record::cr, &Record::he,
+                                               &Record::ka, &Record::sa, &Record::da, &Record::fl};
   static constexpr TokenRule kTokenRule = TokenRule::AtLeast;
   static constexpr Outline kOutline = Outline::Round;
   // Codes 0, 5, 100 and -1.
@@ -378,9 +376,8 @@ struct EntityKind<kJwwSolidO> {
   static constexpr auto kList = &TJGdata::EntSldO;
   static constexpr auto kCount = &TJGdata::EntSldON;
   static constexpr uint32_t kAttributes = kSolidColour;
-  static constexpr auto kOperands =
-      std::tuple{&Record::cx, &Record::cy, &Record::cr, &Record::he,
-                 &Record::ka, &Record::sa, &Record::da, &Record::ri};
+  static constexpr auto kOperands = std::tuple{&Record::cx, &Record::cy, &Record::cr, &Record::he,
+                                               &Record::ka, &Record::sa, &Record::da, &Record::ri};
   static constexpr TokenRule kTokenRule = TokenRule::AtLeast;
   static constexpr Outline kOutline = Outline::Round;
   // An inner radius strictly between zero and the outer one.
@@ -473,14 +470,16 @@ inline constexpr int32_t kTokenCount =
 template <class Kind>
 using OperandTypes = decltype(std::apply(
     [](auto... field) {
-      return std::tuple<std::remove_cvref_t<decltype(std::declval<typename Kind::Record&>().*
-                                                     field)>...>{};
+      return std::tuple<
+          std::remove_cvref_t<decltype(std::declval<typename Kind::Record&>().*field)>...>{};
     },
     Kind::kOperands));
 
 // A primitive writer that takes the kind's operands.
 template <class Kind>
-concept HasWriter = requires { Kind::kWriter; };
+concept HasWriter = requires {
+  Kind::kWriter;
+};
 
 // Some writer queues the kind: its operand writer, or the row's own Write.
 template <class Kind>
@@ -503,7 +502,7 @@ void SetOperands(typename Kind::Record& record, const Values&... values) {
 
 // Queues the kind's entity command for `record` with its writer.
 template <class Kind>
-  requires Writable<Kind>
+requires Writable<Kind>
 void WriteEntity(TJGdata& jg, const typename Kind::Record& record) {
   if constexpr (HasWriter<Kind>) {
     std::apply([&](auto... field) { (jg.*Kind::kWriter)(record.*field...); }, Kind::kOperands);

@@ -121,8 +121,7 @@ void ExchangeFileBuilder::Queue(TJGdata& out) const {
   static constexpr const char16_t* kMarks[] = {u"", u"-", u"ln", u"ci", u"ch"};
   for (const IndicatedPoint& p : points_) {
     const char16_t* mark = p.sta >= 0 && p.sta <= 4 ? kMarks[p.sta] : u"";
-    out.SendMem(u"hp" + IntToText(p.n) + mark + u' ' + FloatToText(p.x) + u' ' +
-                FloatToText(p.y));
+    out.SendMem(u"hp" + IntToText(p.n) + mark + u' ' + FloatToText(p.x) + u' ' + FloatToText(p.y));
   }
 
   for (const Entry& entry : entries_) {

@@ -73,7 +73,8 @@ struct TJwwEntArc {
 
 struct TJwwEntText {
   TJwwEntAttr att;
-  int32_t no = 0;  // command: 0 "ch", 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct", 7 "ck", 8 "cz", 9 "c2"
+  int32_t no =
+      0;  // command: 0 "ch", 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct", 7 "ck", 8 "cz", 9 "c2"
   int32_t cc = 0;  // "cc" value in force, 0-8
   int32_t cn = 0;  // text type in force; outside 1-10 the free type
   double mw = 0, mh = 0, md = 0;
@@ -198,9 +199,15 @@ enum class EchoResult : int32_t {
 // Which point of a text S_TextAt puts at the given position: left, centre or right along the
 // text's direction, and its bottom, middle or top across it.
 enum class TextAlign : int32_t {
-  BottomLeft, BottomCentre, BottomRight,
-  MiddleLeft, MiddleCentre, MiddleRight,
-  TopLeft, TopCentre, TopRight,
+  BottomLeft,
+  BottomCentre,
+  BottomRight,
+  MiddleLeft,
+  MiddleCentre,
+  MiddleRight,
+  TopLeft,
+  TopCentre,
+  TopRight,
 };
 
 // What the reader forgave on one line; the values it stored are those the forgiving rules give.
@@ -211,7 +218,7 @@ enum class Forgiven : int32_t {
 };
 
 struct ForgivenOnLine {
-  int32_t line = 0;   // 1 for the first line of the file
+  int32_t line = 0;  // 1 for the first line of the file
   Forgiven what = Forgiven::IgnoredLine;
   int32_t token = -1;  // the token holding the number (0 for the word itself); -1 for a line
 };
@@ -220,7 +227,7 @@ struct ReadingReport {
   static constexpr std::size_t kMostListed = 1000;
 
   ReadResult result = ReadResult::NotRead;
-  int32_t lines = 0;                    // lines read, blank ones included
+  int32_t lines = 0;                     // lines read, blank ones included
   std::vector<ForgivenOnLine> forgiven;  // the first kMostListed, in file order
   int64_t forgivenCount = 0;             // all of them, also those past the list
 };
@@ -243,8 +250,8 @@ class TJGdata {
   TJGdata& operator=(const TJGdata&) = delete;
 
   // -- Data and bookkeeping --
-  void DataInit();  // every field to its initial value, except RGB
-  void DataFree();  // releases the 23 growable arrays; counts stay as they are
+  void DataInit();      // every field to its initial value, except RGB
+  void DataFree();      // releases the 23 growable arrays; counts stay as they are
   void StopJwwGaibu();  // discards every queued command and releases the buffer's storage
   // Appends (a_yn, a_no) to EntNo, which grows to EntN + 999 when EntN reaches 1 mod 1000.
   void SetEntNo(int32_t a_yn, int32_t a_no);
@@ -356,8 +363,10 @@ class TJGdata {
   void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
   void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                 double y4);
-  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod);
-  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod);
+  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                int32_t cod);
+  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                int32_t cod);
   void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
   void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
@@ -370,8 +379,8 @@ class TJGdata {
   // Polyline-aware: `j` is a position in EntNo, `cn` the open polyline group (0 for none),
   // carried from call to call by the caller. Opens the group ("pl") at its first line and
   // closes it ("#") unless index entry j + 1 is a line of the same group.
-  void S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3,
-                 int32_t a4, int32_t a5);
+  void S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                 int32_t a5);
   void S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
   void S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
   void S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
@@ -455,7 +464,8 @@ class TJGdata {
   void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
   void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
              double ah, double aka);
-  void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::u16string& am);
+  void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
+              const std::u16string& am);
   void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
               const std::u16string& am);
   void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
@@ -553,13 +563,13 @@ class TJGdata {
   jww::CommandStore t_Mem;
   int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;  // grows by exactly one per S_PLineSet
-  int32_t aCol = 0;   // display colour of the colour last set by an appender
+  int32_t aCol = 0;                // display colour of the colour last set by an appender
   // Display colour of the solid colour last set by an appender: the 24-bit value itself, after
   // A_SCol (clamped as there) as after A_SColRGB. Nothing in the library reads it.
   int32_t aSCol = 0;
 
  private:
-  struct ExchangeLineRules;             // the reader's line rules (Reader.cpp)
+  struct ExchangeLineRules;  // the reader's line rules (Reader.cpp)
 
   // SendMem for any text: the writers build their commands in `line_` and queue them from there.
   void QueueCommand(std::u16string_view s);

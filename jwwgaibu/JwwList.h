@@ -77,7 +77,8 @@ class BlockList {
   const T& operator[](int32_t i) const {
     assert(i >= 0 && i < length_);
     if (i >= constructed_) return kUnwritten;
-    return blocks_[static_cast<std::size_t>(i) / kBlockSize][static_cast<std::size_t>(i) % kBlockSize];
+    return blocks_[static_cast<std::size_t>(i) / kBlockSize]
+                  [static_cast<std::size_t>(i) % kBlockSize];
   }
 
  private:
@@ -98,7 +99,8 @@ class BlockList {
   // Element i, constructed first (with every unconstructed one before it) when it is new.
   T& Slot(int32_t i) {
     if (i >= constructed_) ConstructUpTo(i);
-    return blocks_[static_cast<std::size_t>(i) / kBlockSize][static_cast<std::size_t>(i) % kBlockSize];
+    return blocks_[static_cast<std::size_t>(i) / kBlockSize]
+                  [static_cast<std::size_t>(i) % kBlockSize];
   }
 
   void AddBlock() {

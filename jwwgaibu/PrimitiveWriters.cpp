@@ -146,9 +146,7 @@ void TJGdata::S_PLine() {
 
 // ---- Points and markers ----------------------------------------------------------------
 
-void TJGdata::S_Ten(double x, double y) {
-  QueueEntity<kJwwPoint>(x, y);
-}
+void TJGdata::S_Ten(double x, double y) { QueueEntity<kJwwPoint>(x, y); }
 
 // The host tells a marker from a point by its field count (six against three).
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
@@ -157,9 +155,7 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
 
 // ---- Circles and arcs ------------------------------------------------------------------
 
-void TJGdata::S_Circle(double x, double y, double r) {
-  QueueEntity<kJwwCircle>(x, y, r);
-}
+void TJGdata::S_Circle(double x, double y, double r) { QueueEntity<kJwwCircle>(x, y, r); }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   QueueEntity<kJwwArc>(x, y, r, sa, ea, h, ka);

@@ -358,7 +358,8 @@ struct TJGdata::ExchangeLineRules {
       d.lin = jg.EntSunLine;
       d.lin.CrvNo = 0;
       jg.SetEntAttr(d.txt.att);
-      jg.SetTextFields(d.txt, no, Num(jg, t, 1), Num(jg, t, 2), Num(jg, t, 3), Num(jg, t, 4), t.Token(5));
+      jg.SetTextFields(d.txt, no, Num(jg, t, 1), Num(jg, t, 2), Num(jg, t, 3), Num(jg, t, 4),
+                       t.Token(5));
       return;
     }
     TJwwEntText& e = jg.StoreEntity<kJwwText>();
@@ -409,7 +410,8 @@ struct TJGdata::ExchangeLineRules {
   }
 
   static void ReadSolidOf4(TJGdata& jg, const Tokens& t, int32_t) {
-    const Point p1 = Corner(jg, t, 1), p2 = Corner(jg, t, 2), p3 = Corner(jg, t, 3), p4 = Corner(jg, t, 4);
+    const Point p1 = Corner(jg, t, 1), p2 = Corner(jg, t, 2), p3 = Corner(jg, t, 3),
+                p4 = Corner(jg, t, 4);
     if (SameCorner(p1, p2) && SameCorner(p1, p3)) return StoreSolid2(jg, p1, p4);
     if (SameCorner(p2, p3) && SameCorner(p2, p4)) return StoreSolid2(jg, p1, p2);
     if (SameCorner(p1, p2) && SameCorner(p3, p4)) return StoreSolid2(jg, p1, p3);
@@ -463,7 +465,7 @@ struct TJGdata::ExchangeLineRules {
   static constexpr Count TokensOf() {
     using Kind = jww::EntityKind<Code>;
     return Kind::kTokenRule == jww::TokenRule::Exactly ? Exactly(jww::kTokenCount<Kind>)
-                                                        : AtLeast(jww::kTokenCount<Kind>);
+                                                       : AtLeast(jww::kTokenCount<Kind>);
   }
 
   static constexpr Rule Row(std::u16string_view word, Match match, Count count, Apply apply,
@@ -634,7 +636,8 @@ void TJGdata::OpenTempData(std::string_view bytes) {
   readReport_ = jww::ReadingReport{};
   readReport_.result = jww::ReadResult::Empty;
   platform::TextEncoding found = platform::TextEncoding::Ansi;
-  platform::ReadTextLines(bytes, [this](std::u16string_view line) { ParseTempLine(line); }, found);
+  platform::ReadTextLines(
+      bytes, [this](std::u16string_view line) { ParseTempLine(line); }, found);
   tokenizer_.reset();
   MojiCode = found == platform::TextEncoding::Utf8;
 }

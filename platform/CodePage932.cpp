@@ -33,7 +33,8 @@ const std::array<std::uint16_t, 65536>& EncodeTable() {
     for (unsigned lead = 0; lead < 256; ++lead) {
       if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
       for (unsigned trail = 0x40; trail < 256; ++trail)
-        first(kCp932Pairs[kPairRow[lead]][trail - 0x40], static_cast<std::uint16_t>(lead << 8 | trail));
+        first(kCp932Pairs[kPairRow[lead]][trail - 0x40],
+              static_cast<std::uint16_t>(lead << 8 | trail));
     }
     for (unsigned u = 0; u < 65536; ++u)
       if (!known[u]) bytes[u] = '?';

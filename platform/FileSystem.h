@@ -17,11 +17,11 @@ bool FileExists(const std::u16string& path);
 
 // What a path names, links followed.
 enum class PathKind {
-  Missing,   // nothing has that name
-  File,      // a regular file
+  Missing,  // nothing has that name
+  File,     // a regular file
   Folder,
-  Other,     // a device, FIFO or socket
-  Unknown,   // it cannot be examined (a folder on the way cannot be entered, say)
+  Other,    // a device, FIFO or socket
+  Unknown,  // it cannot be examined (a folder on the way cannot be entered, say)
 };
 PathKind KindOfPath(const std::u16string& path);
 
@@ -68,8 +68,8 @@ using FileContents = std::function<bool(FileWriter& out)>;
 //
 // When `path` still cannot be replaced, or the folder refuses the temporary file or its
 // attributes (the contents then go to an unnamed file in the system's temporary folder),
-// the complete contents are copied over the existing regular file `path` itself, never through a link,
-// sharing it with whoever holds it: the whole file is locked for the copy (writers that lock
+// the complete contents are copied over the existing regular file `path` itself, never through a
+// link, sharing it with whoever holds it: the whole file is locked for the copy (writers that lock
 // wait their turn), the new size is reserved before the first old byte is touched (a full
 // disk fails with the old file intact), and the copy is checked by its length. On failure,
 // abandoning included, no temporary file remains and `path` is as it was (missing, or

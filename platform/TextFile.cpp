@@ -46,8 +46,7 @@ std::size_t DetectMark(std::string_view bytes, TextEncoding& encoding) {
   return 0;
 }
 
-std::size_t Decode(TextEncoding encoding, std::string_view bytes, bool final,
-                   std::u16string& out) {
+std::size_t Decode(TextEncoding encoding, std::string_view bytes, bool final, std::u16string& out) {
   switch (encoding) {
     case TextEncoding::Utf8: return codec::AppendUtf8(bytes, final, out);
     case TextEncoding::Utf16LE: return codec::AppendUtf16(bytes, false, final, out);

@@ -11,10 +11,10 @@ namespace platform {
 
 // The encoding a text file was read in, or is to be written in.
 enum class TextEncoding {
-  Ansi,      // the ANSI code page (see CodePage.h); no byte-order mark
-  Utf8,      // UTF-8 with the mark EF BB BF
-  Utf16LE,   // UTF-16 little-endian with the mark FF FE
-  Utf16BE,   // UTF-16 big-endian with the mark FE FF
+  Ansi,     // the ANSI code page (see CodePage.h); no byte-order mark
+  Utf8,     // UTF-8 with the mark EF BB BF
+  Utf16LE,  // UTF-16 little-endian with the mark FF FE
+  Utf16BE,  // UTF-16 big-endian with the mark FE FF
 };
 
 // Receives one line of text, without its line break. The view is valid only during the call.

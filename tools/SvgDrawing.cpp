@@ -250,21 +250,20 @@ bool SameLayerAndFlags(const TJwwEntAttr& a, const TJwwEntAttr& b) {
 template <class Kind>
 bool SameEntity(const typename Kind::Record& a, const typename Kind::Record& b) {
   if constexpr (Kind::kCode == kJwwDim) {
-    return SameLayerAndFlags(a.att, b.att) &&
-           SameEntity<jww::EntityKind<kJwwLine>>(a.lin, b.lin) &&
+    return SameLayerAndFlags(a.att, b.att) && SameEntity<jww::EntityKind<kJwwLine>>(a.lin, b.lin) &&
            SameEntity<jww::EntityKind<kJwwText>>(a.txt, b.txt);
   } else {
     constexpr uint32_t carried = Kind::kAttributes;
-    bool same = SameLayerAndFlags(a.att, b.att) &&
-                std::apply([&](auto... field) { return ((a.*field == b.*field) && ...); },
-                           Kind::kOperands);
+    bool same =
+        SameLayerAndFlags(a.att, b.att) &&
+        std::apply([&](auto... field) { return ((a.*field == b.*field) && ...); }, Kind::kOperands);
     if constexpr (carried != 0) same = same && a.att.Col == b.att.Col;
     if constexpr ((carried & jww::kLineType) != 0) same = same && a.att.Ltp == b.att.Ltp;
     if constexpr ((carried & jww::kWidth) != 0) same = same && a.att.Wid == b.att.Wid;
     if constexpr ((carried & jww::kSolidColour) != 0) same = same && a.Color == b.Color;
     if constexpr ((carried & jww::kTextType) != 0) {
-      same = same && a.cc == b.cc && a.cn == b.cn && a.mw == b.mw && a.mh == b.mh &&
-             a.md == b.md && a.fo == b.fo;
+      same = same && a.cc == b.cc && a.cn == b.cn && a.mw == b.mw && a.mh == b.mh && a.md == b.md &&
+             a.fo == b.fo;
     }
     return same;
   }
@@ -299,7 +298,8 @@ std::vector<bool> UnchangedEntries(const TJGdata& input, const TJGdata& output) 
   ForEachEntityAt(input, [&](int32_t p, auto kind, const auto& e) {
     inputEntities.emplace(EntityHash<decltype(kind)>(e), input.EntNo[p]);
   });
-  std::vector<bool> unchanged(static_cast<std::size_t>(jww::ReadableCount(output.EntN, output.EntNo)));
+  std::vector<bool> unchanged(
+      static_cast<std::size_t>(jww::ReadableCount(output.EntN, output.EntNo)));
   ForEachEntityAt(output, [&](int32_t p, auto kind, const auto& e) {
     using Kind = decltype(kind);
     const auto [first, last] = inputEntities.equal_range(EntityHash<Kind>(e));
@@ -446,7 +446,8 @@ class SvgWriter {
       // What the tool gave back unchanged looks as it does in the input; only what it added
       // or changed stands out, on top.
       const std::vector<bool> unchanged = UnchangedEntries(drawing, *output);
-      unchangedCount = static_cast<std::size_t>(std::count(unchanged.begin(), unchanged.end(), true));
+      unchangedCount =
+          static_cast<std::size_t>(std::count(unchanged.begin(), unchanged.end(), true));
       changedCount = unchanged.size() - unchangedCount;
       if (unchangedCount > 0) {
         out_ << "<g id=\"tool-output-unchanged\"><title>tool output as in the input</title>\n";
@@ -644,7 +645,8 @@ class SvgWriter {
 
   // In index order, so that later entities lie on top as the host draws them; with `pick`,
   // only the entries whose value in it is `picked`.
-  void DrawEntities(const TJGdata& jg, const std::vector<bool>* pick = nullptr, bool picked = true) {
+  void DrawEntities(const TJGdata& jg, const std::vector<bool>* pick = nullptr,
+                    bool picked = true) {
     jg_ = &jg;
     ForEachEntityAt(jg, [&](int32_t p, auto kind, const auto& e) {
       if (pick != nullptr && (*pick)[static_cast<std::size_t>(p)] != picked) return;
@@ -687,9 +689,8 @@ class SvgWriter {
     const double c = CosRad(m.ang * kDegree), s = SinRad(m.ang * kDegree);
     out_ << "<g";
     Transform(c, s, -s, c, m.px, m.py);
-    out_ << " stroke=\"" << Colour(m.att.Col) << "\"><title>" << jww::EntityKind<kJwwMark>::kName << ' '
-         << std::to_string(m.cod)
-         << "</title>\n<circle";
+    out_ << " stroke=\"" << Colour(m.att.Col) << "\"><title>" << jww::EntityKind<kJwwMark>::kName
+         << ' ' << std::to_string(m.cod) << "</title>\n<circle";
     Attr("r", r);
     out_ << "/>\n<path d=\"M";
     Pair(-r, 0);
@@ -710,7 +711,8 @@ class SvgWriter {
   void Draw(int32_t, const TJwwEntBlk& b) {
     EndStroke();
     const double r = kMarkerPixels * unit_;
-    const std::string colour = outputLayer_ ? std::string(kOutputColour) : std::string(kBlockColour);
+    const std::string colour =
+        outputLayer_ ? std::string(kOutputColour) : std::string(kBlockColour);
     out_ << "<path d=\"M";
     Pair(b.px - r, b.py - r);
     out_ << 'L';
@@ -764,22 +766,29 @@ class SvgWriter {
   void Legend(double vx, double vy, std::size_t changed, std::size_t unchanged) {
     const double x = vx + 10 * unit_, rowHeight = 20 * unit_;
     out_ << "<g id=\"legend\"><title>legend</title>\n<rect";
-    Attrs({{"x", x - 6 * unit_}, {"y", vy + 6 * unit_}, {"width", 330 * unit_},
-           {"height", 2 * rowHeight + 8 * unit_}, {"stroke-width", unit_}});
+    Attrs({{"x", x - 6 * unit_},
+           {"y", vy + 6 * unit_},
+           {"width", 330 * unit_},
+           {"height", 2 * rowHeight + 8 * unit_},
+           {"stroke-width", unit_}});
     out_ << " fill=\"white\" fill-opacity=\"0.85\" stroke=\"" << kBlockColour << "\"/>\n";
     const struct {
       std::string_view colour;
       double strokePixels;
       std::string text;
     } rows[] = {
-        {kOutputColour, kOutputStrokePixels, "new or changed by the tool: " + std::to_string(changed)},
+        {kOutputColour, kOutputStrokePixels,
+         "new or changed by the tool: " + std::to_string(changed)},
         {kLegendUnchangedColour, kStrokePixels,
          "given back unchanged, drawn as in the input: " + std::to_string(unchanged)},
     };
     double y = vy + 6 * unit_ + rowHeight;
     for (const auto& row : rows) {
       out_ << "<line";
-      Attrs({{"x1", x}, {"y1", y - 4 * unit_}, {"x2", x + 30 * unit_}, {"y2", y - 4 * unit_},
+      Attrs({{"x1", x},
+             {"y1", y - 4 * unit_},
+             {"x2", x + 30 * unit_},
+             {"y2", y - 4 * unit_},
              {"stroke-width", row.strokePixels * unit_}});
       out_ << " stroke=\"" << row.colour << "\"/>\n<text";
       Attrs({{"x", x + 38 * unit_}, {"y", y}, {"font-size", kLabelPixels * unit_}});
@@ -807,7 +816,7 @@ class SvgWriter {
 
   XmlOut out_;
   const TJGdata* jg_ = nullptr;  // the drawing being drawn
-  bool outputLayer_ = false;  // drawing a tool's output over its input
+  bool outputLayer_ = false;     // drawing a tool's output over its input
   double unit_ = 1;
   int decimals_ = 3;
   bool strokeOpen_ = false;

@@ -145,8 +145,7 @@ int Svg(const std::u16string& in, const std::u16string& out, const std::u16strin
     TJGdata output;
     tools::ReadToolOutput(drawing, in, output);
     if (const int problem = ReadProblem(output, in)) return problem;
-    const std::u16string title =
-        name + u" over " + platform::SplitPath(*over).second;
+    const std::u16string title = name + u" over " + platform::SplitPath(*over).second;
     written = WritePicture(out, [&](std::ostream& file) {
       return tools::WriteSvgDrawingOver(drawing, output, title, file);
     });
@@ -202,6 +201,7 @@ int Run(const std::vector<std::u16string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return tools::ToolMain(argc, argv, Run,
-                         [] { return Fail(kExitOutOfMemory, u"out of memory; OUT was not changed"); });
+  return tools::ToolMain(argc, argv, Run, [] {
+    return Fail(kExitOutOfMemory, u"out of memory; OUT was not changed");
+  });
 }

@@ -84,8 +84,9 @@ class BatchScreen final : public FormScreen {
 // DIR with exactly one trailing separator, as the program folder always has.
 std::u16string AsProgramFolder(std::u16string dir) {
   const bool endsWithSeparator =
-      !dir.empty() && (dir.back() == u'/' ||
-                       dir.back() == static_cast<char16_t>(std::filesystem::path::preferred_separator));
+      !dir.empty() &&
+      (dir.back() == u'/' ||
+       dir.back() == static_cast<char16_t>(std::filesystem::path::preferred_separator));
   if (!endsWithSeparator) dir += static_cast<char16_t>(std::filesystem::path::preferred_separator);
   return dir;
 }
@@ -99,7 +100,8 @@ int Run(const std::vector<std::u16string>& arguments) {
         u"終了コード: 0 作図した; 2 入力を確かめるメッセージ; 3 作図しなかった（設定は保存）;\n"
         u"4 ファイルに書き込めなかった（3 より優先）; 5 メモリ不足; 6 そのフォルダで別の処理が\n"
         u"実行中（または jwtool がその中のファイルを書いている）; 7 フォルダの JWC_TEMP.TXT を\n"
-        u"読み込めない; 8 フォルダの q731.dat を読み込めない; 9 フォルダに入れない; 64 使い方の誤り\n");
+        u"読み込めない; 8 フォルダの q731.dat を読み込めない; 9 フォルダに入れない; 64 "
+        u"使い方の誤り\n");
     return kExitUsage;
   }
   if (platform::KindOfPath(arguments[1]) != platform::PathKind::Folder) {
@@ -128,20 +130,20 @@ int Run(const std::vector<std::u16string>& arguments) {
 
   switch (form.Problem) {
     case TForm1::StartProblem::FolderInUse:
-      platform::WriteStandardStream(platform::StandardStream::Error,
-                                    u"q820-batch: another run is working in " + form.Folder() + u"\n");
+      platform::WriteStandardStream(
+          platform::StandardStream::Error,
+          u"q820-batch: another run is working in " + form.Folder() + u"\n");
       return kExitFolderInUse;
     case TForm1::StartProblem::ExchangeUnreadable:
       platform::WriteStandardStream(platform::StandardStream::Error,
                                     u"q820-batch: cannot read " + form.ExchangeFile() + u"\n");
       return kExitUnreadable;
     case TForm1::StartProblem::SettingsUnreadable:
-      platform::WriteStandardStream(platform::StandardStream::Error,
-                                    u"q820-batch: cannot read " + form.Folder() +
-                                        TForm1::DatFileName() + u"\n");
+      platform::WriteStandardStream(
+          platform::StandardStream::Error,
+          u"q820-batch: cannot read " + form.Folder() + TForm1::DatFileName() + u"\n");
       return kExitSettingsUnreadable;
-    case TForm1::StartProblem::None:
-      break;
+    case TForm1::StartProblem::None: break;
   }
   if (screen.validationFailed()) return kExitValidation;
   if (!form.UnsavedFiles.empty()) {

@@ -60,9 +60,9 @@ enum class FontKind {
 };
 
 // The form object a row shows.
-using ControlField = std::variant<TLabel TForm1::*, TComboBox TForm1::*, TEdit TForm1::*,
-                                  TCheckBox TForm1::*, TRadioGroup TForm1::*,
-                                  TButton TForm1::*, TMemo TForm1::*>;
+using ControlField =
+    std::variant<TLabel TForm1::*, TComboBox TForm1::*, TEdit TForm1::*, TCheckBox TForm1::*,
+                 TRadioGroup TForm1::*, TButton TForm1::*, TMemo TForm1::*>;
 
 // How a label row is shown: fitted to its caption; the status line, centred in its full width
 // and repainted at once while a run goes on; or a name for screen readers only, of no size.
@@ -148,8 +148,7 @@ constexpr int ChildId(std::size_t row) { return kFirstChildId + 10 * static_cast
 constexpr bool EveryRowInsideItsPanel() {
   for (const LayoutRow& row : kLayout) {
     const Rect panel = PanelRect(row.panel);
-    if (row.place.left < 0 || row.place.top < 0 ||
-        row.place.left + row.place.width > panel.width ||
+    if (row.place.left < 0 || row.place.top < 0 || row.place.left + row.place.width > panel.width ||
         row.place.top + row.place.height > panel.height)
       return false;
   }

@@ -31,9 +31,7 @@ std::wstring ToWide(const std::u16string& text) { return {text.begin(), text.end
 
 const wchar_t* WidePointer(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
-void SetText(HWND hwnd, const std::u16string& text) {
-  SetWindowTextW(hwnd, ToWide(text).c_str());
-}
+void SetText(HWND hwnd, const std::u16string& text) { SetWindowTextW(hwnd, ToWide(text).c_str()); }
 
 std::u16string TextOf(HWND hwnd) {
   std::wstring buffer(GetWindowTextLengthW(hwnd) + 1, L'\0');
@@ -70,8 +68,8 @@ int WindowDpi(HWND hwnd) {
   constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the dpi the user's scale gives
   UINT dpiX = 0, dpiY = 0;
   if (getDpiForMonitor &&
-      SUCCEEDED(getDpiForMonitor(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST),
-                                 kEffectiveDpi, &dpiX, &dpiY)) &&
+      SUCCEEDED(getDpiForMonitor(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), kEffectiveDpi,
+                                 &dpiX, &dpiY)) &&
       dpiY > 0)
     return static_cast<int>(dpiY);
   HDC dc = GetDC(nullptr);
@@ -238,9 +236,7 @@ bool SystemHighContrastOn() {
 }
 
 DialogWindow::DialogWindow(HINSTANCE instance, HighContrastQuery highContrastOn)
-    : form_(*this, platform::ProgramFolder),
-      instance_(instance),
-      highContrastOn_(highContrastOn) {
+    : form_(*this, platform::ProgramFolder), instance_(instance), highContrastOn_(highContrastOn) {
   ChooseColours();
 
   WNDCLASSEXW windowClass{};
@@ -261,9 +257,8 @@ DialogWindow::DialogWindow(HINSTANCE instance, HighContrastQuery highContrastOn)
 
   // Created at the 96-dpi size, then sized for the dpi of the monitor it landed on.
   const SIZE size = WindowSizeFor({0, 0, kClientWidth, kClientHeight}, kLayoutDpi);
-  CreateWindowExW(kWindowExStyle, kWindowClass, WidePointer(kAppTitle), kWindowStyle,
-                  CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance,
-                  this);
+  CreateWindowExW(kWindowExStyle, kWindowClass, WidePointer(kAppTitle), kWindowStyle, CW_USEDEFAULT,
+                  CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance, this);
   if (!window_) return;
   dpi_ = WindowDpi(window_);
   CreateFonts();
@@ -368,8 +363,7 @@ void DialogWindow::CloseWindow() {
   if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
-LRESULT CALLBACK DialogWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK DialogWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<DialogWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (message == WM_NCCREATE) {
     self = static_cast<DialogWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -421,9 +415,7 @@ LRESULT DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       FinishForm();
       PostQuitMessage(0);
       return 0;
-    case WM_PAINT:
-      PaintPanels();
-      return 0;
+    case WM_PAINT: PaintPanels(); return 0;
     case WM_DPICHANGED: {  // moved to a monitor of another scale, or the scale changed
       dpi_ = HIWORD(wParam);
       CreateFonts();
@@ -451,8 +443,7 @@ LRESULT DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       return 1;
     }
     case WM_CTLCOLORDLG:
-    case WM_CTLCOLORBTN:
-      return reinterpret_cast<LRESULT>(formBrush_);
+    case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(formBrush_);
     case WM_CTLCOLORSTATIC: {  // labels, check boxes, radio buttons, the read-only memo
       HDC dc = reinterpret_cast<HDC>(wParam);
       if (reinterpret_cast<HWND>(lParam) == memo_) {
@@ -465,8 +456,7 @@ LRESULT DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       SetBkMode(dc, TRANSPARENT);
       return reinterpret_cast<LRESULT>(formBrush_);
     }
-    default:
-      return DefDlgProcW(window_, message, wParam, lParam);
+    default: return DefDlgProcW(window_, message, wParam, lParam);
   }
 }
 
@@ -476,10 +466,9 @@ bool DialogWindow::ChooseColours() {
   // colour, each with its own text colour. Otherwise the form's own pale colours with its own
   // dark text: the system's text colour of a dark scheme would be light on them.
   const ColourScheme colours =
-      highContrastOn_()
-          ? ColourScheme{GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT),
-                         GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)}
-          : ColourScheme{kFormColour, kFormTextColour, kMemoColour, kFormTextColour};
+      highContrastOn_() ? ColourScheme{GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT),
+                                       GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)}
+                        : ColourScheme{kFormColour, kFormTextColour, kMemoColour, kFormTextColour};
   if (formBrush_ && colours == colours_) return false;
   colours_ = colours;
   for (HBRUSH brush : {formBrush_, memoBrush_})
@@ -535,8 +524,8 @@ struct DialogWindow::ControlTraits<TLabel> : CommonTraits {
         0, WC_STATICW, WS_GROUP | SS_NOPREFIX | (status ? SS_CENTER : SS_LEFTNOWORDWRAP), id);
     if (status) dialog.statusLabel_ = control.hwnd;
   }
-  static void LayOut(const DialogWindow&, const ControlWindow& control, const TLabel&,
-                     Rect place, HFONT font) {
+  static void LayOut(const DialogWindow&, const ControlWindow& control, const TLabel&, Rect place,
+                     HFONT font) {
     PlaceChild(control.hwnd, place, font);
     if (control.row->label == LabelKind::Caption) FitLabelWidth(control.hwnd, place.width);
   }
@@ -656,9 +645,9 @@ struct DialogWindow::ControlTraits<TMemo> : CommonTraits {
   // Read-only, no word wrap (no horizontal scroll bar either), Enter goes to the default
   // button, and not a tab stop; drawn in the memo's own colours.
   static void Create(DialogWindow& dialog, ControlWindow& control, const TMemo&, int id) {
-    control.hwnd = dialog.CreateChild(
-        WS_EX_CLIENTEDGE, WC_EDITW,
-        WS_GROUP | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL, id);
+    control.hwnd =
+        dialog.CreateChild(WS_EX_CLIENTEDGE, WC_EDITW,
+                           WS_GROUP | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL, id);
     dialog.memo_ = control.hwnd;
   }
   static void Show(const ControlWindow& control, const TMemo& memo) {

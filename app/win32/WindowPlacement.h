@@ -32,10 +32,10 @@ inline bool TitleBarShows(Rect titleBar, const std::vector<Rect>& workAreas, int
 // `window` moved the shortest way into `workArea`; a window larger than the work area keeps
 // its top left corner (and so its title bar) on it.
 inline Rect MovedInside(Rect window, Rect workArea) {
-  const int left = std::max(workArea.left,
-                            std::min(window.left, workArea.left + workArea.width - window.width));
-  const int top = std::max(workArea.top,
-                           std::min(window.top, workArea.top + workArea.height - window.height));
+  const int left =
+      std::max(workArea.left, std::min(window.left, workArea.left + workArea.width - window.width));
+  const int top =
+      std::max(workArea.top, std::min(window.top, workArea.top + workArea.height - window.height));
   return {left, top, window.width, window.height};
 }
 

@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
     const double length = Distance(line.x1, line.y1, line.x2, line.y2);
     jg.S_LGrp(line.att.LGrp);  // its scale sizes the text
     jg.S_Lay(line.att.Lay);
-    jg.S_Mjs(jg.CurMjs);       // the host's current text type
+    jg.S_Mjs(jg.CurMjs);  // the host's current text type
     jg.S_Mbs(0);
-    jg.S_Font(u"");            // the host's current font
+    jg.S_Font(u"");  // the host's current font
     jg.S_TextAt((line.x1 + line.x2) / 2, (line.y1 + line.y2) / 2, ReadableAngle(line),
                 jww::TextAlign::BottomCentre, jww::FormatFixedDot(0, length));
   }

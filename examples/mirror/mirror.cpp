@@ -43,7 +43,10 @@ class Mirror {
 
  private:
   Mirror(Point origin, double dx, double dy)
-      : origin_(origin), cos2_(dx * dx - dy * dy), sin2_(2 * dx * dy), length2_(dx * dx + dy * dy) {}
+      : origin_(origin),
+        cos2_(dx * dx - dy * dy),
+        sin2_(2 * dx * dy),
+        length2_(dx * dx + dy * dy) {}
 
   Point origin_{0, 0};
   double cos2_ = 1, sin2_ = 0, length2_ = 1;  // twice the axis angle, scaled by the squared length
@@ -73,8 +76,7 @@ void WriteMirrored(TJGdata& jg, const Mirror& mirror) {
         jg.S_EntTen(entry.no, -1, -1, -1, -1);
         break;
       }
-      default:
-        break;  // arcs, texts, solids, blocks...: not handled by this tool
+      default: break;  // arcs, texts, solids, blocks...: not handled by this tool
     }
   }
 }

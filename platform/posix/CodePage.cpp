@@ -56,8 +56,8 @@ class Converter {
 struct Converters {
   unsigned generation = ~0u;
   bool windows932 = true;  // the code page is CP932: the table, not iconv
-  Converter decode;  // ANSI -> UTF-16LE
-  Converter encode;  // UTF-16LE -> ANSI
+  Converter decode;        // ANSI -> UTF-16LE
+  Converter encode;        // UTF-16LE -> ANSI
 };
 
 Converters& CurrentConverters() {

@@ -47,7 +47,8 @@ mode_t NewFileMode() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return 0666 & ~static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    if (line.rfind("Umask:", 0) == 0)
+      return 0666 & ~static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
   }
   return 0644;
 }
@@ -239,8 +240,8 @@ void Discard(FileHandle file, const std::u16string& name) {
 
 FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {
   // O_NONBLOCK: opening a FIFO must not wait for a reader (it is refused below).
-  const int fd = ::open(NativePath(target).c_str(),
-                        O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd =
+      ::open(NativePath(target).c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Refusal(errno) || errno == ELOOP ? FileStatus::Refused : FileStatus::Failed;
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -291,7 +292,6 @@ std::int64_t Read(FileHandle file, char* buffer, std::size_t size) {
 }
 
 bool Close(FileHandle file) { return ::close(Fd(file)) == 0; }
-
 
 std::vector<std::u16string> FolderNames(const std::u16string& folder) {
   std::vector<std::u16string> names;
@@ -350,8 +350,8 @@ FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock) {
     (void)::mkdir(folder.c_str(), 0700);
   }
   struct stat info;
-  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-      info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+      (info.st_mode & 077) != 0)
     return FileStatus::Failed;  // not a folder of this user's alone
   const std::string path = folder + "/" + key + ".lock";
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);

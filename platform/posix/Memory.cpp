@@ -13,7 +13,9 @@ namespace {
 // ("madvise" mode), and only for whole aligned pages inside the mapping.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-std::size_t MappedSize(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+std::size_t MappedSize(std::size_t bytes) {
+  return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
 
 }  // namespace
 
@@ -21,8 +23,8 @@ void* AllocateLargeMemory(std::size_t bytes) {
   if (bytes < kHugePage) return ::operator new(bytes);
   const std::size_t size = MappedSize(bytes);
   // Map one page more than needed and trim both ends so the memory starts on a page boundary.
-  void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped =
+      ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;

@@ -47,9 +47,9 @@ std::size_t DecodeAnsiRun(std::string_view run, bool mayContinue, char16_t* dst,
     }
   }
   if (end == 0) return 0;
-  const int n = ::MultiByteToWideChar(AnsiCodePage(), 0, run.data(), static_cast<int>(end),
-                                      reinterpret_cast<wchar_t*>(dst + written),
-                                      static_cast<int>(end));
+  const int n =
+      ::MultiByteToWideChar(AnsiCodePage(), 0, run.data(), static_cast<int>(end),
+                            reinterpret_cast<wchar_t*>(dst + written), static_cast<int>(end));
   if (n > 0) written += static_cast<std::size_t>(n);
   return end;
 }
@@ -62,10 +62,9 @@ bool EncodeAnsiCharacter(std::u16string_view character, std::string& out) {
   char bytes[16];
   // Default flags: best fit (the yen sign becomes the backslash byte), else the code page's
   // default character.
-  const int n = ::WideCharToMultiByte(AnsiCodePage(), 0,
-                                      reinterpret_cast<const wchar_t*>(character.data()),
-                                      static_cast<int>(character.size()), bytes, sizeof bytes,
-                                      nullptr, nullptr);
+  const int n = ::WideCharToMultiByte(
+      AnsiCodePage(), 0, reinterpret_cast<const wchar_t*>(character.data()),
+      static_cast<int>(character.size()), bytes, sizeof bytes, nullptr, nullptr);
   if (n <= 0) return false;
   out.append(bytes, static_cast<std::size_t>(n));
   return true;

@@ -57,18 +57,14 @@ std::intptr_t FromHandle(HANDLE handle) { return reinterpret_cast<std::intptr_t>
 os::FileStatus LastErrorStatus() {
   switch (::GetLastError()) {
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return os::FileStatus::Busy;
+    case ERROR_LOCK_VIOLATION: return os::FileStatus::Busy;
     case ERROR_ACCESS_DENIED:
       return DeletePending() ? os::FileStatus::Busy : os::FileStatus::Refused;
     case ERROR_WRITE_PROTECT:
-    case ERROR_FILENAME_EXCED_RANGE:
-      return os::FileStatus::Refused;
+    case ERROR_FILENAME_EXCED_RANGE: return os::FileStatus::Refused;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return os::FileStatus::Taken;
-    default:
-      return os::FileStatus::Failed;
+    case ERROR_ALREADY_EXISTS: return os::FileStatus::Taken;
+    default: return os::FileStatus::Failed;
   }
 }
 
@@ -76,8 +72,7 @@ os::FileStatus LastErrorStatus() {
 bool SetDeleteOnClose(HANDLE file, bool remove) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = remove ? TRUE : FALSE;
-  return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                      sizeof disposition);
+  return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
 }
 
 // Gives the file `temp` the security of the file `target` as it stands: its access list
@@ -104,8 +99,8 @@ std::string AccessListOf(const std::wstring& target) {
   DWORD size = 0;
   ::GetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
   std::string descriptor(size, '\0');
-  if (size == 0 || !::GetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION,
-                                       descriptor.data(), size, &size))
+  if (size == 0 || !::GetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(),
+                                       size, &size))
     return {};
   return descriptor;
 }
@@ -115,9 +110,9 @@ std::string AccessListOf(const std::wstring& target) {
 // pending), or it let go in the meantime and the target now opens for deletion. Either way
 // the next attempt may succeed.
 bool HeldOrLetGo(const std::wstring& target) {
-  const HANDLE probe = ::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                     nullptr);
+  const HANDLE probe =
+      ::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (probe == INVALID_HANDLE_VALUE) return LastErrorStatus() == os::FileStatus::Busy;
   ::CloseHandle(probe);
   return true;
@@ -151,10 +146,9 @@ bool OwnedByThisUser(HANDLE file) {
 namespace os {
 
 InputFile::InputFile(const std::u16string& path)
-    : handle_(FromHandle(::CreateFileW(NativePath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                       OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                                       nullptr))) {
+    : handle_(FromHandle(
+          ::CreateFileW(NativePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr))) {
   if (!IsOpen()) {
     status_ = LastErrorStatus() == FileStatus::Busy ? FileStatus::Busy : FileStatus::Failed;
     return;
@@ -197,9 +191,9 @@ FileStatus CreateTemporary(const std::u16string& target, const std::u16string& n
   SECURITY_ATTRIBUTES security{sizeof security, accessList.empty() ? nullptr : accessList.data(),
                                FALSE};
   // Shared for deleting only: the move that puts it in place opens it for that.
-  const HANDLE created = ::CreateFileW(nativeName.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                       FILE_SHARE_DELETE, &security, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE created =
+      ::CreateFileW(nativeName.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                    &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (created == INVALID_HANDLE_VALUE) return LastErrorStatus();
   // Owner and group too, by name: that takes no access to the contents, so the handle's
   // sharing allows it, and it must happen before the file is marked for deletion.
@@ -216,12 +210,12 @@ FileStatus CreateSpool(FileHandle& file) {
   if (n == 0 || n > folder.size()) return FileStatus::Failed;
   folder.resize(n);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::wstring name = folder + L"~q820-" + std::to_wstring(::GetCurrentProcessId()) +
-                              L"-" + std::to_wstring(counter.fetch_add(1)) + L".tmp";
+    const std::wstring name = folder + L"~q820-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(counter.fetch_add(1)) + L".tmp";
     // The system deletes it when its handle closes, however the process ends.
-    const HANDLE spool = ::CreateFileW(
-        name.c_str(), GENERIC_WRITE | GENERIC_READ, 0, nullptr, CREATE_NEW,
-        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    const HANDLE spool =
+        ::CreateFileW(name.c_str(), GENERIC_WRITE | GENERIC_READ, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (spool != INVALID_HANDLE_VALUE) {
       file = FromHandle(spool);
       return FileStatus::Done;
@@ -255,8 +249,8 @@ FileStatus Replace(FileHandle file, const std::u16string& name, bool lasting,
   const DWORD attributes = ::GetFileAttributesW(nativeTarget.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // The target's attributes, but never read-only: a read-only target is not replaced.
-    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     FILE_BASIC_INFO basic{};  // zero times: left as they are
     basic.FileAttributes = (attributes & kKept) != 0 ? attributes & kKept : FILE_ATTRIBUTE_NORMAL;
     ::SetFileInformationByHandle(AsHandle(file), FileBasicInfo, &basic, sizeof basic);
@@ -284,12 +278,13 @@ void Discard(FileHandle file, const std::u16string& name) {
 FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {
   // Sharing every kind of access, so whoever holds the file keeps its handle; the link
   // itself rather than what it leads to.
-  const HANDLE opened = ::CreateFileW(NativePath(target).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
-                                      kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE opened = ::CreateFileW(
+      NativePath(target).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const FileStatus status = LastErrorStatus();
-    return status == FileStatus::Busy || status == FileStatus::Refused ? status : FileStatus::Failed;
+    return status == FileStatus::Busy || status == FileStatus::Refused ? status
+                                                                       : FileStatus::Failed;
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileType(opened) != FILE_TYPE_DISK || !::GetFileInformationByHandle(opened, &info) ||
@@ -303,8 +298,8 @@ FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {
 
 FileStatus LockWhole(FileHandle file) {
   OVERLAPPED whole{};
-  if (::LockFileEx(AsHandle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                   MAXDWORD, MAXDWORD, &whole))
+  if (::LockFileEx(AsHandle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                   MAXDWORD, &whole))
     return FileStatus::Done;
   return ::GetLastError() == ERROR_LOCK_VIOLATION || ::GetLastError() == ERROR_IO_PENDING
              ? FileStatus::Busy
@@ -370,15 +365,15 @@ std::vector<std::u16string> FolderNames(const std::u16string& folder) {
 }
 
 bool OwnLeftover(const std::u16string& path) {
-  const HANDLE file = ::CreateFileW(NativePath(path).c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
-                                    kShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE file =
+      ::CreateFileW(NativePath(path).c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info{};
-  const bool single = ::GetFileType(file) == FILE_TYPE_DISK &&
-                      ::GetFileInformationByHandle(file, &info) && info.nNumberOfLinks == 1 &&
-                      !(info.dwFileAttributes &
-                        (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+  const bool single =
+      ::GetFileType(file) == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &info) &&
+      info.nNumberOfLinks == 1 &&
+      !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
   const bool own = single && OwnedByThisUser(file);
   ::CloseHandle(file);
   return own;
@@ -488,8 +483,7 @@ bool FileExists(const std::u16string& path) {
   const std::wstring native = NativePath(path);
   const DWORD attributes = ::GetFileAttributesW(native.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-    return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
   // A link: the attributes above are the link's own, so ask the file it leads to.
   const HANDLE file = ::CreateFileW(native.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -517,8 +511,6 @@ PathKind KindOfPath(const std::u16string& path) {
   return kind;
 }
 
-bool RemoveFile(const std::u16string& path) {
-  return ::DeleteFileW(NativePath(path).c_str()) != 0;
-}
+bool RemoveFile(const std::u16string& path) { return ::DeleteFileW(NativePath(path).c_str()) != 0; }
 
 }  // namespace platform

@@ -41,8 +41,7 @@ bool WriteToConsole(StandardStream stream, std::u16string_view text) {
   constexpr std::size_t kPiece = 8192;
   while (!text.empty()) {
     std::size_t length = std::min(text.size(), kPiece);
-    if (length < text.size() && text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF)
-      --length;
+    if (length < text.size() && text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF) --length;
     DWORD written = 0;
     if (!::WriteConsoleW(handle, text.data(), static_cast<DWORD>(length), &written, nullptr) ||
         written == 0)

@@ -99,23 +99,22 @@ TEST_F(DimensionRunTest, WorkedExampleGeometry) {
 TEST_F(DimensionRunTest, WorkedExampleCommands) {
   TJGdata jg;
   WorkedExample(jg);
-  EXPECT_TRUE(CommandsNear(
-      Run(jg, DefaultSettings()),
-      WithHeader({
-          "z3", "-160 120 -960 720",                         // extension lines, e = o = 200
-          "z3", "2840 4120 2040 4720",
-          "z3", "-800 600 2200 4600",                        // dimension line D1-D2
-          "cn3", "cc0",
-          "z3", "cs -1500 2500 6 8 \"5000",                  // value at I3, direction (6, 8)
-          "z3", "700 2600 -1070 2990",                       // leader M to E
-          "z3", "-1490 2430 -1070 2990",                     // underline S-E
-          "z3", "-800 600 -688.249922092570 878.409626427829",  // arrow at D1
-          "z3", "-800 600 -564.016780443361 785.234770190921",
-          "z3", "2200 4600 2088.24992209257 4321.59037357217",  // arrow at D2
-          "z3", "2200 4600 1964.01678044336 4414.76522980908",
-          "cn1",                                             // the host's text type again
-      }),
-      1e-9));
+  EXPECT_TRUE(CommandsNear(Run(jg, DefaultSettings()),
+                           WithHeader({
+                               "z3",  "-160 120 -960 720",  // extension lines, e = o = 200
+                               "z3",  "2840 4120 2040 4720",
+                               "z3",  "-800 600 2200 4600",  // dimension line D1-D2
+                               "cn3", "cc0",
+                               "z3",  "cs -1500 2500 6 8 \"5000",  // value at I3, direction (6, 8)
+                               "z3",  "700 2600 -1070 2990",       // leader M to E
+                               "z3",  "-1490 2430 -1070 2990",     // underline S-E
+                               "z3",  "-800 600 -688.249922092570 878.409626427829",  // arrow at D1
+                               "z3",  "-800 600 -564.016780443361 785.234770190921",
+                               "z3",  "2200 4600 2088.24992209257 4321.59037357217",  // arrow at D2
+                               "z3",  "2200 4600 1964.01678044336 4414.76522980908",
+                               "cn1",  // the host's text type again
+                           }),
+                           1e-9));
 }
 
 TEST_F(DimensionRunTest, TextRightOfTheMiddleGetsTheLeaderAtItsStart) {
@@ -123,13 +122,17 @@ TEST_F(DimensionRunTest, TextRightOfTheMiddleGetsTheLeaderAtItsStart) {
   SmallExample(jg, {50, 20});
   EXPECT_TRUE(CommandsNear(Run(jg, DefaultSettings()),
                            WithHeader({
-                               "z3", "0 2 0 22", "z3", "100 2 100 22",  //
-                               "z3", "0 20 100 20", "cn3", "cc0",
-                               "z3", "cs 60 40 10 0 \"100",
-                               "z3", "50 20 59.5 39.5",     // leader M to S
-                               "z3", "59.5 39.5 65 39.5",   // underline: 4.5 + 2 * 0.5
-                               "z3", "0 20 2.8978 20.7765", "z3", "0 20 2.8978 19.2235",
-                               "z3", "100 20 97.1022 19.2235", "z3", "100 20 97.1022 20.7765",
+                               "z3",  "0 2 0 22",
+                               "z3",  "100 2 100 22",  //
+                               "z3",  "0 20 100 20",
+                               "cn3", "cc0",
+                               "z3",  "cs 60 40 10 0 \"100",
+                               "z3",  "50 20 59.5 39.5",    // leader M to S
+                               "z3",  "59.5 39.5 65 39.5",  // underline: 4.5 + 2 * 0.5
+                               "z3",  "0 20 2.8978 20.7765",
+                               "z3",  "0 20 2.8978 19.2235",
+                               "z3",  "100 20 97.1022 19.2235",
+                               "z3",  "100 20 97.1022 20.7765",
                                "cn1",
                            })));
 }
@@ -142,12 +145,14 @@ TEST_F(DimensionRunTest, ExtensionLinesFollowTheSideOfIndicatedPoint2) {
   } cases[] = {
       {"above", {50, 20}, {"z3", "0 2 0 22", "z3", "100 2 100 22", "z3", "0 20 100 20"}},
       {"below", {50, -20}, {"z3", "0 -2 0 -22", "z3", "100 -2 100 -22", "z3", "0 -20 100 -20"}},
-      {"far beyond the end", {900, 20}, {"z3", "0 2 0 22", "z3", "100 2 100 22", "z3",
-                                         "0 20 100 20"}},
+      {"far beyond the end",
+       {900, 20},
+       {"z3", "0 2 0 22", "z3", "100 2 100 22", "z3", "0 20 100 20"}},
       {"on the line", {50, 0}, {"z3", "0 0 100 0"}},
       {"exactly the gap away", {50, 2}, {"z3", "0 2 100 2"}},
-      {"just beyond the gap", {50, 2.001}, {"z3", "0 2 0 4.001", "z3", "100 2 100 4.001", "z3",
-                                            "0 2.001 100 2.001"}},
+      {"just beyond the gap",
+       {50, 2.001},
+       {"z3", "0 2 0 4.001", "z3", "100 2 100 4.001", "z3", "0 2.001 100 2.001"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,9 +161,9 @@ TEST_F(DimensionRunTest, ExtensionLinesFollowTheSideOfIndicatedPoint2) {
     const std::vector<std::string> all = Run(jg, DefaultSettings());
     const auto from = all.begin() + static_cast<std::ptrdiff_t>(kFreshHeader.size());
     ASSERT_GE(all.size(), kFreshHeader.size() + c.linesUpToDimensionLine.size());
-    EXPECT_TRUE(CommandsNear(
-        {from, from + static_cast<std::ptrdiff_t>(c.linesUpToDimensionLine.size())},
-        c.linesUpToDimensionLine));
+    EXPECT_TRUE(
+        CommandsNear({from, from + static_cast<std::ptrdiff_t>(c.linesUpToDimensionLine.size())},
+                     c.linesUpToDimensionLine));
   }
 }
 
@@ -170,9 +175,10 @@ TEST_F(DimensionRunTest, DimensionEntityTakesLineAndValueTogether) {
   const std::vector<std::string> all = Run(jg, settings);
   // After the two extension lines: no separate line, no text setting, no flag before "msg".
   const std::vector<std::string> middle(all.begin() + 10, all.begin() + 16);
-  EXPECT_TRUE(CommandsNear(middle, {"cn3", "msg", "-800 600 2200 4600",
-                                    "cs -1500 2500 6 8 \"5000", "z3", "700 2600 -1070 2990"},
-                           1e-9));
+  EXPECT_TRUE(CommandsNear(
+      middle,
+      {"cn3", "msg", "-800 600 2200 4600", "cs -1500 2500 6 8 \"5000", "z3", "700 2600 -1070 2990"},
+      1e-9));
 }
 
 TEST_F(DimensionRunTest, MeasuredLineIsBroughtIntoTheCurrentLayerGroup) {
@@ -212,8 +218,8 @@ TEST_F(DimensionRunTest, RefusalsBeforeAnythingIsQueued) {
       // Longer than 1e-10, but the line writer would drop it as one point.
       {"ends within 1e-10 in both coordinates",
        [](TJGdata& jg) { AddLine(jg, 0, 0, 9e-11, 9e-11); }, DimensionRefusal::ZeroLength},
-      {"length beyond the doubles",
-       [](TJGdata& jg) { AddLine(jg, -1.7e308, 0, 1.7e308, 0); }, DimensionRefusal::NotFinite},
+      {"length beyond the doubles", [](TJGdata& jg) { AddLine(jg, -1.7e308, 0, 1.7e308, 0); },
+       DimensionRefusal::NotFinite},
       {"the group scales overflow the coordinates",
        [](TJGdata& jg) {
          jg.LGrpScale[0] = 1e308;
@@ -332,9 +338,18 @@ TEST_F(DimensionRunTest, TextAngleReadsFromLeftToRight) {
     double lineAngle;
     double textAngle;
   } cases[] = {
-      {0, 0},     {90, 90},   {135, 315}, {180, 0},   {270, 90},
-      {225, 45},  {315, 315}, {-45, 315}, {45, 45},
-      {VecAngleDeg(0, 1), 90}, {VecAngleDeg(0, -1), 90}, {VecAngleDeg(-1, 0), 0},
+      {0, 0},
+      {90, 90},
+      {135, 315},
+      {180, 0},
+      {270, 90},
+      {225, 45},
+      {315, 315},
+      {-45, 315},
+      {45, 45},
+      {VecAngleDeg(0, 1), 90},
+      {VecAngleDeg(0, -1), 90},
+      {VecAngleDeg(-1, 0), 0},
       {90.0000000002, 270.0000000002},  // just past the vertical tolerance
   };
   for (const auto& c : cases) {
@@ -347,11 +362,8 @@ TEST_F(DimensionRunTest, ValueDirectionFollowsTheTextAngle) {
     TPointD end;
     const char* direction;
   } cases[] = {
-      {{100, 0}, "10 0"},
-      {{0, 100}, "0 10"},
-      {{-100, 100}, "7.0711 -7.0711"},
-      {{-100, 0}, "10 0"},
-      {{0, -100}, "0 10"},
+      {{100, 0}, "10 0"},  {{0, 100}, "0 10"},  {{-100, 100}, "7.0711 -7.0711"},
+      {{-100, 0}, "10 0"}, {{0, -100}, "0 10"},
   };
   for (const auto& c : cases) {
     TJGdata jg;

@@ -37,10 +37,10 @@ TEST(FormConstructionTest, TextFieldsCarryDefaultsLimitsAndInputMethod) {
     int32_t maxLength;
     bool imeOff;
   } fields[] = {
-      {f.Edit1, ControlId::Edit1, u"1", 16, true},    {f.Edit2, ControlId::Edit2, u"", 32, false},
-      {f.Edit3, ControlId::Edit3, u"", 32, false},    {f.Edit4, ControlId::Edit4, u"0.5", 16, true},
-      {f.Edit7, ControlId::Edit7, u"3", 8, true},     {f.Edit8, ControlId::Edit8, u"15", 8, true},
-      {f.Edit5, ControlId::Edit5, u"2", 16, true},    {f.Edit6, ControlId::Edit6, u"2", 16, true},
+      {f.Edit1, ControlId::Edit1, u"1", 16, true}, {f.Edit2, ControlId::Edit2, u"", 32, false},
+      {f.Edit3, ControlId::Edit3, u"", 32, false}, {f.Edit4, ControlId::Edit4, u"0.5", 16, true},
+      {f.Edit7, ControlId::Edit7, u"3", 8, true},  {f.Edit8, ControlId::Edit8, u"15", 8, true},
+      {f.Edit5, ControlId::Edit5, u"2", 16, true}, {f.Edit6, ControlId::Edit6, u"2", 16, true},
       {f.Edit9, ControlId::Edit9, u"2", 16, true},
   };
   for (const auto& field : fields) {
@@ -84,8 +84,8 @@ TEST(FieldLimitTest, ACutNeverLeavesHalfAPair) {
 TEST(FormConstructionTest, ListsChecksAndButtons) {
   FormHarness h;
   const TForm1& f = h.form;
-  const std::vector<std::u16string> marks = {u"線矢印", u"△", u"□", u"Ｏ", u"○", u"■",
-                                             u"▲",     u"●", u"～", u"＞", u"／", u"△"};
+  const std::vector<std::u16string> marks = {u"線矢印", u"△", u"□",  u"Ｏ", u"○",  u"■",
+                                             u"▲",      u"●", u"～", u"＞", u"／", u"△"};
   EXPECT_EQ(f.ComboBox1.Items, marks);
   EXPECT_EQ(f.ComboBox2.Items, marks);
   EXPECT_EQ(f.ComboBox1.ItemIndex, 0);
@@ -98,7 +98,8 @@ TEST(FormConstructionTest, ListsChecksAndButtons) {
             (std::vector<std::u16string>{u"1", u"0.1", u"0.01", u"0.001", u"0.0001", u"0.00001",
                                          u"0.000001", u"0.0000001", u"0.00000001"}));
   EXPECT_EQ(f.ComboBox4.ItemIndex, 3);
-  EXPECT_EQ(f.ComboBox5.Items, (std::vector<std::u16string>{u"切り捨て", u"切り上げ", u"四捨五入"}));
+  EXPECT_EQ(f.ComboBox5.Items,
+            (std::vector<std::u16string>{u"切り捨て", u"切り上げ", u"四捨五入"}));
   EXPECT_EQ(f.ComboBox5.ItemIndex, 2);
 
   EXPECT_EQ(f.RadioGroup1.Caption, u"小数点以下の０表示");
@@ -113,8 +114,10 @@ TEST(FormConstructionTest, ListsChecksAndButtons) {
   const struct {
     const TCheckBox& box;
     const char16_t* caption;
-  } boxes[] = {{f.CheckBox1, u"３桁毎カンマ付加"}, {f.CheckBox2, u"単位の付加"},
-               {f.CheckBox3, u"寸法値を全角化"},   {f.CheckBox4, u"寸法図形化"}};
+  } boxes[] = {{f.CheckBox1, u"３桁毎カンマ付加"},
+               {f.CheckBox2, u"単位の付加"},
+               {f.CheckBox3, u"寸法値を全角化"},
+               {f.CheckBox4, u"寸法図形化"}};
   for (const auto& b : boxes) {
     EXPECT_EQ(b.box.Caption, b.caption);
     EXPECT_FALSE(b.box.Checked);
@@ -130,17 +133,28 @@ TEST(FormConstructionTest, LabelsAndNotes) {
     const TLabel& label;
     const char16_t* caption;
   } labels[] = {
-      {f.Label1, u"端点倍率"},         {f.Label2, u"寸法値の文字種"},
-      {f.Label3, u"寸法値と水平線との距離"}, {f.Label4, u"図寸mm"},
-      {f.Label5, u"計測点と寸法補助線の距離"}, {f.Label6, u"始点"},
-      {f.Label7, u"終点"},             {f.Label8, u"図寸mm"},
-      {f.Label9, u"寸法補助線のはみ出し距離"}, {f.Label10, u"図寸mm"},
-      {f.Label11, u"接頭文字"},        {f.Label12, u"接尾文字"},
-      {f.Label13, u"寸法値の精度"},    {f.Label14, u"逆矢印の寸法はみだし距離"},
-      {f.Label15, u"（線矢印）"},      {f.Label16, u"角度"},
-      {f.Label17, u"長さ"},            {f.Label18, u"図寸mm"},
-      {f.Label19, u"°"},               {f.Label20, u"（点マーカ\u3000線矢印を除く）"},
-      {f.Label21, u"寸法値の丸め"},    {f.Label22, u"図寸mm"},
+      {f.Label1, u"端点倍率"},
+      {f.Label2, u"寸法値の文字種"},
+      {f.Label3, u"寸法値と水平線との距離"},
+      {f.Label4, u"図寸mm"},
+      {f.Label5, u"計測点と寸法補助線の距離"},
+      {f.Label6, u"始点"},
+      {f.Label7, u"終点"},
+      {f.Label8, u"図寸mm"},
+      {f.Label9, u"寸法補助線のはみ出し距離"},
+      {f.Label10, u"図寸mm"},
+      {f.Label11, u"接頭文字"},
+      {f.Label12, u"接尾文字"},
+      {f.Label13, u"寸法値の精度"},
+      {f.Label14, u"逆矢印の寸法はみだし距離"},
+      {f.Label15, u"（線矢印）"},
+      {f.Label16, u"角度"},
+      {f.Label17, u"長さ"},
+      {f.Label18, u"図寸mm"},
+      {f.Label19, u"°"},
+      {f.Label20, u"（点マーカ\u3000線矢印を除く）"},
+      {f.Label21, u"寸法値の丸め"},
+      {f.Label22, u"図寸mm"},
       {f.MemoName, u"注意事項"},
   };
   for (const auto& l : labels) EXPECT_EQ(Utf8(l.label.Caption), Utf8(l.caption));
@@ -212,11 +226,14 @@ TEST(ValidationTableTest, EachCheckAcceptsAndRefusesItsEdges) {
   const auto text = [](TEdit TForm1::*edit, const char16_t* value) {
     return [edit, value](TForm1& f) { (f.*edit).Text = value; };
   };
-  const auto unselect = [](auto member) { return [member](TForm1& f) { (f.*member).ItemIndex = -1; }; };
+  const auto unselect = [](auto member) {
+    return [member](TForm1& f) { (f.*member).ItemIndex = -1; };
+  };
   const char* kScale = "端点（点マーカ）の倍率を指定して下さい";
   const char* kGap = "計測点と寸法補助線の距離\u3000を入力して下さい";
   const char* kOvershoot = "寸法補助線のはみ出し距離\u3000を入力して下さい";
   const char* kReverse = "逆矢印の寸法はみだし距離\u3000を入力して下さい";
+  // clang-format off
   const ValidationCase cases[] = {
       {"defaults", [](TForm1&) {}, nullptr, {}},
       {"no start mark", unselect(&TForm1::ComboBox1), "始点側の端点・矢印を指定して下さい",
@@ -265,6 +282,7 @@ TEST(ValidationTableTest, EachCheckAcceptsAndRefusesItsEdges) {
       {"underline distance -5 is not checked", text(&TForm1::Edit4, u"-5"), nullptr, {}},
       {"underline distance abc is not checked", text(&TForm1::Edit4, u"abc"), nullptr, {}},
   };
+  // clang-format on
   for (const ValidationCase& c : cases) {
     SCOPED_TRACE(c.name);
     FormHarness fresh;
@@ -320,15 +338,17 @@ TEST_F(ValidationTest, OnlyTheFirstFailingCheckSpeaksUntilItIsMended) {
 // (the reverse-arrow extension when the marks stay inside, a gap that leaves the extension
 // lines out) passes.
 TEST(OkCheckTest, ATypedNumberThatCannotGiveADimensionKeepsTheDialogOpen) {
-  const std::string exchange = CrLfFile({"hs 100 100 100 100 100 100 100 100 100 100 100 100 "
-                                         "100 100 100 100",
-                                         "hp2 -800 600", "hp3 -1500 2500", "0 0 3000 4000"});
+  const std::string exchange =
+      CrLfFile({"hs 100 100 100 100 100 100 100 100 100 100 100 100 "
+                "100 100 100 100",
+                "hp2 -800 600", "hp3 -1500 2500", "0 0 3000 4000"});
   const auto text = [](TEdit TForm1::*edit, const char16_t* value) {
     return [edit, value](TForm1& f) { (f.*edit).Text = value; };
   };
   const auto message = [](const char* name) {
     return std::string(name) + "\u3000の値では作図出来ませんので入力し直して下さい";
   };
+  // clang-format off
   const ValidationCase cases[] = {
       {"underline distance 1e308", text(&TForm1::Edit4, u"1e308"), "寸法値と水平線との距離",
        ControlId::Edit4},
@@ -351,6 +371,7 @@ TEST(OkCheckTest, ATypedNumberThatCannotGiveADimensionKeepsTheDialogOpen) {
        [](TForm1& f) { f.Edit6.Text = u"1e308"; f.Edit4.Text = u"1e308"; },
        "寸法値と水平線との距離", ControlId::Edit4},
   };
+  // clang-format on
   for (const ValidationCase& c : cases) {
     SCOPED_TRACE(c.name);
     FormHarness h;
@@ -373,10 +394,11 @@ TEST(OkCheckTest, ATypedNumberThatCannotGiveADimensionKeepsTheDialogOpen) {
     EXPECT_EQ(h.folder.Read("JWC_TEMP.TXT"), exchange);
     EXPECT_FALSE(h.folder.Exists("q731.dat"));
     // Each field named is mended in turn; then OK goes through.
-    const std::map<ControlId, TEdit TForm1::*> edits = {
-        {ControlId::Edit1, &TForm1::Edit1}, {ControlId::Edit4, &TForm1::Edit4},
-        {ControlId::Edit5, &TForm1::Edit5}, {ControlId::Edit6, &TForm1::Edit6},
-        {ControlId::Edit9, &TForm1::Edit9}};
+    const std::map<ControlId, TEdit TForm1::*> edits = {{ControlId::Edit1, &TForm1::Edit1},
+                                                        {ControlId::Edit4, &TForm1::Edit4},
+                                                        {ControlId::Edit5, &TForm1::Edit5},
+                                                        {ControlId::Edit6, &TForm1::Edit6},
+                                                        {ControlId::Edit9, &TForm1::Edit9}};
     for (int round = 0; round < 3 && !h.form.OkFlagForTesting(); ++round) {
       (h.form.*edits.at(h.screen.focused.back())).Text = u"1";
       h.form.Button1Click();
@@ -415,7 +437,8 @@ TEST(FormCloseTest, OkRunsTheDimensionWithStatusAndSavesTheSettings) {
   h.form.ComboBox3.ItemIndex = 3;
   h.form.Button1Click();
   EXPECT_TRUE(h.screen.confirmations.empty());
-  EXPECT_EQ(h.screen.statusShown, (std::vector<std::u16string>{u"処理中です", u"ファイル生成中です"}));
+  EXPECT_EQ(h.screen.statusShown,
+            (std::vector<std::u16string>{u"処理中です", u"ファイル生成中です"}));
   const std::string written = h.folder.Read("JWC_TEMP.TXT");
   EXPECT_EQ(written.rfind("lg0\r\nly0\r\n", 0), 0u) << written;
   EXPECT_NE(written.find("cs -1500 2500 6 8 \"5000\r\n"), std::string::npos) << written;
@@ -456,7 +479,8 @@ TEST(FormCloseTest, RefusalLeavesTheExchangeFileButSavesTheSettings) {
     ASSERT_EQ(h.screen.confirmations.size(), 1u);
     EXPECT_EQ(h.screen.confirmations[0].caption, u"確認");
     EXPECT_EQ(Utf8(h.screen.confirmations[0].text), c.message);
-    EXPECT_NE(h.screen.statusShown, (std::vector<std::u16string>{u"処理中です", u"ファイル生成中です"}));
+    EXPECT_NE(h.screen.statusShown,
+              (std::vector<std::u16string>{u"処理中です", u"ファイル生成中です"}));
     EXPECT_EQ(h.folder.Read("JWC_TEMP.TXT"), c.exchange);
     EXPECT_TRUE(h.folder.Exists("q731.dat"));
   }
@@ -472,8 +496,10 @@ TEST(FormCloseTest, AFailedSaveGivesOneWarningAfterAnyRefusal) {
     size_t refusals;
     const char* says;
   } cases[] = {
-      {"exchange file", kExchange, "JWC_TEMP.TXT", 0, "に書き込めませんでしたので作図されていません"},
-      {"settings file", kExchange, "q731.dat", 0, "に書き込めませんでしたので設定は保存されていません"},
+      {"exchange file", kExchange, "JWC_TEMP.TXT", 0,
+       "に書き込めませんでしたので作図されていません"},
+      {"settings file", kExchange, "q731.dat", 0,
+       "に書き込めませんでしたので設定は保存されていません"},
       {"settings file after a refusal", CrLfFile({"hp2 0 10", "ci 0 0 5"}), "q731.dat", 1,
        "に書き込めませんでしたので設定は保存されていません"},
   };

@@ -24,11 +24,11 @@ const std::string kExchange = CrLfFile({
 
 // Twenty-two lines that change every control from its default.
 const std::vector<std::string> kAllChanged = {
-    "120", "-30",                         // window position
-    "4", "9", "7", "2", "0",              // start, end, text type, precision, rounding
-    "2.5", "L=", "(参考)", "-1", "3", "4", "5.5", "30", "6",  // Edit1 to Edit9
-    "1", "1",                             // zero display, unit
-    "1", "1", "1", "1",                   // the four check boxes
+    "120", "-30",                       // window position
+    "4",   "9",   "7",      "2",  "0",  // start, end, text type, precision, rounding
+    "2.5", "L=",  "(参考)", "-1", "3", "4", "5.5", "30", "6",  // Edit1 to Edit9
+    "1",   "1",                                                // zero display, unit
+    "1",   "1",   "1",      "1",                               // the four check boxes
 };
 
 class SettingsFileTest : public ::testing::Test {
@@ -53,7 +53,7 @@ TEST_F(SettingsFileTest, EveryLineRestoresItsControl) {
   const std::u16string texts[] = {f.Edit1.Text, f.Edit2.Text, f.Edit3.Text,
                                   f.Edit4.Text, f.Edit5.Text, f.Edit6.Text,
                                   f.Edit7.Text, f.Edit8.Text, f.Edit9.Text};
-  const std::u16string expectedTexts[] = {u"2.5", u"L=", u"(参考)", u"-1", u"3",
+  const std::u16string expectedTexts[] = {u"2.5", u"L=",  u"(参考)", u"-1", u"3",
                                           u"4",   u"5.5", u"30",     u"6"};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(texts[i], expectedTexts[i]) << "Edit" << i + 1;
   EXPECT_EQ(f.RadioGroup1.ItemIndex, 1);
@@ -81,6 +81,7 @@ struct LineCase {
 };
 
 TEST_F(SettingsFileTest, LinesAreReadByTheirRules) {
+  // clang-format off
   const LineCase cases[] = {
       {5, "11", [](const TForm1& f) { EXPECT_EQ(f.ComboBox3.ItemIndex, -1); }},  // past the end
       {5, "10", [](const TForm1& f) { EXPECT_EQ(f.ComboBox3.ItemIndex, 10); }},
@@ -95,6 +96,7 @@ TEST_F(SettingsFileTest, LinesAreReadByTheirRules) {
       {9, "", [](const TForm1& f) { EXPECT_EQ(f.Edit2.Text, u""); }},
       {14, "-7", [](const TForm1& f) { EXPECT_EQ(f.Edit7.Text, u"-7"); }},  // not checked here
   };
+  // clang-format on
   for (const LineCase& c : cases) {
     SCOPED_TRACE("line " + std::to_string(c.line) + " = '" + c.value + "'");
     std::vector<std::string> lines = kAllChanged;
@@ -141,15 +143,15 @@ TEST_F(SettingsFileTest, OkWritesAll31LinesInUtf8WithMark) {
   FormHarness h;
   const std::string file = Utf8BomFile(kAllChanged);
   h.Show(kExchange, &file);
-  h.form.Edit2.Text = u"";  // an empty prefix is an empty line
+  h.form.Edit2.Text = u"";         // an empty prefix is an empty line
   h.screen.position = {640, 480};  // the user moved the window
   h.form.Button1Click();
   std::vector<std::string> expected = kAllChanged;
   expected[0] = "640";
   expected[1] = "480";
   expected[8] = "";
-  const std::vector<std::string> record = {"0", "100", "30", "0", "0", "3000", "4000", "-800",
-                                           "600"};
+  const std::vector<std::string> record = {"0",    "100",  "30",   "0",  "0",
+                                           "3000", "4000", "-800", "600"};
   expected.insert(expected.end(), record.begin(), record.end());
   EXPECT_EQ(h.folder.Read("q731.dat"), Utf8BomFile(expected));
 }
@@ -167,8 +169,8 @@ TEST_F(SettingsFileTest, LinesAfterTheThirtyFirstAreKeptAsRead) {
   h.screen.position = {120, -30};
   h.form.Button1Click();
   std::vector<std::string> expected = kAllChanged;
-  const std::vector<std::string> record = {"0", "100", "30", "0", "0", "3000", "4000", "-800",
-                                           "600"};
+  const std::vector<std::string> record = {"0",    "100",  "30",   "0",  "0",
+                                           "3000", "4000", "-800", "600"};
   expected.insert(expected.end(), record.begin(), record.end());
   expected.insert(expected.end(), later.begin(), later.end());
   EXPECT_EQ(h.folder.Read("q731.dat"), Utf8BomFile(expected));
@@ -184,7 +186,11 @@ TEST_F(SettingsFileTest, RefusalStillSavesTheSettingsWithTheNewPosition) {
   h.form.Button1Click();
   ASSERT_EQ(h.screen.confirmations.size(), 1u);
   const std::string saved = h.folder.Read("q731.dat");
-  EXPECT_EQ(saved.rfind("\xEF\xBB\xBF" "11\r\n22\r\n0\r\n0\r\n0\r\n", 0), 0u) << saved;
+  EXPECT_EQ(saved.rfind("\xEF\xBB\xBF"
+                        "11\r\n22\r\n0\r\n0\r\n0\r\n",
+                        0),
+            0u)
+      << saved;
   const std::string tail = "1\r\n0\r\n5\r\n6\r\n5\r\n6\r\n7\r\n8\r\n";
   EXPECT_EQ(saved.substr(saved.size() - tail.size()), tail);
 }
@@ -205,7 +211,9 @@ TEST_F(SettingsFileTest, WithoutMeasuredLineTheRecordHoldsZeros) {
 
 TEST_F(SettingsFileTest, CancelLeavesTheFileByteForByte) {
   FormHarness h;
-  const std::string file = "\xEF\xBB\xBF" "1\n2\r3";  // odd line ends, no final break
+  const std::string file =
+      "\xEF\xBB\xBF"
+      "1\n2\r3";  // odd line ends, no final break
   h.Show(kExchange, &file);
   h.form.Button2Click();
   EXPECT_EQ(h.folder.Read("q731.dat"), file);

@@ -33,6 +33,7 @@ struct MarkCase {
 };
 
 TEST(TerminalMarksTest, QueuesBothEndsStartFirst) {
+  // clang-format off
   const MarkCase cases[] = {
       {"line arrows pointing out", {0, 20}, {100, 20}, Marks(0, 0), 1, false,
        {"z3", "0 20 2.8978 20.7765", "z3", "0 20 2.8978 19.2235",
@@ -68,6 +69,7 @@ TEST(TerminalMarksTest, QueuesBothEndsStartFirst) {
        {"z3", "0 0 -77.6457 289.7777", "z3", "0 0 77.6457 289.7777", "z3",
         "0 1000 77.6457 710.2223", "z3", "0 1000 -77.6457 710.2223"}},
   };
+  // clang-format on
   for (const MarkCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(MarksFlipped(c.d1, c.d2, c.marks, c.scale), c.flipped);

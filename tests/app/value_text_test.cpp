@@ -24,6 +24,7 @@ struct ValueCase {
 };
 
 TEST_F(ValueTextTest, TextFollowsPrecisionRoundingUnitAndFormatting) {
+  // clang-format off
   const ValueCase cases[] = {
       {1234.5678, "none", [](ValueTextSettings&) {}, u"1234.568"},
       {1234.5678, "truncate", [](ValueTextSettings& s) { s.roundingMode = 0; }, u"1234.567"},
@@ -89,6 +90,7 @@ TEST_F(ValueTextTest, TextFollowsPrecisionRoundingUnitAndFormatting) {
       {1234567.8, "separators", [](ValueTextSettings& s) { s.thousandsSeparators = true; },
        u"1,234,567.8"},
   };
+  // clang-format on
   for (const ValueCase& c : cases) {
     ValueTextSettings settings;
     c.change(settings);
@@ -102,6 +104,7 @@ TEST_F(ValueTextTest, TextFollowsPrecisionRoundingUnitAndFormatting) {
 TEST_F(ValueTextTest, CommaDecimalLocale) {
   platform::SetLocaleSeparators({u',', u'.'});
   const auto separators = [](ValueTextSettings& s) { s.thousandsSeparators = true; };
+  // clang-format off
   const ValueCase cases[] = {
       {1000, "separators", separators, u"1.000"},
       {1000.5, "none", [](ValueTextSettings&) {}, u"1000,5"},
@@ -121,6 +124,7 @@ TEST_F(ValueTextTest, CommaDecimalLocale) {
        u"1,000"},
       {1234.5, "full-width", [](ValueTextSettings& s) { s.fullWidth = true; }, u"１２３４，５"},
   };
+  // clang-format on
   for (const ValueCase& c : cases) {
     ValueTextSettings settings;
     c.change(settings);

@@ -120,7 +120,8 @@ inline void CheckExtended(ExtendedBits a, ExtendedBits b, Count& count) {
   if (IsFinite(ha) && Abs(ha) < HardExtended::Exact(1, 63))
     Expect(count, "to int64", static_cast<std::int64_t>(ha), static_cast<std::int64_t>(sa), a, b);
   if (IsFinite(ha) && ha >= 0 && ha < HardExtended::Exact(1, 64))
-    Expect(count, "to uint64", static_cast<std::uint64_t>(ha), static_cast<std::uint64_t>(sa), a, b);
+    Expect(count, "to uint64", static_cast<std::uint64_t>(ha), static_cast<std::uint64_t>(sa), a,
+           b);
 }
 
 inline void CheckQuad(QuadBits a, QuadBits b, Count& count) {
@@ -182,21 +183,21 @@ inline std::vector<ExtendedBits> ExtendedEdges() {
   constexpr std::uint64_t kTop = std::uint64_t{1} << 63, kAll = ~std::uint64_t{0};
   const std::vector<ExtendedBits> positive = {
       MakeExtended(false, 0, 0), MakeExtended(false, 0, 1), MakeExtended(false, 0, kAll >> 1),
-      MakeExtended(false, 0, kTop >> 1), MakeExtended(false, 1, kTop),
-      MakeExtended(false, 1, kAll), MakeExtended(false, 0x7ffe, kAll),
-      MakeExtended(false, 0x7ffe, kTop), MakeExtended(false, 0x7fff, kTop),
-      MakeExtended(false, 0x7fff, kTop | kTop >> 1), MakeExtended(false, 16383, kTop),
-      MakeExtended(false, 16383, kTop | 1), MakeExtended(false, 16382, kAll),
-      MakeExtended(false, 16382, kTop), MakeExtended(false, 16383, kTop | 3),
-      MakeExtended(false, 16383 + 63, kAll), MakeExtended(false, 16383 + 64, kTop),
-      MakeExtended(false, 16383 - 64, kTop),
+      MakeExtended(false, 0, kTop >> 1), MakeExtended(false, 1, kTop), MakeExtended(false, 1, kAll),
+      MakeExtended(false, 0x7ffe, kAll), MakeExtended(false, 0x7ffe, kTop),
+      MakeExtended(false, 0x7fff, kTop), MakeExtended(false, 0x7fff, kTop | kTop >> 1),
+      MakeExtended(false, 16383, kTop), MakeExtended(false, 16383, kTop | 1),
+      MakeExtended(false, 16382, kAll), MakeExtended(false, 16382, kTop),
+      MakeExtended(false, 16383, kTop | 3), MakeExtended(false, 16383 + 63, kAll),
+      MakeExtended(false, 16383 + 64, kTop), MakeExtended(false, 16383 - 64, kTop),
       // double: largest, beyond it by half a unit (rounds to infinity), smallest normal and
       // subnormal, half of the smallest subnormal, a midpoint between two doubles
       MakeExtended(false, 16383 + 1023, kAll << 11), MakeExtended(false, 16383 + 1023, kAll << 10),
       MakeExtended(false, 16383 - 1022, kTop), MakeExtended(false, 16383 - 1074, kTop),
       MakeExtended(false, 16383 - 1075, kTop), MakeExtended(false, 16383 - 1075, kTop | 1),
       MakeExtended(false, 16383, kTop | 1 << 10), MakeExtended(false, 16383, kTop | 3 << 10),
-      MakeExtended(false, 16383 - 1030, kTop | 1 << 10), MakeExtended(false, 16383 + 3, std::uint64_t{0xa} << 60)};
+      MakeExtended(false, 16383 - 1030, kTop | 1 << 10),
+      MakeExtended(false, 16383 + 3, std::uint64_t{0xa} << 60)};
   std::vector<ExtendedBits> all = positive;
   for (ExtendedBits b : positive) {
     b.signExponent |= 0x8000;
@@ -211,16 +212,19 @@ inline std::vector<QuadBits> QuadEdges() {
       MakeQuad(false, 0, 0, 0), MakeQuad(false, 0, 0, 1), MakeQuad(false, 0, kAll, kAll),
       MakeQuad(false, 1, 0, 0), MakeQuad(false, 1, kAll, kAll), MakeQuad(false, 0x7ffe, kAll, kAll),
       MakeQuad(false, 0x7fff, 0, 0), MakeQuad(false, 0x7fff, std::uint64_t{1} << 47, 0),
-      MakeQuad(false, 16383, 0, 0), MakeQuad(false, 16383, 0, 1), MakeQuad(false, 16382, kAll, kAll),
-      MakeQuad(false, 16383, 0, 3), MakeQuad(false, 16383 + 112, kAll, kAll),
+      MakeQuad(false, 16383, 0, 0), MakeQuad(false, 16383, 0, 1),
+      MakeQuad(false, 16382, kAll, kAll), MakeQuad(false, 16383, 0, 3),
+      MakeQuad(false, 16383 + 112, kAll, kAll),
       // extended and double: largest, smallest normal and subnormal, midpoints
-      MakeQuad(false, 16383 + 16383, kAll, kAll << 49), MakeQuad(false, 16383 + 16383, kAll, kAll << 48),
-      MakeQuad(false, 1, 0, 0), MakeQuad(false, 16383 - 16445, 0, 0),
-      MakeQuad(false, 16383 - 16446, 0, 0), MakeQuad(false, 16383 - 16446, 0, 1),
-      MakeQuad(false, 16383 + 1023, kAll, kAll << 60), MakeQuad(false, 16383 + 1023, kAll, 0),
-      MakeQuad(false, 16383 - 1074, 0, 0), MakeQuad(false, 16383 - 1075, 0, 0),
-      MakeQuad(false, 16383, 0, std::uint64_t{1} << 48), MakeQuad(false, 16383, 0, std::uint64_t{3} << 48),
-      MakeQuad(false, 16383, std::uint64_t{1} << 4, 0), MakeQuad(false, 16383, std::uint64_t{3} << 4, 0)};
+      MakeQuad(false, 16383 + 16383, kAll, kAll << 49),
+      MakeQuad(false, 16383 + 16383, kAll, kAll << 48), MakeQuad(false, 1, 0, 0),
+      MakeQuad(false, 16383 - 16445, 0, 0), MakeQuad(false, 16383 - 16446, 0, 0),
+      MakeQuad(false, 16383 - 16446, 0, 1), MakeQuad(false, 16383 + 1023, kAll, kAll << 60),
+      MakeQuad(false, 16383 + 1023, kAll, 0), MakeQuad(false, 16383 - 1074, 0, 0),
+      MakeQuad(false, 16383 - 1075, 0, 0), MakeQuad(false, 16383, 0, std::uint64_t{1} << 48),
+      MakeQuad(false, 16383, 0, std::uint64_t{3} << 48),
+      MakeQuad(false, 16383, std::uint64_t{1} << 4, 0),
+      MakeQuad(false, 16383, std::uint64_t{3} << 4, 0)};
   std::vector<QuadBits> all = positive;
   for (QuadBits b : positive) all.push_back({b.high | std::uint64_t{1} << 63, b.low});
   return all;
@@ -228,8 +232,15 @@ inline std::vector<QuadBits> QuadEdges() {
 
 inline std::vector<double> DoubleEdges() {
   using Limits = std::numeric_limits<double>;
-  std::vector<double> values = {0.0, Limits::denorm_min(), Limits::min(), Limits::max(),
-                                Limits::infinity(), Limits::quiet_NaN(), 1.0, 0.1, 1e-310};
+  std::vector<double> values = {0.0,
+                                Limits::denorm_min(),
+                                Limits::min(),
+                                Limits::max(),
+                                Limits::infinity(),
+                                Limits::quiet_NaN(),
+                                1.0,
+                                0.1,
+                                1e-310};
   const std::size_t count = values.size();
   for (std::size_t i = 0; i < count; ++i) values.push_back(-values[i]);
   return values;
@@ -264,7 +275,10 @@ ExtendedBits RandomExtendedNear(Random& random, ExtendedBits a) {
   ExtendedBits b = RandomExtended(random);
   if (random() % 2) {
     const int field = (a.signExponent & 0x7fff) + static_cast<int>(random() % 140) - 70;
-    b = MakeExtended(random() & 1, field < 0 ? 0 : field > 0x7fff ? 0x7fff : field,
+    b = MakeExtended(random() & 1,
+                     field < 0        ? 0
+                     : field > 0x7fff ? 0x7fff
+                                      : field,
                      random() % 4 ? b.significand : a.significand ^ (random() & 7));
   }
   return b;
@@ -280,8 +294,12 @@ template <class Random>
 QuadBits RandomQuadNear(Random& random, QuadBits a) {
   QuadBits b = RandomQuad(random);
   if (random() % 2) {
-    const int field = static_cast<int>((a.high >> 48) & 0x7fff) + static_cast<int>(random() % 260) - 130;
-    b = MakeQuad(random() & 1, field < 0 ? 0 : field > 0x7fff ? 0x7fff : field,
+    const int field =
+        static_cast<int>((a.high >> 48) & 0x7fff) + static_cast<int>(random() % 260) - 130;
+    b = MakeQuad(random() & 1,
+                 field < 0        ? 0
+                 : field > 0x7fff ? 0x7fff
+                                  : field,
                  random() % 4 ? b.high : a.high ^ (random() & 7), random() % 4 ? b.low : a.low);
   }
   return b;

@@ -30,6 +30,7 @@ struct DoubleCase {
   double sin, cos;
   Extended sinExtended, cosExtended;
 };
+// clang-format off
 inline constexpr DoubleCase kDoubleCases[] = {
     {0.5235987755982988, 0x1.fffffffffffffp-2, 0x1.bb67ae8584cabp-1, E(0xfffffffffffff8d5, -65), E(0xddb3d742c26555af, -64)},
     {90.0 / 180 * 3.14159265358979, 0x1p+0, 0x1.d1a62633145cp-50, E(0x1, 0), E(0xe8d313198a2e037, -109)},
@@ -41,10 +42,12 @@ inline constexpr DoubleCase kDoubleCases[] = {
     {0x0.0000000000001p-1022, 0x0.0000000000001p-1022, 0x1p+0, E(0x1, -1074), E(0x1, 0)},
     {-0.0, -0x0p+0, 0x1p+0, -E(0, 0), E(0x1, 0)},
 };
+// clang-format on
 
 struct ExtendedCase {
   Extended x, sin, cos;
 };
+// clang-format off
 inline constexpr ExtendedCase kExtendedCases[] = {
     {90 * (E(0x6487ed5110b443ef, -61) / 180), E(0x1, 0), E(0xe95b13198a2e037, -109)},
     {E(0xffffffffffffffff, 16320), E(0x3f7f6752db4397df, -62), -E(0x800bbd0061d4f543, -66)},
@@ -53,10 +56,12 @@ inline constexpr ExtendedCase kExtendedCases[] = {
     {-E(0xd72cb2a95c7ef6cd, 16320), -E(0x20effc76993fed99, -65), E(0xff783fff16eced75, -64)},
     {E(0x1, -16445), E(0x1, -16445), E(0x1, 0)},
 };
+// clang-format on
 
 struct Atan2Case {
   Extended y, x, angle;
 };
+// clang-format off
 inline constexpr Atan2Case kAtan2Cases[] = {
     {1, 1, E(0xc90fdaa22168c235, -64)},
     {-2730.5, 910, -E(0x9fe28831fd49a85f, -63)},
@@ -69,11 +74,12 @@ inline constexpr Atan2Case kAtan2Cases[] = {
     {-kInfinity, -kInfinity, -E(0x12d97c7f3321d235, -59)},
     {E(0x270f5ce193ce017, -13345), -E(0xf9b2ff649b8695d7, 1597), E(0xc90fdaa22168c235, -62)},
 };
+// clang-format on
 
 // Equal values with the same sign of zero, or both NaN (doubles convert exactly).
 inline bool Same(Extended a, Extended b) {
-  return (IsNan(a) && IsNan(b)) || (a == b && (a.Bits().signExponent >> 15) ==
-                                                  (b.Bits().signExponent >> 15));
+  return (IsNan(a) && IsNan(b)) ||
+         (a == b && (a.Bits().signExponent >> 15) == (b.Bits().signExponent >> 15));
 }
 
 }  // namespace trig_known

@@ -21,7 +21,8 @@ TEST(SoftFloat, PortableWordOperationsAgree) {
   std::mt19937_64 random(24);
   for (int i = 0; i < 1'000'000; ++i) {
     const std::uint64_t a = random() >> (random() % 64), b = random() >> (random() % 64);
-    ASSERT_EQ(arith::soft::Multiply64Portable(a, b), arith::soft::Multiply64(a, b)) << a << " " << b;
+    ASSERT_EQ(arith::soft::Multiply64Portable(a, b), arith::soft::Multiply64(a, b))
+        << a << " " << b;
     const std::uint64_t divisor = random() | std::uint64_t{1} << 63;
     const std::uint64_t high = random() % divisor, low = random() >> (random() % 64);
     const auto portable = arith::soft::DivideWordsPortable(high, low, divisor);

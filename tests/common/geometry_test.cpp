@@ -23,6 +23,7 @@ TEST(RoundDigits, Modes) {
     double x;
     double result;
   };
+  // clang-format off
   const Case cases[] = {
       {2, 0, 1.239, 1.23},   {2, 1, 1.2345, 1.24},  {2, 1, 1.2305, 1.23},  // remainder < 0.1
       {0, 2, 2.5, 3},        {0, 2, -2.5, -3},      {0, 0, -2.7, -2},
@@ -31,6 +32,7 @@ TEST(RoundDigits, Modes) {
       {14, 0, 0.1, 0.1},     {8, 2, 1.0 / 3, 0.33333333},                 {0, 2, 0, 0},
       {2, 2, 100, 100},      {0, 1, 5, 5},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(RoundDigits(c.digits, c.mode, c.x), c.result)
         << c.digits << " " << c.mode << " " << c.x;
@@ -60,6 +62,7 @@ TEST(VecAngle, CompassDirectionsAreSlightlyOff) {
     double degrees;
   };
   // The exact doubles; in 15 digits 90.0000000000001, 180.0000000000002 and so on.
+  // clang-format off
   const Case cases[] = {
       {1, 0, 0},
       {0, 1, 90.00000000000009},
@@ -71,6 +74,7 @@ TEST(VecAngle, CompassDirectionsAreSlightlyOff) {
       {1, -1e-12, 0},      // within 1e-10 of 0
       {1, 1e-12, 0},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(VecAngleDeg(c.dx, c.dy), c.degrees) << c.dx << "," << c.dy;
   EXPECT_EQ(FloatToText(VecAngleDeg(0, 1)), u"90.0000000000001");
   EXPECT_EQ(VecAngleRad(-1, 0), 3.141592653589793);
@@ -92,11 +96,13 @@ TEST(NormalizeDeg, Folding) {
     double angle;
     double result;
   };
+  // clang-format off
   const Case cases[] = {
       {-30, 330},   {720, 0},       {359.99999999995, 0}, {1e-11, 0},    {-1e-11, 0},
       {360, 0},     {0, 0},         {45, 45},             {-720.5, 359.5}, {1080.25, 0.25},
       {360 - 1e-9, 360 - 1e-9},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(NormalizeDeg(c.angle), c.result) << c.angle;
   // Outside the angles the system passes: still an answer in [0, 360), and no endless loop.
   EXPECT_EQ(NormalizeDeg(1e300), std::fmod(1e300, 360.0));

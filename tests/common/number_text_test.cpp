@@ -39,6 +39,7 @@ TEST(StrToIntZ, Grammar) {
     const char16_t* text;
     int32_t value;
   };
+  // clang-format off
   const Case cases[] = {
       {u"", 0},           {u"12", 12},          {u"   12", 12},       {u"12 ", 0},
       {u"$1F", 31},       {u"$1f", 31},         {u"0x1F", 31},        {u"0X1f", 31},
@@ -51,6 +52,7 @@ TEST(StrToIntZ, Grammar) {
       {u" ", 0},          {u"\t12", 0},         {u"1e3", 0},          {u"$G", 0},
       {u"12a", 0},        {u"１２", 0},         {u"1 2", 0},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(StrToIntZ(c.text), c.value) << Narrow(c.text);
 }
 
@@ -59,6 +61,7 @@ TEST(StrToFloatZ, Grammar) {
     const char16_t* text;
     double value;
   };
+  // clang-format off
   const Case cases[] = {
       {u"1.5", 1.5},     {u"+1.5", 1.5},   {u"1.5e3", 1500}, {u".5", 0.5},     {u"5.", 5},
       {u"  2.5", 2.5},   {u"-2.5", -2.5},  {u"1E-2", 0.01},  {u"1e+2", 100},   {u"-.5e1", -5},
@@ -68,6 +71,7 @@ TEST(StrToFloatZ, Grammar) {
       {u"0x10", 0},      {u"$10", 0},      {u"1e5x", 0},     {u"\t1", 0},      {u"1d5", 0},
       {u"++1", 0},       {u"１.5", 0},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(StrToFloatZ(c.text), c.value) << Narrow(c.text);
 }
 
@@ -100,8 +104,9 @@ TEST(StrToFloatZ, RoundsThroughExtendedPrecision) {
   // 2^64 + 2^11 + 1: extended rounds to 2^64 + 2^11 (a double midpoint), then to even.
   EXPECT_EQ(StrToFloatZ(u"18446744073709553665"), 0x1p64);
   // 1 + 2^-53 + 2^-70: extended rounds to 1 + 2^-53, then to even.
-  EXPECT_EQ(StrToFloatZ(u"1.0000000000000001110231494954629083427022351315827108919620513916015625"),
-            1.0);
+  EXPECT_EQ(
+      StrToFloatZ(u"1.0000000000000001110231494954629083427022351315827108919620513916015625"),
+      1.0);
   // 1 + 2^-53 + 2^-64 is an extended midpoint: exactly on it rounds to even (1 + 2^-53, then
   // 1), anything above it to 1 + 2^-53 + 2^-63 (then up), even when the excess comes after
   // 1500 zeros.
@@ -127,7 +132,8 @@ TEST(StrToFloatZ, AgreesWithCorrectRoundingOnOrdinaryNumbers) {
     char buffer[64];
     const int digits = 1 + static_cast<int>(random() % 17);
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, reference,
-                                   std::chars_format::scientific, digits - 1).ptr;
+                                   std::chars_format::scientific, digits - 1)
+                         .ptr;
     const std::string text(buffer, end);
     double expected = 0;
     std::from_chars(buffer, end, expected);
@@ -150,6 +156,7 @@ TEST_F(NumberText, FloatToTextGeneralFormat) {
     double value;
     const char16_t* text;
   };
+  // clang-format off
   const Case cases[] = {
       {3, u"3"},
       {2.5, u"2.5"},
@@ -183,6 +190,7 @@ TEST_F(NumberText, FloatToTextGeneralFormat) {
       {std::numeric_limits<double>::denorm_min(), u"4.94065645841247E-324"},
       {90.00000000000009, u"90.0000000000001"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(FloatToText(c.value), c.text) << c.value;
 }
 
@@ -191,7 +199,8 @@ TEST_F(NumberText, FloatToTextGeneralFormat) {
 std::string FifteenDigitsOf(double value, int& exponent) {
   char buffer[1000];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                 std::chars_format::scientific, 800).ptr;
+                                 std::chars_format::scientific, 800)
+                       .ptr;
   const std::string text(buffer, end);
   exponent = std::stoi(text.substr(text.find('e') + 1));
   std::string digits = text.substr(0, 1) + text.substr(2, 14);
@@ -228,8 +237,8 @@ TEST_F(NumberText, FloatToTextMatchesTheExactExpansion) {
     digits.erase(digits.find_last_not_of('0') + 1);
     // Distinct decimals of at most 15 digits read back as distinct doubles, so comparing
     // the values read back compares the texts' digits and exponents.
-    const std::string expected = digits.substr(0, 1) + "." + digits.substr(1) + "e" +
-                                 std::to_string(exponent);
+    const std::string expected =
+        digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
     const std::string text = Narrow(FloatToText(std::fabs(value)));
     double expectedValue = 0;
     double textValue = 0;
@@ -240,9 +249,9 @@ TEST_F(NumberText, FloatToTextMatchesTheExactExpansion) {
 }
 
 // FloatToText takes a shortcut (the value scaled to a 15-digit integer); it must give the
-// same text as the exact expansion for every kind of double: arbitrary bit patterns, short decimals and their neighbours, 16-digit
-// decimal ties, values just below a power of ten whose scaled form rounds up to the next
-// one, the notation boundaries, and the ends of the range.
+// same text as the exact expansion for every kind of double: arbitrary bit patterns, short decimals
+// and their neighbours, 16-digit decimal ties, values just below a power of ten whose scaled form
+// rounds up to the next one, the notation boundaries, and the ends of the range.
 TEST_F(NumberText, FloatToTextShortcutMatchesTheExactPath) {
   std::vector<double> values;
   const auto addWithNeighbours = [&values](double v) {
@@ -289,8 +298,7 @@ TEST_F(NumberText, FloatToTextShortcutMatchesTheExactPath) {
   for (const double v : values) {
     if (!std::isfinite(v) || v == 0) continue;
     for (const double x : {v, -v}) {
-      ASSERT_EQ(Narrow(FloatToText(x)), Narrow(detail::FloatToTextExact(x)))
-          << std::hexfloat << x;
+      ASSERT_EQ(Narrow(FloatToText(x)), Narrow(detail::FloatToTextExact(x))) << std::hexfloat << x;
     }
   }
   EXPECT_GT(values.size(), 200000u);

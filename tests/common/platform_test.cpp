@@ -91,6 +91,7 @@ TEST_F(TextFiles, EncodingFromTheByteOrderMark) {
     TextEncoding encoding;
     Lines lines;
   };
+  // clang-format off
   const Case cases[] = {
       {"\xEF\xBB\xBFhk 1\r\n\xE5\xAF\xB8", TextEncoding::Utf8, {u"hk 1", u"寸"}},
       {std::string("\xFF\xFEh\0k\0\r\0\n\0\xF8\x5B", 12), TextEncoding::Utf16LE, {u"hk", u"寸"}},
@@ -100,6 +101,7 @@ TEST_F(TextFiles, EncodingFromTheByteOrderMark) {
       {"", TextEncoding::Ansi, {}},
       {"\xEF\xBB\xBF", TextEncoding::Utf8, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Loaded loaded = LoadBytes(c.bytes);
     EXPECT_TRUE(loaded.ok);
@@ -113,6 +115,7 @@ TEST_F(TextFiles, LineBreaks) {
     std::string bytes;
     Lines lines;
   };
+  // clang-format off
   const Case cases[] = {
       {"a\r\nb\rc\nd", {u"a", u"b", u"c", u"d"}},
       {"a\n", {u"a"}},  // a final break makes no extra line
@@ -125,6 +128,7 @@ TEST_F(TextFiles, LineBreaks) {
       {"  \t x ", {u"  \t x "}},
       {std::string("a\0b\n", 4), {std::u16string(u"a\0b", 3)}},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(LoadBytes(c.bytes).lines, c.lines) << c.bytes;
 }
 
@@ -173,6 +177,7 @@ TEST_F(TextFiles, BreaksAndCharactersAcrossPieces) {
   std::string utf16("\xFF\xFE", 2);
   for (std::size_t i = 2; i < kFirstPiece - 2; i += 2) utf16 += std::string("x\0", 2);
   const std::u16string wideUtf16Filler((kFirstPiece - 4) / 2, u'x');
+  // clang-format off
   const Case cases[] = {
       // CR as the last byte of the first piece, LF as the first of the next: one break.
       {filler + "\r\ny", {wideFiller, u"y"}},
@@ -187,6 +192,7 @@ TEST_F(TextFiles, BreaksAndCharactersAcrossPieces) {
       {utf16 + std::string("\r\0\n\0y\0", 6), {wideUtf16Filler, u"y"}},
       {utf16 + std::string("\x3D\xD8\x00\xDE", 4), {wideUtf16Filler + u"\U0001F600"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Loaded loaded = LoadBytes(c.bytes);
     EXPECT_EQ(Summary(loaded.lines), Summary(c.lines));
@@ -199,6 +205,7 @@ TEST_F(TextFiles, InvalidBytesBecomeReplacementCharacters) {
     std::string bytes;
     std::u16string line;
   };
+  // clang-format off
   const Case cases[] = {
       {"\xEF\xBB\xBF" "a\xFF" "b", u"a\uFFFDb"},
       {"\xEF\xBB\xBF" "a\xE5\xAF", u"a\uFFFD"},              // cut short at the end
@@ -218,6 +225,7 @@ TEST_F(TextFiles, InvalidBytesBecomeReplacementCharacters) {
       {"\x85\x40", u"\u30FB"},
       {"\xB1\xDE\\~", u"ｱﾞ\\~"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(LoadBytes(c.bytes).lines, Lines{c.line}) << c.bytes;
 }
 
@@ -281,7 +289,9 @@ TEST_F(TextFiles, SaveEncodings) {
   ASSERT_TRUE(platform::SaveTextLines(path, lines, TextEncoding::Ansi));
   EXPECT_EQ(Bytes(path), "hq\r\n\x90\xA1\x96\x40 \xB1\r\n");
   ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"a寸"}, TextEncoding::Utf16LE));
-  EXPECT_EQ(Bytes(path), std::string("\xFF\xFE" "a\0\xF8\x5B\r\0\n\0", 10));
+  EXPECT_EQ(Bytes(path), std::string("\xFF\xFE"
+                                     "a\0\xF8\x5B\r\0\n\0",
+                                     10));
   ASSERT_TRUE(platform::SaveTextLines(path, Lines{u"a寸"}, TextEncoding::Utf16BE));
   EXPECT_EQ(Bytes(path), std::string("\xFE\xFF\0a\x5B\xF8\0\r\0\n", 10));
   ASSERT_TRUE(platform::SaveTextLines(path, Lines{}, TextEncoding::Utf8));
@@ -314,8 +324,8 @@ TEST_F(TextFiles, SaveReplacesThroughATemporaryFile) {
 
 TEST_F(TextFiles, SaveFailures) {
   // The folder does not exist.
-  EXPECT_FALSE(platform::SaveTextLines(Name(u"no-such-folder/out.txt"), Lines{u"hq"},
-                                       TextEncoding::Utf8));
+  EXPECT_FALSE(
+      platform::SaveTextLines(Name(u"no-such-folder/out.txt"), Lines{u"hq"}, TextEncoding::Utf8));
   // The target is a folder: the rename fails and the temporary file goes away.
   fs::create_directory(PathOf(u"target"));
   EXPECT_FALSE(platform::SaveTextLines(Name(u"target"), Lines{u"hq"}, TextEncoding::Utf8));
@@ -327,15 +337,19 @@ TEST_F(TextFiles, SaveFailures) {
 TEST_F(TextFiles, SaveInPiecesEqualsTheWholeEncoding) {
   Lines lines;
   for (int i = 0; lines.size() < 150000; ++i)
-    lines.push_back(i % 3 == 0 ? u"ch 10 20 1 0 \"寸法値 " + platform::Utf8ToUtf16(std::to_string(i))
-                               : u"sl 1 2 3 " + std::u16string(i % 7, u'9'));
+    lines.push_back(i % 3 == 0
+                        ? u"ch 10 20 1 0 \"寸法値 " + platform::Utf8ToUtf16(std::to_string(i))
+                        : u"sl 1 2 3 " + std::u16string(i % 7, u'9'));
   const std::u16string path = Write(u"JWC_TEMP.TXT", "old\r\n");
   for (const TextEncoding encoding :
        {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE, TextEncoding::Ansi}) {
     std::string whole;
     platform::EncodeLines(
         lines.size(),
-        [&lines](std::size_t i) { return platform::SavedLine{false, {}, lines[i]}; }, encoding,
+        [&lines](std::size_t i) {
+          return platform::SavedLine{false, {}, lines[i]};
+        },
+        encoding,
         [&whole](std::string_view piece) {
           whole += piece;
           return true;
@@ -431,11 +445,16 @@ TEST_F(TextFiles, SaveRemovesOnlyTheTemporaryFilesOfEndedRuns) {
   const std::vector<std::u16string> staleFiles = {stale, u"~q820-zzzzu-vvvvvvvvvvvvvvvvvvvv.tmp"};
   for (const std::u16string& name : staleFiles) Write(name, "stale");
   std::vector<std::u16string> kept = {
-      u"~q820-" + self + u"-" + random + u".tmp",      // this process's
-      u"~q1a2b", u"~qnotes", u"~qdraft.2", u"~qbackup.v2", u"~qzzzzz", u"~qzzzzz.1",
-      u"~q820-zzzzz-0123456789abcdefghi.tmp",          // 19 random digits
-      u"~q820-zzzzz-0123456789abcdefghijk.tmp",        // 21
-      u"~q820-zzzzz-0123456789abcdefghiw.tmp",         // not a base-32 digit
+      u"~q820-" + self + u"-" + random + u".tmp",  // this process's
+      u"~q1a2b",
+      u"~qnotes",
+      u"~qdraft.2",
+      u"~qbackup.v2",
+      u"~qzzzzz",
+      u"~qzzzzz.1",
+      u"~q820-zzzzz-0123456789abcdefghi.tmp",    // 19 random digits
+      u"~q820-zzzzz-0123456789abcdefghijk.tmp",  // 21
+      u"~q820-zzzzz-0123456789abcdefghiw.tmp",   // not a base-32 digit
       u"~q820--" + random + u".tmp",
       u"~q820-zzzzz-" + random + u".txt",
       u"~q820-zzzzz-" + random};
@@ -660,9 +679,8 @@ TEST_F(TextFiles, SaveTakesNothingFromALinksTarget) {
   ASSERT_EQ(::chmod(PathOf(u"tool").c_str(), 06777), 0);
   ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
   const std::u16string tool = Name(u"tool");
-  EXPECT_TRUE(SaveAsOrdinaryUser(folder_, [&] {
-    return platform::SaveTextLines(tool, Lines{u"hq"}, TextEncoding::Ansi);
-  }));
+  EXPECT_TRUE(SaveAsOrdinaryUser(
+      folder_, [&] { return platform::SaveTextLines(tool, Lines{u"hq"}, TextEncoding::Ansi); }));
   struct stat after;
   ASSERT_EQ(::stat(PathOf(u"tool").c_str(), &after), 0);
   EXPECT_EQ(after.st_mode & 07777, 0777u);
@@ -683,9 +701,14 @@ std::string AccessListAttribute() {
     for (int i = 0; i < bytes; ++i) value += static_cast<char>((word >> (8 * i)) & 0xFF);
   };
   put(2, 4);  // version
-  const struct { std::uint16_t tag, permissions; std::uint32_t id; } entries[] = {
-      {0x01, 6, 0xFFFFFFFF}, {0x02, 6, 65534}, {0x04, 4, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF},
-      {0x20, 0, 0xFFFFFFFF}};
+  const struct {
+    std::uint16_t tag, permissions;
+    std::uint32_t id;
+  } entries[] = {{0x01, 6, 0xFFFFFFFF},
+                 {0x02, 6, 65534},
+                 {0x04, 4, 0xFFFFFFFF},
+                 {0x10, 6, 0xFFFFFFFF},
+                 {0x20, 0, 0xFFFFFFFF}};
   for (const auto& entry : entries) {
     put(entry.tag, 2);
     put(entry.permissions, 2);
@@ -778,10 +801,10 @@ TEST_F(TextFiles, RunLockCannotBeTakenByAnotherUser) {
 // Linux names are bytes: one that is not UTF-8 goes through the path type and back
 // unchanged, and is saved, listed and read under exactly that name.
 TEST_F(TextFiles, NamesThatAreNotUtf8AreKeptByteForByte) {
-  for (const std::string& bytes : {std::string("plain.txt"), std::string("\xff\xfe"),
-                                  std::string("caf\xe9"), std::string("\xed\xa0\x80"),
-                                  std::string("\xc3"), std::string("\xe6\x97\xa5\x80x"),
-                                  std::string("\xf4\x90\x80\x80"), std::string("\xc0\xaf")}) {
+  for (const std::string& bytes :
+       {std::string("plain.txt"), std::string("\xff\xfe"), std::string("caf\xe9"),
+        std::string("\xed\xa0\x80"), std::string("\xc3"), std::string("\xe6\x97\xa5\x80x"),
+        std::string("\xf4\x90\x80\x80"), std::string("\xc0\xaf")}) {
     EXPECT_EQ(platform::PathToBytes(platform::PathFromBytes(bytes)), bytes);
   }
   EXPECT_EQ(platform::PathFromBytes("\xe6\x97\xa5"), u"日");
@@ -969,7 +992,8 @@ TEST(CodePage, EveryCharacterAndSequenceAsWindowsConvertsThem) {
       sequences += static_cast<char>(trail);
       sequences += '\n';
       if (trail >= 0x40) {
-        decoded += cp932::DecodePair(static_cast<unsigned char>(b), static_cast<unsigned char>(trail));
+        decoded +=
+            cp932::DecodePair(static_cast<unsigned char>(b), static_cast<unsigned char>(trail));
       } else {  // never a trail byte: the lead byte stands alone
         decoded += cp932::DecodeSingle(static_cast<unsigned char>(b));
         decoded += cp932::DecodeSingle(static_cast<unsigned char>(trail));
@@ -1060,9 +1084,9 @@ TEST(Console, WritesCharactersToAWindowsConsole) {
   FreeConsole();
   ASSERT_TRUE(AllocConsole());
   SetConsoleOutputCP(932);
-  const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                     0, nullptr);
+  const HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(console, INVALID_HANDLE_VALUE);
   SetStdHandle(STD_ERROR_HANDLE, console);
   CONSOLE_SCREEN_BUFFER_INFO before{};

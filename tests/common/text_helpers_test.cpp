@@ -38,10 +38,12 @@ TEST(TextAccess, SubstrClamps) {
     int32_t count;
     const char16_t* result;
   };
+  // clang-format off
   const Case cases[] = {
       {1, 5, u"bc"}, {5, 1, u""},   {-2, 2, u"ab"},  {0, 3, u"abc"}, {3, 1, u""},
       {1, 0, u""},   {1, -1, u""},  {-5, 10, u"abc"}, {2, 1, u"c"},  {0, INT32_MAX, u"abc"},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(Substr(u"abc", c.start, c.count), c.result) << c.start << "," << c.count;
   EXPECT_EQ(SubstrFrom(u"abc", 1), u"bc");
@@ -55,12 +57,14 @@ TEST(CharacterClass, IsHankaku) {
     const char16_t* c;
     bool hankaku;
   };
+  // clang-format off
   const Case cases[] = {
       {u" ", true},       {u"~", true},      {u"A", true},      {u"ｱ", true},
       {u"\uFF61", true},  {u"\uFF9F", true}, {u"\u3000", false}, {u"ア", false},
       {u"\t", false},     {u"\u00A5", false}, {u"\u007F", false}, {u"\uFF60", false},
       {u"\uFFA0", false}, {u"", false},      {u"Ａ", false},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(IsHankaku(c.c), c.hankaku) << Narrow(c.c);
 }
 
@@ -89,6 +93,7 @@ TEST(FullWidth, ToZenkaku) {
     const char16_t* text;
     const char16_t* result;
   };
+  // clang-format off
   const Case cases[] = {
       {u"12.5", u"１２．５"},
       {u"-1,234", u"－１，２３４"},
@@ -109,6 +114,7 @@ TEST(FullWidth, ToZenkaku) {
       {u"\t\u00A5", u"\t\u00A5"},  // no full-width form
       {u"", u""},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(ToZenkaku(c.text), c.result) << Narrow(c.text);
   EXPECT_EQ(ToZenkaku(kSmile), kSmile);
 }
@@ -118,6 +124,7 @@ TEST(Numbers, TrimZeros) {
     const char16_t* text;
     const char16_t* result;
   };
+  // clang-format off
   const Case cases[] = {
       {u"1.500", u"1.5"},       {u"1.000", u"1"},         {u"12,300.00", u"12,300"},
       {u"100", u"100"},         {u"1.", u"1"},            {u"1.500E+10", u"1.5E+10"},
@@ -125,14 +132,17 @@ TEST(Numbers, TrimZeros) {
       {u"-2.50", u"-2.5"},      {u"2.0E-5", u"2E-5"},     {u"1,50", u"1,50"},
       {u"100E5", u"100E5"},     {u"1.50e3", u"1.50e3"},   {u"10.10", u"10.1"},
   };
+  // clang-format on
   platform::SetLocaleSeparators({u'.', u','});
   for (const Case& c : cases) EXPECT_EQ(TrimZeros(c.text), c.result) << Narrow(c.text);
   // The locale's decimal separator marks the decimals; its thousands separator stays.
   platform::SetLocaleSeparators({u',', u'.'});
+  // clang-format off
   const Case comma[] = {
       {u"1000,500", u"1000,5"}, {u"1.000", u"1.000"},     {u"1.000,000", u"1.000"},
       {u"12.300,10", u"12.300,1"}, {u"0,000", u"0"},      {u"2,5", u"2,5"},
   };
+  // clang-format on
   for (const Case& c : comma) EXPECT_EQ(TrimZeros(c.text), c.result) << Narrow(c.text);
   platform::ResetLocaleSeparators();
 }

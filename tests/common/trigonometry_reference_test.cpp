@@ -286,7 +286,7 @@ TEST(TrigonometryTables, MatchTheReference) {
     ASSERT_EQ(trig::tables::kTwoOverPi[i], word) << "word " << i;
   }
   // The two quadruple numbers of each constant add up to it within 2^-224 of its value.
-  const auto expectClose = [&](const std::uint64_t (&parts)[2][2], const char* what) {
+  const auto expectClose = [&](const std::uint64_t(&parts)[2][2], const char* what) {
     mpfr_set_ui(sum, 0, MPFR_RNDN);
     for (const auto& bits : parts) {
       SetQuadBits(part, bits);
@@ -312,12 +312,30 @@ TEST(TrigonometryTables, MatchTheReference) {
 // many exponents, subnormals and signed zeros.
 TEST(Trigonometry, ArgumentsOfEverySizeAreCorrectlyRounded) {
   Reference reference;
-  std::vector<double> doubles = {
-      0.0, -0.0, std::numeric_limits<double>::denorm_min(), -0x1.8p-1070,
-      std::numeric_limits<double>::min(), 1e-300, 1e-8, -1e-8, 0.75, std::nextafter(0.75, 0.0),
-      1e22, -1e22, 1e300, std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-      0x1p1023, 0x1.0000000000001p1023, 6381956970095103 * 0x1p797, -6381956970095103 * 0x1p797,
-      0x1p53, 0x1p64, 0x1.921fb54442d18p0, 0x1.921fb54442d18p1, 1e15 * 1.5707963267948966};
+  std::vector<double> doubles = {0.0,
+                                 -0.0,
+                                 std::numeric_limits<double>::denorm_min(),
+                                 -0x1.8p-1070,
+                                 std::numeric_limits<double>::min(),
+                                 1e-300,
+                                 1e-8,
+                                 -1e-8,
+                                 0.75,
+                                 std::nextafter(0.75, 0.0),
+                                 1e22,
+                                 -1e22,
+                                 1e300,
+                                 std::numeric_limits<double>::max(),
+                                 -std::numeric_limits<double>::max(),
+                                 0x1p1023,
+                                 0x1.0000000000001p1023,
+                                 6381956970095103 * 0x1p797,
+                                 -6381956970095103 * 0x1p797,
+                                 0x1p53,
+                                 0x1p64,
+                                 0x1.921fb54442d18p0,
+                                 0x1.921fb54442d18p1,
+                                 1e15 * 1.5707963267948966};
   for (const long double x : NearMultiplesOfHalfPi(53, {0, 1, 10, 30, 60, 100, 300, 797, 900, 971}))
     doubles.push_back(static_cast<double>(x));
   for (const double x : RandomDoubles(2000)) doubles.push_back(x);
@@ -328,12 +346,20 @@ TEST(Trigonometry, ArgumentsOfEverySizeAreCorrectlyRounded) {
     ASSERT_PRED2(SameLd, ld::CosExtended(x), reference.Of(Function::Cos, x, 64)) << x;
   }
 
-  std::vector<long double> longDoubles = {
-      0.0L, -0.0L, std::numeric_limits<long double>::denorm_min(), -0x3p-16445L,
-      std::numeric_limits<long double>::min(), 1e4932L, -1e4932L,
-      std::numeric_limits<long double>::max(), -std::numeric_limits<long double>::max(),
-      0x1p16383L, 0x8.000000000000001p16380L, 1e22L, 0xc.90fdaa22168c235p-3L,
-      0xc.90fdaa22168c234p-2L};
+  std::vector<long double> longDoubles = {0.0L,
+                                          -0.0L,
+                                          std::numeric_limits<long double>::denorm_min(),
+                                          -0x3p-16445L,
+                                          std::numeric_limits<long double>::min(),
+                                          1e4932L,
+                                          -1e4932L,
+                                          std::numeric_limits<long double>::max(),
+                                          -std::numeric_limits<long double>::max(),
+                                          0x1p16383L,
+                                          0x8.000000000000001p16380L,
+                                          1e22L,
+                                          0xc.90fdaa22168c235p-3L,
+                                          0xc.90fdaa22168c234p-2L};
   for (const long double x :
        NearMultiplesOfHalfPi(64, {0, 1, 20, 64, 100, 1000, 5000, 10000, 16000, 16256, 16319}))
     longDoubles.push_back(x);
@@ -349,9 +375,9 @@ TEST(Trigonometry, ArgumentsOfEverySizeAreCorrectlyRounded) {
 }
 
 TEST(Trigonometry, NonFiniteArgumentsGiveNaN) {
-  for (const long double x : {std::numeric_limits<long double>::infinity(),
-                              -std::numeric_limits<long double>::infinity(),
-                              std::numeric_limits<long double>::quiet_NaN()}) {
+  for (const long double x :
+       {std::numeric_limits<long double>::infinity(), -std::numeric_limits<long double>::infinity(),
+        std::numeric_limits<long double>::quiet_NaN()}) {
     EXPECT_TRUE(std::isnan(trig::Sin(static_cast<double>(x))));
     EXPECT_TRUE(std::isnan(trig::Cos(static_cast<double>(x))));
     EXPECT_TRUE(std::isnan(ld::SinExtended(x)));
@@ -375,13 +401,39 @@ TEST(Trigonometry, Atan2OfExtremeVectorsIsCorrectlyRounded) {
   struct Vector {
     long double y, x;
   };
-  std::vector<Vector> vectors = {
-      {0, 0}, {0, 1}, {1, 0}, {0, kInfinity}, {kInfinity, 0}, {kInfinity, kInfinity},
-      {kInfinity, 1}, {1, kInfinity}, {kMax, kInfinity}, {1, 1}, {kMax, kMax}, {kTiny, kTiny},
-      {1, kMax}, {kMax, 1}, {kTiny, 1}, {kTiny, kMax}, {kMax, kTiny}, {kMin, kMax}, {kMin, 3},
-      {3 * kTiny, 2}, {7 * kTiny, 2}, {5 * kTiny, 3}, {kTiny, 3 * kTiny}, {1e-4000L, 1e500L},
-      {1e-4900L, 1e30L}, {0x1p-16000L, 1}, {0x1.8p-16001L, 1}, {1e-20L, 1}, {1, 1e-20L},
-      {1e-30L, 7}, {3, 4}, {0x1p-70L, 1}, {1, 0x1.0000000000000002p0L}};
+  std::vector<Vector> vectors = {{0, 0},
+                                 {0, 1},
+                                 {1, 0},
+                                 {0, kInfinity},
+                                 {kInfinity, 0},
+                                 {kInfinity, kInfinity},
+                                 {kInfinity, 1},
+                                 {1, kInfinity},
+                                 {kMax, kInfinity},
+                                 {1, 1},
+                                 {kMax, kMax},
+                                 {kTiny, kTiny},
+                                 {1, kMax},
+                                 {kMax, 1},
+                                 {kTiny, 1},
+                                 {kTiny, kMax},
+                                 {kMax, kTiny},
+                                 {kMin, kMax},
+                                 {kMin, 3},
+                                 {3 * kTiny, 2},
+                                 {7 * kTiny, 2},
+                                 {5 * kTiny, 3},
+                                 {kTiny, 3 * kTiny},
+                                 {1e-4000L, 1e500L},
+                                 {1e-4900L, 1e30L},
+                                 {0x1p-16000L, 1},
+                                 {0x1.8p-16001L, 1},
+                                 {1e-20L, 1},
+                                 {1, 1e-20L},
+                                 {1e-30L, 7},
+                                 {3, 4},
+                                 {0x1p-70L, 1},
+                                 {1, 0x1.0000000000000002p0L}};
   const std::vector<long double> coordinates = RandomLongDoubles(2000);
   for (std::size_t i = 0; i + 1 < coordinates.size(); i += 2)
     vectors.push_back({coordinates[i], coordinates[i + 1]});
@@ -410,8 +462,10 @@ TEST(TrigonometryKnownValues, MatchTheReference) {
   }
   for (const auto& c : trig_known::kExtendedCases) {
     const long double x = ToLongDouble(c.x);
-    EXPECT_PRED2(Same, c.sin, ToExtended(reference.Of(Function::Sin, x, 64))) << static_cast<double>(x);
-    EXPECT_PRED2(Same, c.cos, ToExtended(reference.Of(Function::Cos, x, 64))) << static_cast<double>(x);
+    EXPECT_PRED2(Same, c.sin, ToExtended(reference.Of(Function::Sin, x, 64)))
+        << static_cast<double>(x);
+    EXPECT_PRED2(Same, c.cos, ToExtended(reference.Of(Function::Cos, x, 64)))
+        << static_cast<double>(x);
   }
   for (const auto& c : trig_known::kAtan2Cases)
     EXPECT_PRED2(Same, c.angle, ToExtended(reference.Atan2(ToLongDouble(c.y), ToLongDouble(c.x))))

@@ -20,11 +20,11 @@ struct Expose {
   friend typename Tag::Pointer Get(Tag) { return member; }
 };
 
-#define Q820_TEST_ACCESS(name, type)                        \
-  struct name##_tag {                                       \
-    using Pointer = type;                                   \
-    friend Pointer Get(name##_tag);                         \
-  };                                                        \
+#define Q820_TEST_ACCESS(name, type) \
+  struct name##_tag {                \
+    using Pointer = type;            \
+    friend Pointer Get(name##_tag);  \
+  };                                 \
   template struct Expose<name##_tag, &TJGdata::name>;
 
 Q820_TEST_ACCESS(w_FlgLGrp, bool TJGdata::*)

@@ -38,6 +38,7 @@ int32_t LineAttr(const TJGdata& jg) { return LastLineAttr(jg).Attr; }
 
 // The host's current attributes in these cases: colour 6, line type 4, width 9, text type 3,
 // font "<cur>".
+// clang-format off
 const SetterCase kSetterCases[] = {
     {"layer group without a range test", [](TJGdata& d) { d.A_LGrp(20); },
      [](const TJGdata& d) { return LastLineAttr(d).LGrp; }, 20},
@@ -76,6 +77,7 @@ const SetterCase kSetterCases[] = {
     {"solid colour components out of range become 0", [](TJGdata& d) { d.A_SColRGB(255, -1, 256); },
      [](const TJGdata& d) { return d.EntSldO[d.EntSldON - 1].Color; }, 255},
 };
+// clang-format on
 
 void AppendOneOfEach(TJGdata& d) {
   d.A_Line(0, 0, 1, 0);
@@ -141,12 +143,14 @@ struct FontCase {
   const char16_t* stored;
 };
 
+// clang-format off
 const FontCase kFontCases[] = {
     {"empty", u"", u"<cur>"},
     {"<>", u"<>", u"<cur>"},
     {"named", u"<F>", u"<F>"},
     {"blank", u" ", u" "},
 };
+// clang-format on
 
 TEST(AppenderSetters, FontEmptyOrAngleBracketsOnlyIsTheCurrentFont) {
   for (const FontCase& c : kFontCases) {
@@ -181,6 +185,7 @@ struct TextTypeCase {
 
 // Text type 3 of the drawing is 4 by 5, spacing 0.25, colour 6; the host's current free type
 // is 1.5 by 2.5, spacing 0.5, colour 7.
+// clang-format off
 const TextTypeCase kTextTypeCases[] = {
     {"numbered type takes the drawing's sizes and colour", 1,
      [](TJGdata& d) { d.A_Mjs(3, 9, 9, 9, 9, 0); }, 3, 4, 5, 0.25, 6},
@@ -193,6 +198,7 @@ const TextTypeCase kTextTypeCases[] = {
     {"type -1 is the current free type with its sizes", 0,
      [](TJGdata& d) { d.A_Mjs(-1, 2, 3, 0.5, 4, 0); }, 0, 1.5, 2.5, 0.5, 7},
 };
+// clang-format on
 
 TEST(AppenderTextTypes, TextTakesItsSizesAndColourFromTheTypeInForce) {
   for (const TextTypeCase& c : kTextTypeCases) {
@@ -231,6 +237,7 @@ struct RefusalCase {
   bool appended;
 };
 
+// clang-format off
 const RefusalCase kRefusalCases[] = {
     {"line of two equal points", [](TJGdata& d) { d.A_Line(1, 1, 1, 1); }, false},
     {"line shorter than the tolerance", [](TJGdata& d) { d.A_Line(0, 0, 5e-11, -5e-11); }, false},
@@ -273,6 +280,7 @@ const RefusalCase kRefusalCases[] = {
     {"sg with flatness 0", [](TJGdata& d) { d.A_SolidG(0, 0, 2, 0, 0, 0, 90, 1); }, false},
     {"sg", [](TJGdata& d) { d.A_SolidG(0, 0, 2, 1, 0, 0, 90, 1); }, true},
 };
+// clang-format on
 
 TEST(AppenderEntities, RefusedEntitiesLeaveTheStoreUnchanged) {
   for (const RefusalCase& c : kRefusalCases) {
@@ -327,10 +335,12 @@ struct MarkCase {
   double storedBai;
 };
 
+// clang-format off
 const MarkCase kMarkCases[] = {
     {20, 0, -3, 1},       {-8, 1e-10, -3, 1},         {-7, 2, -7, 2},
     {11, -0.5, 11, -0.5}, {12, 1.1e-10, -3, 1.1e-10},
 };
+// clang-format on
 
 TEST(AppenderEntities, MarkerCodeAndSizeAreCorrected) {
   for (const MarkCase& c : kMarkCases) {
@@ -423,6 +433,7 @@ struct Solid4Case {
   double ex2, ey2, ex3, ey3;  // second and third corner of the three-point solid
 };
 
+// clang-format off
 const Solid4Case kSolid4Cases[] = {
     {"P2 = P1: P1 P3 P4", 0, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1, 0, 1, 1},
     {"P4 = P1: P1 P2 P3", 0, 0, 1, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1},
@@ -431,6 +442,7 @@ const Solid4Case kSolid4Cases[] = {
     {"distinct: the quadrilateral", 0, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 0, 0, 0},
     {"three equal corners: nothing", 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0},
 };
+// clang-format on
 
 TEST(AppenderEntities, FourPointSolidWithCoincidingCornersIsReduced) {
   for (const Solid4Case& c : kSolid4Cases) {
@@ -497,6 +509,7 @@ struct OverloadCase {
   std::function<const TJwwEntAttr&(const TJGdata&)> stored;
 };
 
+// clang-format off
 const OverloadCase kOverloadCases[] = {
     {"line", [](TJGdata& d, const TJwwEntAttr& at) { d.A_Line(at, 0, 0, 1, 0); },
      [](const TJGdata& d) -> const TJwwEntAttr& { return d.EntLine[0].att; }},
@@ -532,6 +545,7 @@ const OverloadCase kOverloadCases[] = {
     {"sg", [](TJGdata& d, const TJwwEntAttr& at) { d.A_SolidG(at, 0, 0, 2, 1, 0, 0, 90, 1); },
      [](const TJGdata& d) -> const TJwwEntAttr& { return d.EntSldG[0].att; }},
 };
+// clang-format on
 
 TEST(AppenderOverloads, NewRecordTakesAllSevenGivenAttributes) {
   const TJwwEntAttr at{7, 2, 3, 4, 5, 6, 16};

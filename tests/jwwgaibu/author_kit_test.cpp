@@ -43,11 +43,13 @@ TEST_F(AuthorKitTest, FormatFixedDotWritesAPointInEveryLocale) {
     double value;
     const char16_t* text;
   };
+  // clang-format off
   const Case cases[] = {
       {2, 1234.565, u"1234.57"}, {0, 2.5, u"3"},     {3, -0.0004, u"0.000"},
       {1, -12.25, u"-12.3"},     {25, 0.5, u"0.500000000000000000"},  // at most 18 decimals
       {-4, 7.5, u"8"},
   };
+  // clang-format on
   for (const platform::NumberSeparators locale :
        {platform::NumberSeparators{u'.', u','}, platform::NumberSeparators{u',', u'.'},
         platform::NumberSeparators{u'\u066B', u'\u066C'}}) {
@@ -115,8 +117,8 @@ TEST_F(AuthorKitTest, EchoSelectionGivesEverySampleBackAsTheHostWroteIt) {
 TEST_F(AuthorKitTest, EchoSelectionKeepsAPolylineWhereItStandsWhereTheWalksDoNot) {
   const std::string input =
       "lg0\r\nly0\r\n0 0 1 0\r\npl\r\n1 0 1 1\r\n1 1 0 1\r\n#\r\nci 0 0 5\r\n";
-  const Lines framedInPlace = {u"lg0", u"ly0", u"lc1", u"lt1", u"0 0 1 0", u"pl", u"1 0 1 1",
-                               u"1 1 0 1", u"#", u"ci 0 0 5"};
+  const Lines framedInPlace = {u"lg0", u"ly0",     u"lc1",     u"lt1", u"0 0 1 0",
+                               u"pl",  u"1 0 1 1", u"1 1 0 1", u"#",   u"ci 0 0 5"};
   TJGdata jg;
   jg.OpenTempData(input);
   jg.S_Init();
@@ -128,8 +130,8 @@ TEST_F(AuthorKitTest, EchoSelectionKeepsAPolylineWhereItStandsWhereTheWalksDoNot
   walked.S_Init();
   walked.S_EntAllp(jww::kKeep, jww::kKeep, jww::kKeep, jww::kKeep, jww::kKeep, jww::kKeep,
                    jww::kKeep, jww::kKeep);
-  EXPECT_EQ(Queued(walked), (Lines{u"lg0", u"ly0", u"lc1", u"lt1", u"0 0 1 0", u"ci 0 0 5",
-                                   u"pl", u"1 0 1 1", u"1 1 0 1", u"#"}));
+  EXPECT_EQ(Queued(walked), (Lines{u"lg0", u"ly0", u"lc1", u"lt1", u"0 0 1 0", u"ci 0 0 5", u"pl",
+                                   u"1 0 1 1", u"1 1 0 1", u"#"}));
   TJGdata loose;  // S_EntAll loses it: two loose lines
   loose.OpenTempData(input);
   loose.S_Init();

@@ -360,8 +360,8 @@ TEST(CommandBufferTest, ACommandSetByPositionIsStoredAndReadBack) {
   TJGdata jg;
   jg.SendMem(u"lg0");
   jg.SendMem(u"0 0 1 1");
-  jg.t_Mem[1] = u"ch 0 0 1 0 \"寸法";  // below t_MemN: replaces the command
-  jg.t_Mem[0] = std::u16string(u"lg\r\n1");    // line breaks are left out, as SendMem does
+  jg.t_Mem[1] = u"ch 0 0 1 0 \"寸法";        // below t_MemN: replaces the command
+  jg.t_Mem[0] = std::u16string(u"lg\r\n1");  // line breaks are left out, as SendMem does
   EXPECT_EQ(Queued(jg), (Lines{u"lg1", u"ch 0 0 1 0 \"寸法"}));
   EXPECT_EQ(jg.t_Mem[1].size(), 14u);
   EXPECT_EQ(jg.t_Mem[1][13], u'法');

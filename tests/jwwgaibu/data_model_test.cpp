@@ -251,7 +251,7 @@ TEST(DataModelTest, EntityListSlotsReadZeroedUntilWritten) {
   EXPECT_TRUE(read[1].st.empty());
   list[1500].st = u"far slot, written first";
   list[1500].x1 = 3;
-  EXPECT_TRUE(read[0].st.empty());      // written slots before it were built zeroed
+  EXPECT_TRUE(read[0].st.empty());  // written slots before it were built zeroed
   EXPECT_TRUE(read[1499].st.empty());
   EXPECT_EQ(read[1500].st, u"far slot, written first");
   EXPECT_EQ(read[2000].x1, 0.0);
@@ -261,7 +261,7 @@ TEST(DataModelTest, EntityListSlotsReadZeroedUntilWritten) {
   EXPECT_TRUE(read[1500].st.empty());
   EXPECT_EQ(read[1500].x1, 0.0);
   list[1100].fo = u"kept";
-  list.SetLength(500);   // gives up two blocks
+  list.SetLength(500);  // gives up two blocks
   list.SetLength(3000);
   EXPECT_TRUE(read[1100].fo.empty());
   list[2999].fo = u"last";
@@ -279,6 +279,7 @@ TEST(DataModelTest, CountsOutOfStepWithTheirListsStayInsideThem) {
     const char* name;
     std::function<void(TJGdata&)> misuse;
   };
+  // clang-format off
   const Case cases[] = {
       {"lists released by DataFree", [](TJGdata& jg) { jg.DataFree(); }},
       {"counts raised by hand",
@@ -295,6 +296,7 @@ TEST(DataModelTest, CountsOutOfStepWithTheirListsStayInsideThem) {
          jg.t_MemN = -2;
        }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TJGdata jg;
@@ -395,6 +397,7 @@ struct LookupCase {
 TEST(DataModelTest, GetColorItems) {
   TJGdata jg;
   jg.CurCol = 42;
+  // clang-format off
   const LookupCase cases[] = {
       {0, 42},       {-3, 42},
       {1, 1},        {9, 9},
@@ -416,6 +419,8 @@ TEST(DataModelTest, GetColorDisp) {
   struct DispCase {
     int32_t col, r, g, b;
   };
+  // clang-format on
+  // clang-format off
   const DispCase table[] = {
       {1, 0, 192, 192},     {2, 0, 0, 0},       {3, 0, 192, 0},      {4, 192, 192, 0},
       {5, 192, 0, 192},     {6, 0, 0, 255},     {7, 0, 128, 128},    {8, 255, 0, 128},
@@ -425,6 +430,7 @@ TEST(DataModelTest, GetColorDisp) {
       {112, 128, 192, 128}, {113, 0, 128, 255}, {114, 128, 64, 255}, {115, 192, 192, 192},
       {116, 128, 128, 128},
   };
+  // clang-format on
   for (const DispCase& c : table) {
     EXPECT_EQ(jg.GetColorDisp(c.col), c.r + c.g * 256 + c.b * 65536) << c.col;
   }

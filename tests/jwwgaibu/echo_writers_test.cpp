@@ -179,6 +179,7 @@ struct LineOverrideCase {
 
 // The stored line: layer group 3, layer 4, colour 5, line type 2, width 7; the host's
 // current width is 20.
+// clang-format off
 const LineOverrideCase kLineOverrideCases[] = {
     {"all stored", -1, -1, -1, -1, -1, true, {u"lg3", u"ly4", u"lc5", u"lt2", u"lw7", u"0 0 10 0"}},
     {"layer group 16 keeps the stored one", 16, -1, -1, -1, -1, false,
@@ -199,6 +200,7 @@ const LineOverrideCase kLineOverrideCases[] = {
     {"no width without a width line in the input", -1, -1, -1, -1, 12, false,
      {u"lg3", u"ly4", u"lc5", u"lt2", u"0 0 10 0"}},
 };
+// clang-format on
 
 TEST_F(EchoWritersTest, LineOverrides) {
   for (const LineOverrideCase& c : kLineOverrideCases) {
@@ -233,6 +235,7 @@ struct KindCase {
 
 const TJwwEntAttr kPlain = Att(0, 0, 4, 2, 3);
 
+// clang-format off
 const KindCase kKindCases[] = {
     {"circle", [](TJGdata& d) { AddCircle(d, kPlain, 1, 2, 3); },
      [](TJGdata& d) { d.S_EntCircle(0, -1, -1, -1, -1, -1); },
@@ -310,6 +313,7 @@ const KindCase kKindCases[] = {
      [](TJGdata& d) { d.S_EntSolidG(0, -1, -1, -1, -1); },
      {u"lg0", u"ly0", u"lc4", u"sg 1 2 3 1 0 0 90 1"}},
 };
+// clang-format on
 
 TEST_F(EchoWritersTest, EachKind) {
   for (const KindCase& c : kKindCases) {
@@ -431,6 +435,7 @@ struct NextEntryCase {
   bool groupContinues;
 };
 
+// clang-format off
 const NextEntryCase kNextEntryCases[] = {
     {"line of the same curve", [](TJGdata& d) { AddLine(d, kPlain, 5, 5, 6, 6, 1); }, true},
     {"line of another curve", [](TJGdata& d) { AddLine(d, kPlain, 5, 5, 6, 6, 2); }, false},
@@ -438,6 +443,7 @@ const NextEntryCase kNextEntryCases[] = {
     {"circle", [](TJGdata& d) { AddCircle(d, kPlain, 5, 5, 1); }, false},
     {"nothing: end of the index", [](TJGdata&) {}, false},
 };
+// clang-format on
 
 TEST_F(EchoWritersTest, PolylineAwareLineLooksAtTheNextIndexEntry) {
   for (const NextEntryCase& c : kNextEntryCases) {
@@ -487,6 +493,7 @@ struct RoutingCase {
 // S_EntAll(1, 2, 10, 5, 6, 7, 3, 255): layer group 1, layer 2, colour 10, line type 5,
 // width 6, text colour 7, text setting 3, solid colour 255. The walk ends by returning to
 // the current layer group and layer (0 and 0).
+// clang-format off
 const RoutingCase kRoutingCases[] = {
     {"line", [](TJGdata& d) { AddLine(d, kPlain, 0, 0, 1, 0); },
      {u"lg1", u"ly2", u"lc10", u"lt5", u"lw6", u"0 0 1 0", u"lg0", u"ly0"}},
@@ -508,6 +515,7 @@ const RoutingCase kRoutingCases[] = {
      {u"lg1", u"ly2", u"lc10 255", u"sg 1 2 3 1 0 0 90 1", u"lg0", u"ly0"}},
     {"block is skipped", [](TJGdata& d) { AddBlock(d); }, {u"lg0", u"ly0"}},
 };
+// clang-format on
 
 TEST_F(EchoWritersTest, WalksRouteTheirArguments) {
   for (const RoutingCase& c : kRoutingCases) {
@@ -552,8 +560,8 @@ TEST_F(EchoWritersTest, RegroupedWalkWritesEachCurveOnceAfterEverythingElse) {
 TEST_F(EchoWritersTest, PlainWalkKeepsIndexOrderWithoutFrames) {
   StoreInterleavedCurve(jg);
   jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
-  EXPECT_EQ(Queued(jg), (Lines{u"lg0", u"ly0", u"lc4", u"lt2", u"0 0 1 0", u"ci 5 5 1",
-                               u"1 0 2 0", u"7 7 8 8"}));
+  EXPECT_EQ(Queued(jg), (Lines{u"lg0", u"ly0", u"lc4", u"lt2", u"0 0 1 0", u"ci 5 5 1", u"1 0 2 0",
+                               u"7 7 8 8"}));
 }
 
 TEST_F(EchoWritersTest, CurveNumbersWithoutLinesWriteNothingButArePolled) {
@@ -570,8 +578,8 @@ TEST_F(EchoWritersTest, LaterLineOfAGroupQueuesItsAttributesInsideTheFrame) {
   AddLine(jg, Att(0, 0, 2), 0, 0, 1, 0, 1);
   AddLine(jg, Att(0, 0, 3), 1, 0, 2, 0, 1);
   jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-  EXPECT_EQ(Queued(jg), (Lines{u"lg0", u"ly0", u"lc2", u"lt1", u"pl", u"0 0 1 0", u"lc3",
-                               u"1 0 2 0", u"#"}));
+  EXPECT_EQ(Queued(jg),
+            (Lines{u"lg0", u"ly0", u"lc2", u"lt1", u"pl", u"0 0 1 0", u"lc3", u"1 0 2 0", u"#"}));
 }
 
 TEST_F(EchoWritersTest, EscapeHeldAtTheStartDiscardsEverything) {
@@ -683,7 +691,10 @@ void GenerateDrawing(TJGdata& d, uint32_t seed, int32_t entities, int32_t curves
   for (int32_t k = 0; k < entities; ++k) {
     const double x = k;
     switch (pick(0, 9)) {
-      case 0: case 1: case 2: case 3: {
+      case 0:
+      case 1:
+      case 2:
+      case 3: {
         // Only every third curve number is used, so the others have no lines.
         const int32_t crvNo = pick(0, 3) == 0 ? 0 : 3 * pick(0, curves / 3);
         AddLine(d, att(), x, 0, x + pick(0, 1), 1, crvNo);
@@ -733,8 +744,8 @@ TEST(RegroupedWalk, MatchesTheTranscriptionCommandForCommandAndPollForPoll) {
 
     // Escape at the first poll, in the first pass, at the first and the last curve number.
     const int64_t firstPassPolls = (c.entities + 99) / 100;
-    for (const int64_t pressAt : {int64_t{0}, firstPassPolls - 1, firstPassPolls,
-                                  referencePolls - 1}) {
+    for (const int64_t pressAt :
+         {int64_t{0}, firstPassPolls - 1, firstPassPolls, referencePolls - 1}) {
       const Lines aborted = RunWalk(d, Reference, pressAt, referencePolls);
       EXPECT_EQ(RunWalk(d, Library, pressAt, libraryPolls), aborted) << c.seed << " " << pressAt;
       EXPECT_EQ(libraryPolls, referencePolls) << c.seed << " " << pressAt;

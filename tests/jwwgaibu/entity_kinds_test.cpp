@@ -86,10 +86,10 @@ TEST(EntityKindRows, EachWriterRefusesExactlyWhatItsRowRefuses) {
   // Coinciding and distinct points, radii and flatness of zero, within the tolerance, negative
   // or not, inner radii inside and outside the outer one, codes taken or not, texts visible
   // or not.
-  const Sample samples[] = {
-      {0, 0, 0, u"a"},     {1, 0, 0, u"a"},     {1, 1, 5, u"a"},      {10, -1, 100, u"a"},
-      {1, 1, 7, u"a"},     {1, 1, -1, u" "},    {5e-11, 0, 0, u"a"},  {1, 1e-11, 0, u"a"},
-      {-10, 1, 0, u"a"},   {10, -1, 3, u"a"}};
+  const Sample samples[] = {{0, 0, 0, u"a"},     {1, 0, 0, u"a"},     {1, 1, 5, u"a"},
+                            {10, -1, 100, u"a"}, {1, 1, 7, u"a"},     {1, 1, -1, u" "},
+                            {5e-11, 0, 0, u"a"}, {1, 1e-11, 0, u"a"}, {-10, 1, 0, u"a"},
+                            {10, -1, 3, u"a"}};
   jww::ForEachKind([&](auto kind) {
     using Kind = decltype(kind);
     if constexpr (jww::HasWriter<Kind>) {

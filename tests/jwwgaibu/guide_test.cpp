@@ -70,7 +70,8 @@ TEST(GuideTest, CommandWordTableNamesEveryWordTheLibraryKnows) {
   // The reader's word rules, as written in its table.
   const std::string reader = SourceFile("jwwgaibu/Reader.cpp");
   const std::regex rule("Row\\(u\"([^\"]+)\"");
-  for (auto it = std::sregex_iterator(reader.begin(), reader.end(), rule); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(reader.begin(), reader.end(), rule);
+       it != std::sregex_iterator(); ++it) {
     known.insert((*it)[1]);
   }
   EXPECT_GT(known.size(), 30u);
@@ -188,12 +189,10 @@ TEST(GuideTest, EverySampleIsAsTheHostWritesItAndReadsWithNothingForgiven) {
 // Every writer, setter and library name the guide mentions is one the installed headers and
 // the package's CMake files declare: a renamed or removed one would leave the guide wrong.
 TEST(GuideTest, EveryNameTheGuideMentionsIsDeclared) {
-  const std::string declared = SourceFile("jwwgaibu/JwwGaibu.h") +
-                               SourceFile("jwwgaibu/EntityKinds.h") +
-                               SourceFile("jwwgaibu/JwwList.h") +
-                               SourceFile("jwwgaibu/ExchangeFileBuilder.h") +
-                               SourceFile("common/MyFunc.h") +
-                               SourceFile("cmake/jwwgaibuTesting.cmake");
+  const std::string declared =
+      SourceFile("jwwgaibu/JwwGaibu.h") + SourceFile("jwwgaibu/EntityKinds.h") +
+      SourceFile("jwwgaibu/JwwList.h") + SourceFile("jwwgaibu/ExchangeFileBuilder.h") +
+      SourceFile("common/MyFunc.h") + SourceFile("cmake/jwwgaibuTesting.cmake");
   const std::string guide = SourceFile("jwwgaibu/README.md");
   const std::regex name("\\b((?:S|A)_[A-Za-z0-9]+|jww::[A-Za-z]+|jwwgaibu_[a-z_]+)");
   std::set<std::string> names;

@@ -97,6 +97,7 @@ struct TokenCase {
 };
 
 TEST(ReaderTest, TokenizerSplitsLines) {
+  // clang-format off
   const TokenCase cases[] = {
       {"empty line", u"", {u""}},
       {"blanks only", u"  \t  ", {u""}},
@@ -120,6 +121,7 @@ TEST(ReaderTest, TokenizerSplitsLines) {
       {"surrogate pair kept whole", u"a \U0001F600b", {u"a", u"\U0001F600b"}},
       {"lone surrogates kept", std::u16string(u"\xD800 \xDC00", 3), {u"\xD800", u"\xDC00"}},
   };
+  // clang-format on
   jww::LineTokenizer tokenizer;
   for (const TokenCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,8 +152,8 @@ std::vector<std::u16string> ReferenceTokens(std::u16string_view line) {
 
 TEST(ReaderTest, TokenizerMatchesTheRulesOnRandomLines) {
   // Special characters, their neighbours in value, and code units with the high bit set.
-  const char16_t alphabet[] = {u'a', u'9', u' ', u'\t', u'"', u'=', u'\x01', u'!', u'#',
-                               u'<', u'>', u'\x7F', u'ア', 0x8000, 0xFFFF, 0xD800, 0xDC00};
+  const char16_t alphabet[] = {u'a', u'9', u' ',    u'\t', u'"',   u'=',   u'\x01', u'!',  u'#',
+                               u'<', u'>', u'\x7F', u'ア', 0x8000, 0xFFFF, 0xD800,  0xDC00};
   std::mt19937 random(5);
   jww::LineTokenizer tokenizer;
   for (int n = 0; n < 3000; ++n) {
@@ -719,6 +721,7 @@ struct SolidCase {
 };
 
 TEST(ReaderTest, SolidsAreReducedByCoincidingCorners) {
+  // clang-format off
   const SolidCase cases[] = {
       {u"sl 0 0 5 5", kJwwSolid2, {0, 0, 5, 5}},
       {u"sl 0 0 0 0 5 5", kJwwSolid2, {0, 0, 5, 5}},  // p1 = p2
@@ -739,6 +742,7 @@ TEST(ReaderTest, SolidsAreReducedByCoincidingCorners) {
       {u"sl 0 0 1 0 1", 0, {}},                                         // six tokens
       {u"sl 0 0 1 0 1 1 0", 0, {}},                                     // eight tokens
   };
+  // clang-format on
   for (const SolidCase& c : cases) {
     SCOPED_TRACE(Utf8(c.line));
     TJGdata jg;
@@ -850,27 +854,28 @@ TEST(ReaderTest, ReportListsWhatTheReaderForgave) {
   TempFolder folder;
   TJGdata jg;
   jg.OpenTempFile(folder.Write("in.txt",
-                               "hk abc\r\n"              // 1: token 1 read as 0
-                               "0 0.0 -0 0e5\r\n"        // 2: zeros, nothing forgiven
-                               "1 x 3 4\r\n"             // 3: a line, token 1 read as 0
-                               "lcQ\r\n"                 // 4: the colour after the word
-                               "lg\r\n"                  // 5: the group after the word
-                               "hp100 1 2\r\n"           // 6: no point 100
-                               "ci 1 2\r\n"              // 7: a circle with a value missing
-                               "hello there\r\n"         // 8: no rule
-                               "\r\n"                    // 9: blank, nothing forgiven
-                               "hzs 1e999 0x0\r\n"       // 10: out of range, and no hex
-                               "pt 1 $0\r\n"             // 11: "$0" is no real number
-                               "lc0 16777215\r\n"));    // 12: nothing
+                               "hk abc\r\n"           // 1: token 1 read as 0
+                               "0 0.0 -0 0e5\r\n"     // 2: zeros, nothing forgiven
+                               "1 x 3 4\r\n"          // 3: a line, token 1 read as 0
+                               "lcQ\r\n"              // 4: the colour after the word
+                               "lg\r\n"               // 5: the group after the word
+                               "hp100 1 2\r\n"        // 6: no point 100
+                               "ci 1 2\r\n"           // 7: a circle with a value missing
+                               "hello there\r\n"      // 8: no rule
+                               "\r\n"                 // 9: blank, nothing forgiven
+                               "hzs 1e999 0x0\r\n"    // 10: out of range, and no hex
+                               "pt 1 $0\r\n"          // 11: "$0" is no real number
+                               "lc0 16777215\r\n"));  // 12: nothing
   using F = jww::Forgiven;
   const std::vector<std::tuple<int32_t, F, int32_t>> expected = {
-      {1, F::NumberReadAsZero, 1}, {3, F::NumberReadAsZero, 1}, {4, F::NumberReadAsZero, 0},
-      {5, F::NumberReadAsZero, 0}, {6, F::IgnoredLine, -1},     {7, F::IgnoredLine, -1},
-      {8, F::IgnoredLine, -1},     {10, F::NumberReadAsZero, 1}, {10, F::NumberReadAsZero, 2},
+      {1, F::NumberReadAsZero, 1},  {3, F::NumberReadAsZero, 1},  {4, F::NumberReadAsZero, 0},
+      {5, F::NumberReadAsZero, 0},  {6, F::IgnoredLine, -1},      {7, F::IgnoredLine, -1},
+      {8, F::IgnoredLine, -1},      {10, F::NumberReadAsZero, 1}, {10, F::NumberReadAsZero, 2},
       {11, F::NumberReadAsZero, 2},
   };
   std::vector<std::tuple<int32_t, F, int32_t>> listed;
-  for (const jww::ForgivenOnLine& f : jg.ReadReport().forgiven) listed.emplace_back(f.line, f.what, f.token);
+  for (const jww::ForgivenOnLine& f : jg.ReadReport().forgiven)
+    listed.emplace_back(f.line, f.what, f.token);
   EXPECT_EQ(listed, expected);
   EXPECT_EQ(jg.ReadReport().forgivenCount, static_cast<int64_t>(expected.size()));
   EXPECT_EQ(jg.ReadReport().lines, 12);
@@ -1048,6 +1053,7 @@ std::string Repeat(const std::string& s, std::size_t times) {
 }
 
 TEST(ReaderTest, HostileInputIsReadByTheForgivingRules) {
+  // clang-format off
   const HostileCase cases[] = {
       {"binary garbage", std::string("\x00\xFF\xFE\x80\x01\r\r\n\x1A\xC3\nhk 7"sv),
        [](TJGdata& jg) { EXPECT_EQ(jg.Jikukaku, 7.0); }},
@@ -1099,6 +1105,7 @@ TEST(ReaderTest, HostileInputIsReadByTheForgivingRules) {
          EXPECT_EQ(jg.EntText[0].st.size(), 10'000'000u);
        }},
   };
+  // clang-format on
   TempFolder folder;
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1152,7 +1159,8 @@ TEST(ReaderTest, BytesInMemoryReadAsTheFile) {
         jg->S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
       }
       ASSERT_EQ(fromMemory.t_MemN, fromFile.t_MemN);
-      for (int32_t i = 0; i < fromFile.t_MemN; ++i) EXPECT_EQ(fromMemory.t_Mem[i], fromFile.t_Mem[i]);
+      for (int32_t i = 0; i < fromFile.t_MemN; ++i)
+        EXPECT_EQ(fromMemory.t_Mem[i], fromFile.t_Mem[i]);
       ++files;
     }
   }

@@ -19,8 +19,8 @@ void DescribeText(std::ostream& out, const std::u16string& text) {
 }
 
 void DescribeAttributes(std::ostream& out, const TJwwEntAttr& att) {
-  out << "att(ip" << att.IPNo << " lg" << att.LGrp << " ly" << att.Lay << " col" << att.Col
-      << " lt" << att.Ltp << " lw" << att.Wid << " z" << att.Attr << ')';
+  out << "att(ip" << att.IPNo << " lg" << att.LGrp << " ly" << att.Lay << " col" << att.Col << " lt"
+      << att.Ltp << " lw" << att.Wid << " z" << att.Attr << ')';
 }
 
 }  // namespace detail

@@ -63,7 +63,8 @@ std::vector<double> Numbers(const std::string& list) {
 
 std::size_t Count(const std::string& text, const std::string& needle) {
   std::size_t n = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+    ++n;
   return n;
 }
 
@@ -129,7 +130,8 @@ TEST(SvgDrawingOver, WhatTheOutputGivesBackUnchangedIsDrawnAsInTheInput) {
 
 TEST(SvgDrawingOver, ViewFitsTheOutputsTextsAtTheirRealSize) {
   TJGdata input, output;
-  const std::vector<double> view = Numbers(AttributeOf(LineWith(DrawOver(input, output), "<svg"), "viewBox"));
+  const std::vector<double> view =
+      Numbers(AttributeOf(LineWith(DrawOver(input, output), "<svg"), "viewBox"));
   ASSERT_EQ(view.size(), 4u);
   // "4,550" at (200, 3000) along (0.6, 0.8), 750 long and 300 high: its far corner is at
   // y = 3000 + 0.8 * 750 + 0.6 * 300 = 3780, and y is flipped in the view.
@@ -159,15 +161,17 @@ TEST(SvgDrawingOver, AnEmptyOutputDrawsTheInputAlone) {
 
 TEST(SvgText, CharactersXmlForbidsNeverReachTheDocument) {
   TJGdata jg;
-  jg.A_Text(0, 0, 0, 1, 0, std::u16string(u"A\uFFFFB\uFFFEC") + char16_t(0xD800) + u"D" + char16_t(0xDC00) +
-                               char16_t(1) + u"E\U00020BB7<&>");
+  jg.A_Text(0, 0, 0, 1, 0,
+            std::u16string(u"A\uFFFFB\uFFFEC") + char16_t(0xD800) + u"D" + char16_t(0xDC00) +
+                char16_t(1) + u"E\U00020BB7<&>");
   jg.A_Font(std::u16string(u"<F") + char16_t(0xDBFF) + u"'>");
   const std::string svg = [&] {
     std::ostringstream out;
     EXPECT_TRUE(tools::WriteSvgDrawing(jg, std::u16string(u"title") + char16_t(0xDFFF), out));
     return out.str();
   }();
-  EXPECT_NE(svg.find(">A\uFFFDB\uFFFDC\uFFFDD\uFFFD E\U00020BB7&lt;&amp;&gt;</text>"), std::string::npos)
+  EXPECT_NE(svg.find(">A\uFFFDB\uFFFDC\uFFFDD\uFFFD E\U00020BB7&lt;&amp;&gt;</text>"),
+            std::string::npos)
       << svg;
   EXPECT_NE(svg.find("<title>title\uFFFD</title>"), std::string::npos);
   // No UTF-8 form of U+FFFE, U+FFFF or a surrogate, and no control character but the line
@@ -176,8 +180,9 @@ TEST(SvgText, CharactersXmlForbidsNeverReachTheDocument) {
   EXPECT_EQ(svg.find("\xEF\xBF\xBF"), std::string::npos);
   EXPECT_EQ(svg.find("\xED\xA0"), std::string::npos);
   EXPECT_EQ(svg.find("\xED\xB0"), std::string::npos);
-  EXPECT_TRUE(std::none_of(svg.begin(), svg.end(),
-                           [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; }));
+  EXPECT_TRUE(std::none_of(svg.begin(), svg.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 && c != '\n';
+  }));
 }
 
 TEST(SvgDocument, GroupsCloseInOrderForEveryKindOfEntity) {
@@ -214,7 +219,9 @@ class FullDisk : public std::streambuf {
     room_ -= static_cast<std::size_t>(n);
     return n;
   }
-  int_type overflow(int_type c) override { return xsputn(nullptr, 1) == 1 ? c : traits_type::eof(); }
+  int_type overflow(int_type c) override {
+    return xsputn(nullptr, 1) == 1 ? c : traits_type::eof();
+  }
 
  private:
   std::size_t room_;

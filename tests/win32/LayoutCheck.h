@@ -27,8 +27,8 @@ inline void BecomeDpiAware() {
 
 inline int WindowDpi(HWND hwnd) {
   using GetDpi = UINT(WINAPI*)(HWND);
-  const auto get = reinterpret_cast<GetDpi>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  const auto get = reinterpret_cast<GetDpi>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
   return get ? static_cast<int>(get(hwnd)) : 96;
 }
 

@@ -28,7 +28,8 @@ namespace {
 using layout_check::kLayout;
 
 int CheckLayout(HWND dialog) {
-  const layout_check::Report report = layout_check::Check(dialog, layout_check::WindowDpi(dialog), false);
+  const layout_check::Report report =
+      layout_check::Check(dialog, layout_check::WindowDpi(dialog), false);
   for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
   return report.mismatches ? 1 : 0;
 }

@@ -50,8 +50,9 @@ class DialogWindowTest : public testing::Test {
 
 std::size_t RowOf(ControlField field) {
   const auto& layout = layout_check::kLayout;
-  const auto found = std::find_if(layout.begin(), layout.end(),
-                                  [&](const q820win::LayoutRow& row) { return row.field == field; });
+  const auto found = std::find_if(layout.begin(), layout.end(), [&](const q820win::LayoutRow& row) {
+    return row.field == field;
+  });
   return static_cast<std::size_t>(found - layout_check::kLayout.begin());
 }
 
@@ -135,6 +136,7 @@ TEST_F(DialogWindowTest, ClosingIsPostedAndRunsFromTheMessageLoop) {
 // radio group is entered at its checked choice) and comes back to the first.
 TEST_F(DialogWindowTest, TabOrderIsTheForms) {
   ASSERT_TRUE(dialog_.Created());
+  // clang-format off
   const ControlField tabOrder[] = {
       &TForm1::ComboBox1, &TForm1::ComboBox2, &TForm1::ComboBox3,   &TForm1::Edit1,
       &TForm1::Edit2,     &TForm1::Edit3,     &TForm1::Edit4,       &TForm1::ComboBox4,
@@ -192,6 +194,7 @@ TEST_F(DialogWindowTest, EveryFieldIsNamedByItsCaption) {
       {&TForm1::Edit9, L"逆矢印の寸法はみだし距離"},
       {&TForm1::Memo1, L"注意事項"},  // from a label of no size
   };
+  // clang-format on
   int fields = 0;
   for (HWND child = GetWindow(window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     wchar_t windowClass[32] = L"";
@@ -221,8 +224,8 @@ TEST_F(DialogWindowTest, ALimitNeverSplitsASurrogatePair) {
       {&TForm1::Edit2, 31, std::wstring(31, L'a')},         // the limit falls inside it
       {&TForm1::Edit2, 32, std::wstring(32, L'a')},         // no room at all
       {&TForm1::Edit3, 31, std::wstring(31, L'a')},
-      {&TForm1::Edit1, 15, std::wstring(15, L'a')},         // limit 16
-      {&TForm1::Edit7, 6, std::wstring(6, L'a') + pair},    // limit 8
+      {&TForm1::Edit1, 15, std::wstring(15, L'a')},       // limit 16
+      {&TForm1::Edit7, 6, std::wstring(6, L'a') + pair},  // limit 8
   };
   for (const auto& c : cases) {
     const HWND edit = ControlWindow(window(), c.field);
@@ -252,17 +255,17 @@ TEST(WindowPlacement, TitleBarShowsOnAWorkArea) {
     bool shows;
   } cases[] = {
       {{50, 50, 500, 30}, true},
-      {{-700, -150, 500, 30}, true},      // on the monitor left of the primary one
-      {{1900, 500, 500, 30}, false},      // 20 pixels on the screen: too little to take hold of
-      {{1872, 500, 500, 30}, true},       // 48 pixels
-      {{300, -15, 500, 30}, true},        // half the bar
+      {{-700, -150, 500, 30}, true},  // on the monitor left of the primary one
+      {{1900, 500, 500, 30}, false},  // 20 pixels on the screen: too little to take hold of
+      {{1872, 500, 500, 30}, true},   // 48 pixels
+      {{300, -15, 500, 30}, true},    // half the bar
       {{300, -16, 500, 30}, false},
-      {{300, 1030, 500, 30}, false},      // behind the task bar
+      {{300, 1030, 500, 30}, false},  // behind the task bar
       {{30000, 30000, 500, 30}, false},
       {{-30000, -30000, 500, 30}, false},
-      {{300, -100, 500, 30}, false},      // above the primary screen, right of the second one
+      {{300, -100, 500, 30}, false},  // above the primary screen, right of the second one
       {{1000, -100, 20, 30}, false},
-      {{100, 100, 20, 30}, true},         // a bar narrower than the grip shows whole
+      {{100, 100, 20, 30}, true},  // a bar narrower than the grip shows whole
   };
   for (const auto& c : cases)
     EXPECT_EQ(q820win::TitleBarShows(c.titleBar, screens, 48), c.shows)
@@ -289,7 +292,7 @@ TEST(WindowPlacement, AWindowThatFitsLiesWhollyOnTheNearestWorkArea) {
     Rect nearest;
     Rect placed;
   } cases[] = {
-      {{300, 200, 500, 440}, primary, {300, 200, 500, 440}},   // inside: kept exactly
+      {{300, 200, 500, 440}, primary, {300, 200, 500, 440}},  // inside: kept exactly
       {{0, 0, 500, 440}, primary, {0, 0, 500, 440}},
       {{780, 584, 500, 440}, primary, {780, 584, 500, 440}},   // touching both far edges
       {{1200, 900, 500, 440}, primary, {780, 584, 500, 440}},  // only a corner showed
@@ -399,9 +402,8 @@ TEST_F(DialogWindowTest, MessageBoxesBlockTheDialog) {
   EXPECT_EQ(watch.owner, window());
   EXPECT_FALSE(watch.dialogEnabled);
 
-  watch = WatchWhile(window(), [&] {
-    q820win::ShowOwnedMessageBox(nullptr, L"text", L"no owner", MB_OK);
-  });
+  watch = WatchWhile(window(),
+                     [&] { q820win::ShowOwnedMessageBox(nullptr, L"text", L"no owner", MB_OK); });
   EXPECT_TRUE(watch.seen);
   EXPECT_EQ(watch.owner, nullptr);
   EXPECT_FALSE(watch.dialogEnabled);  // task-modal
@@ -608,8 +610,7 @@ class HighContrastTest : public testing::Test {
     for (int y = 0; y < picture.height; ++y)
       for (int x = 0; x < picture.width; ++x) image.pixels.push_back(picture.At(x, y));
     double weakest = 1e9;
-    for (const text_contrast::Finding& finding :
-         text_contrast::CheckDialog(dialog, dpi, image)) {
+    for (const text_contrast::Finding& finding : text_contrast::CheckDialog(dialog, dpi, image)) {
       EXPECT_TRUE(finding.Readable()) << name << ": " << text_contrast::Describe(finding);
       weakest = std::min(weakest, finding.weakest);
     }
@@ -638,8 +639,7 @@ TEST_F(HighContrastTest, TextStandsOutFromItsBackgroundInEveryScheme) {
     SendMessageW(dialog_.Window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                  reinterpret_cast<LPARAM>(&suggested));
     ExpectColours(RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255),
-                  dpi == 144 ? "dialog-high-contrast-144dpi.bmp" : "dialog-high-contrast.bmp",
-                  dpi);
+                  dpi == 144 ? "dialog-high-contrast-144dpi.bmp" : "dialog-high-contrast.bmp", dpi);
   }
   SwitchScheme(false, false);
   ExpectColours(q820win::kFormColour, dark, q820win::kMemoColour, dark,

@@ -104,6 +104,7 @@ struct Saver {
   std::function<Outcome(const fs::path& folder, const fs::path& errors)> save;
 };
 
+// clang-format off
 const Saver kSavers[] = {
     {"library save", false, L"out.txt",
      [](const fs::path& folder, const fs::path&) {
@@ -129,6 +130,7 @@ const Saver kSavers[] = {
                          errors);
      }},
 };
+// clang-format on
 
 // How the holder holds the target, and whether the new bytes can then reach it.
 struct Holding {
@@ -137,6 +139,7 @@ struct Holding {
   bool written;
 };
 
+// clang-format off
 const Holding kHoldings[] = {
     {L"r", nullptr, false},      // nobody may write it: the old bytes stay
     {L"rw", nullptr, true},      // not replaceable, but writable: written over in place
@@ -144,6 +147,7 @@ const Holding kHoldings[] = {
     {L"lock", nullptr, false},   // writable, but its bytes are locked: the old bytes stay
     {L"r", L"300", true},        // let go while the save retries: replaced in one step
 };
+// clang-format on
 
 class HeldFile : public ::testing::Test {
  protected:
@@ -160,7 +164,8 @@ class HeldFile : public ::testing::Test {
 
   // Starts the holder on `target`; returns its process once it holds the file.
   HANDLE Hold(const fs::path& target, const Holding& holding) {
-    const std::wstring tag = std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++holds_);
+    const std::wstring tag =
+        std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++holds_);
     const std::wstring readyName = L"q820-holder-ready-" + tag;
     const std::wstring releaseName = L"q820-holder-release-" + tag;
     ready_ = ::CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
@@ -171,8 +176,8 @@ class HeldFile : public ::testing::Test {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup, &process))
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process))
       return nullptr;
     ::CloseHandle(process.hThread);
     const HANDLE either[] = {ready_, process.hProcess};
@@ -261,7 +266,8 @@ TEST_F(HeldFile, ExchangeFileHeldWithoutReadSharing) {
     if (c.exitCode == 0) {
       EXPECT_TRUE(ReadBytes(folder / L"JWC_TEMP.TXT") == ReadBytes(free / L"JWC_TEMP.TXT"));
     } else {
-      EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << outcome.errors;
+      EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1)
+          << outcome.errors;
       EXPECT_NE(outcome.errors.find("cannot read"), std::string::npos) << outcome.errors;
       EXPECT_TRUE(ReadBytes(folder / L"JWC_TEMP.TXT") == exchange);
       EXPECT_TRUE(ReadBytes(folder / L"q731.dat") == settings);
@@ -379,8 +385,7 @@ TEST_F(HeldFile, ReplacedFileKeepsSecurityAndAttributes) {
   WriteBytes(target, "old\r\n");
   PSECURITY_DESCRIPTOR ownerOnly = nullptr;
   ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
-      (L"D:P(A;;FA;;;SY)(A;;FA;;;" + owner + L")").c_str(), SDDL_REVISION_1, &ownerOnly,
-      nullptr));
+      (L"D:P(A;;FA;;;SY)(A;;FA;;;" + owner + L")").c_str(), SDDL_REVISION_1, &ownerOnly, nullptr));
   ASSERT_TRUE(::SetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION, ownerOnly));
   ::LocalFree(ownerOnly);
   constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
@@ -391,10 +396,12 @@ TEST_F(HeldFile, ReplacedFileKeepsSecurityAndAttributes) {
   ASSERT_TRUE(platform::SaveTextLines(target.u16string(), std::vector<std::u16string>{u"1"},
                                       platform::TextEncoding::Utf8));
   EXPECT_NE(FileId(target), oldId);  // replaced, not written over
-  EXPECT_TRUE(Security(target) == before) << fs::path(Security(target)).string() << " instead of "
-                                          << fs::path(before).string();
+  EXPECT_TRUE(Security(target) == before)
+      << fs::path(Security(target)).string() << " instead of " << fs::path(before).string();
   EXPECT_EQ(::GetFileAttributesW(target.c_str()) & kKept, kKept);
-  EXPECT_EQ(ReadBytes(target), "\xEF\xBB\xBF" "1\r\n");
+  EXPECT_EQ(ReadBytes(target),
+            "\xEF\xBB\xBF"
+            "1\r\n");
 }
 
 }  // namespace

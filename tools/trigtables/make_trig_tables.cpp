@@ -30,8 +30,8 @@ void PrintQuad(mpfr_t q) {
   mpfr_sub(t, t, high, MPFR_RNDN);
   const unsigned long low = mpfr_get_ui(t, MPFR_RNDZ);
   const unsigned long field = static_cast<unsigned long>(exponent - 1 + 16383);
-  const unsigned long word = (mpfr_signbit(q) ? 1ul << 63 : 0) | field << 48 |
-                             (top & ((1ul << 48) - 1));
+  const unsigned long word =
+      (mpfr_signbit(q) ? 1ul << 63 : 0) | field << 48 | (top & ((1ul << 48) - 1));
   std::printf("{0x%016lx, 0x%016lx}", word, low);
   mpfr_clears(t, high, static_cast<mpfr_ptr>(nullptr));
 }
@@ -64,7 +64,8 @@ int main() {
 
   std::printf(
       "// The bits of 2/pi after the binary point, 32 to a word, most significant first.\n"
-      "inline constexpr std::uint32_t kTwoOverPi[%d] = {", kTwoOverPiWords);
+      "inline constexpr std::uint32_t kTwoOverPi[%d] = {",
+      kTwoOverPiWords);
   mpfr_const_pi(v, MPFR_RNDN);
   mpfr_ui_div(v, 2, v, MPFR_RNDN);
   for (int i = 0; i < kTwoOverPiWords; ++i) {
@@ -84,7 +85,9 @@ int main() {
   PrintParts(v);
   std::printf("};\n\n");
 
-  std::printf("// atan(j / 64) for j = 0 ... 64.\ninline constexpr std::uint64_t kAtanOfSixtyFourths[65][2][2] = {\n");
+  std::printf(
+      "// atan(j / 64) for j = 0 ... 64.\ninline constexpr std::uint64_t "
+      "kAtanOfSixtyFourths[65][2][2] = {\n");
   for (int j = 0; j <= 64; ++j) {
     mpfr_set_ui(v, j, MPFR_RNDN);
     mpfr_div_ui(v, v, 64, MPFR_RNDN);
