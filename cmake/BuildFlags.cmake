@@ -33,6 +33,11 @@ endif()
 if(Q820_SANITIZE)
   target_compile_options(q820_compile_flags INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # GCC's "may be used uninitialized" is unreliable with the sanitizers' instrumentation (GCC
+  # 12 reports it inside std::function in <regex>); the sanitizers check the real thing.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(q820_compile_flags INTERFACE -Wno-maybe-uninitialized)
+  endif()
 endif()
 # The sanitizer and fuzz builds keep their assertions whatever the build type says: that is
 # where a broken invariant should stop the run.
