@@ -107,11 +107,13 @@ class HardExtended {
   }
   friend bool IsFinite(HardExtended x) { return std::isfinite(x.v_); }
   friend bool IsNan(HardExtended x) { return std::isnan(x.v_); }
+  // The neighbours are a matter of bits, taken from the portable type rather than from the C
+  // library: MinGW's nextafterl gives other bits than the next value after a signed zero.
   friend HardExtended NextUp(HardExtended x) {
-    return Of(std::nextafter(x.v_, std::numeric_limits<long double>::infinity()));
+    return FromBits(NextUp(SoftExtended::FromBits(x.Bits())).Bits());
   }
   friend HardExtended NextDown(HardExtended x) {
-    return Of(std::nextafter(x.v_, -std::numeric_limits<long double>::infinity()));
+    return FromBits(NextDown(SoftExtended::FromBits(x.Bits())).Bits());
   }
 
  private:
