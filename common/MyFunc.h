@@ -8,7 +8,7 @@
 #include <string_view>
 
 // "Extended precision" below means the x87 80-bit format with a 64-bit significand
-// (common/ExactFloat.h), whatever the compiler's own `long double` is.
+// (common/ExactFloat.h), whatever the compiler's own floating-point types are.
 
 // ---- Number conversion ----------------------------------------------------------------
 
