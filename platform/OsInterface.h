@@ -79,9 +79,9 @@ FileStatus Replace(FileHandle file, const std::u16string& name, bool lasting,
 // Closes a temporary or spool file; `name`, when not empty, is removed too.
 void Discard(FileHandle file, const std::u16string& name);
 
-// Opens the existing regular file `target` for writing over it, sharing it with every kind
-// of holder, never through a link (Refused for a link, a device or anything but a regular
-// file).
+// Opens the existing regular file `target` for reading and writing over it, sharing it with
+// every kind of holder, never through a link (Refused for a link, a device or anything but a
+// regular file).
 FileStatus OpenInPlace(const std::u16string& target, FileHandle& file);
 // Locks all of `file` against other writers that lock; released by Unlock or on close.
 FileStatus LockWhole(FileHandle file);
@@ -96,6 +96,32 @@ bool Rewind(FileHandle file);
 // Reads up to `size` bytes at the current position: the count, 0 at the end, -1 on error.
 std::int64_t Read(FileHandle file, char* buffer, std::size_t size);
 bool Close(FileHandle file);
+
+// ---- Rollback copies (InPlace.cpp) ----
+
+// A text (digits and '-') that names the regular file `file` itself, whatever path leads to
+// it, for as long as it exists; where the system records when a file was made, a file made
+// later under a reused number gets another text. False when it cannot be examined.
+bool FileIdentity(FileHandle file, std::string& identity);
+// The identity of what `path` itself names (a link is not followed); false unless that is a
+// regular file.
+bool PathIdentity(const std::u16string& path, std::string& identity);
+// Opens the file `name` (letters, digits, '-' and '.') in this user's private temporary
+// folder for reading and writing: a new one, created exclusive and owner-only (Taken when
+// the name exists), or the existing one, which must be a regular file of this user with no
+// other name (Refused otherwise; Failed when there is none).
+FileStatus OpenPrivateFile(const std::string& name, bool create, FileHandle& file);
+void RemovePrivateFile(const std::string& name);
+
+// ---- Fault injection ----
+
+// Saving passes each of its named steps through this hook just before taking it. A test
+// program sets it to end the process there, as a kill would, or to make the step fail (by
+// returning true); the programs leave it unset, and every step goes ahead.
+using FaultHook = bool (*)(std::string_view step);
+void SetFaultHook(FaultHook hook);
+// True when the hook makes `step` fail.
+bool StepFails(std::string_view step);
 
 // The names in `folder` (ending in a separator, or empty for the working folder).
 std::vector<std::u16string> FolderNames(const std::u16string& folder);

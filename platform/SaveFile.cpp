@@ -10,10 +10,22 @@
 #include <utility>
 
 #include "platform/FileSystem.h"
+#include "platform/InPlace.h"
 #include "platform/OsInterface.h"
 #include "platform/Retry.h"
 
 namespace platform {
+
+namespace os {
+namespace {
+FaultHook faultHook = nullptr;
+}  // namespace
+
+void SetFaultHook(FaultHook hook) { faultHook = hook; }
+
+bool StepFails(std::string_view step) { return faultHook != nullptr && faultHook(step); }
+}  // namespace os
+
 namespace {
 
 using os::FileHandle;
@@ -148,48 +160,6 @@ class StagingFile final : public FileWriter {
   std::int64_t size_ = 0;
 };
 
-// Copies the complete staged contents over the existing regular file `target` itself (the
-// same file, so a holder keeps its handle), never through a link. The whole file is locked
-// for the copy, and the new size is reserved before the first old byte is touched: a full
-// disk fails with the old file intact. The copy is checked by its length. When copying
-// fails part-way the file is removed, or left empty when that is refused too: it then holds
-// neither the old bytes nor the new.
-bool OverwriteInPlace(const std::u16string& target, const StagingFile& staging) {
-  if (!os::Rewind(staging.file())) return false;
-  FileHandle file = os::kNoFile;
-  if (RetryWhileBusy([&] { return os::OpenInPlace(target, file); }) != FileStatus::Done)
-    return false;
-  if (RetryWhileBusy([&] { return os::LockWhole(file); }) != FileStatus::Done) {
-    os::Close(file);
-    return false;
-  }
-  const std::int64_t oldSize = os::Length(file);
-  // Reserving may move the file position (where the system reserves by growing the file).
-  if (oldSize < 0 || !os::Reserve(file, oldSize, staging.size()) || !os::Rewind(file)) {
-    os::Unlock(file);
-    os::Close(file);
-    return false;  // nothing written: the file is as it was
-  }
-  std::string piece(std::size_t{1} << 20, '\0');
-  std::int64_t copied = 0;
-  bool ok = true;
-  while (ok) {
-    const std::int64_t n = os::Read(staging.file(), piece.data(), piece.size());
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    ok = os::WriteAll(file, std::string_view(piece.data(), static_cast<std::size_t>(n)));
-    copied += n;
-  }
-  ok = ok && copied == staging.size() && os::SetLength(file, copied) && os::Flush(file) &&
-       os::Length(file) == copied;
-  if (!ok && !RemoveFile(target)) os::SetLength(file, 0);
-  os::Unlock(file);
-  ok = os::Close(file) && ok;
-  return ok;
-}
-
 }  // namespace
 
 std::pair<std::u16string, std::u16string> SplitPath(const std::u16string& path) {
@@ -206,6 +176,7 @@ bool SaveFile(const std::u16string& path, const FileContents& contents) {
   const auto [folder, name] = SplitPath(path);
   if (name.empty()) return false;
   RemoveStaleTemporaries(folder);
+  RestoreInterruptedOverwrite(path);
 
   StagingFile staging;
   FileStatus created = staging.CreateBeside(path, folder);
@@ -215,12 +186,14 @@ bool SaveFile(const std::u16string& path, const FileContents& contents) {
   // fit over the target either: it stays as it was.
   if (!contents(staging) || !os::Flush(staging.file())) return false;
   if (staging.beside()) {
-    const FileStatus replaced = RetryWhileBusy([&] { return staging.PutInPlace(path); });
+    const FileStatus replaced = os::StepFails("replace")
+                                    ? FileStatus::Refused
+                                    : RetryWhileBusy([&] { return staging.PutInPlace(path); });
     if (replaced == FileStatus::Done) return true;
     // Still held, or the folder refuses the replace while the file may stay writable.
     if (replaced != FileStatus::Busy && replaced != FileStatus::Refused) return false;
   }
-  return OverwriteInPlace(path, staging);
+  return OverwriteInPlace(path, staging.file(), staging.size());
 }
 
 RunLock::RunLock(const std::u16string& folder, const std::u16string& name) {

@@ -8,6 +8,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/InPlace.h"
 #include "platform/OsInterface.h"
 #include "platform/Retry.h"
 #include "platform/TextCodec.h"
@@ -140,6 +141,7 @@ void AppendUtf16Bytes(std::u16string_view text, bool bigEndian, std::string& out
 }  // namespace
 
 bool ReadTextLines(const std::u16string& path, const LineSink& sink, TextEncoding& found) {
+  RestoreInterruptedOverwrite(path);  // never the torn bytes of a save that was cut short
   // A file another program holds without sharing it for reading is tried again for a while.
   std::unique_ptr<os::InputFile> file;
   RetryWhileBusy([&] {

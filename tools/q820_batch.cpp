@@ -24,7 +24,8 @@ constexpr int kExitValidation = 2;
 // The run refused to draw (message on stderr): JWC_TEMP.TXT untouched, q731.dat saved.
 constexpr int kExitRefused = 3;
 // A file could not be written (message on stderr): each named file is kept as it was, or
-// removed when a write over it failed part-way; this wins over kExitRefused, whose message is
+// removed (emptied when it cannot be) when a write over it failed part-way and its old
+// bytes could not be put back; this wins over kExitRefused, whose message is
 // printed as well.
 constexpr int kExitNotSaved = 4;
 // Out of memory (message on stderr): the run was abandoned; a file not yet saved is as it

@@ -101,6 +101,42 @@ bool CopyExtendedAttributes(const std::string& source, int fd) {
   return true;
 }
 
+// True when `folder` is a folder this user owns and alone may enter.
+bool OwnPrivateFolder(const std::string& folder) {
+  struct stat info;
+  return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+// The folder "q820-<uid>" in the system's temporary folder ($TMPDIR or /tmp), made on first
+// use; empty when it is not a folder of this user's alone.
+std::string PrivateTemporaryFolder() {
+  const char* temporary = std::getenv("TMPDIR");
+  const std::string folder =
+      std::string(temporary != nullptr && *temporary == '/' ? temporary : "/tmp") + "/q820-" +
+      std::to_string(::geteuid());
+  (void)::mkdir(folder.c_str(), 0700);
+  return OwnPrivateFolder(folder) ? folder : std::string();
+}
+
+// The identity of the file `statx` described: device, number and, where the file system
+// records it, birth time.
+std::string IdentityText(const struct statx& info) {
+  std::string identity;
+  for (const unsigned long long part : {info.stx_dev_major, info.stx_dev_minor}) {
+    identity += std::to_string(part);
+    identity += '-';
+  }
+  identity += std::to_string(info.stx_ino);
+  if ((info.stx_mask & STATX_BTIME) != 0) {
+    identity += '-';
+    identity += std::to_string(info.stx_btime.tv_sec);
+    identity += '-';
+    identity += std::to_string(info.stx_btime.tv_nsec);
+  }
+  return identity;
+}
+
 }  // namespace
 
 namespace os {
@@ -241,7 +277,7 @@ void Discard(FileHandle file, const std::u16string& name) {
 FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {
   // O_NONBLOCK: opening a FIFO must not wait for a reader (it is refused below).
   const int fd =
-      ::open(NativePath(target).c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      ::open(NativePath(target).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Refusal(errno) || errno == ELOOP ? FileStatus::Refused : FileStatus::Failed;
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -293,6 +329,50 @@ std::int64_t Read(FileHandle file, char* buffer, std::size_t size) {
 
 bool Close(FileHandle file) { return ::close(Fd(file)) == 0; }
 
+bool FileIdentity(FileHandle file, std::string& identity) {
+  struct statx info {};
+  if (::statx(Fd(file), "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &info) != 0 ||
+      !S_ISREG(info.stx_mode))
+    return false;
+  identity = IdentityText(info);
+  return true;
+}
+
+bool PathIdentity(const std::u16string& path, std::string& identity) {
+  struct statx info {};
+  if (::statx(AT_FDCWD, NativePath(path).c_str(), AT_SYMLINK_NOFOLLOW,
+              STATX_TYPE | STATX_INO | STATX_BTIME, &info) != 0 ||
+      !S_ISREG(info.stx_mode))
+    return false;
+  identity = IdentityText(info);
+  return true;
+}
+
+FileStatus OpenPrivateFile(const std::string& name, bool create, FileHandle& file) {
+  const std::string folder = PrivateTemporaryFolder();
+  if (folder.empty()) return FileStatus::Refused;
+  const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const int fd =
+      ::open((folder + "/" + name).c_str(), create ? flags | O_CREAT | O_EXCL : flags, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) return FileStatus::Taken;
+    return errno == ENOENT ? FileStatus::Failed : FileStatus::Refused;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+      info.st_nlink != 1) {
+    ::close(fd);
+    return FileStatus::Refused;
+  }
+  file = fd;
+  return FileStatus::Done;
+}
+
+void RemovePrivateFile(const std::string& name) {
+  const std::string folder = PrivateTemporaryFolder();
+  if (!folder.empty()) ::unlink((folder + "/" + name).c_str());
+}
+
 std::vector<std::u16string> FolderNames(const std::u16string& folder) {
   std::vector<std::u16string> names;
   DIR* listing = ::opendir(folder.empty() ? "." : NativePath(folder).c_str());
@@ -334,25 +414,14 @@ bool FolderIdentity(const std::u16string& folder, std::string& identity) {
 std::u16string ComparableName(std::u16string_view name) { return std::u16string(name); }
 
 // A lock file of the user's own: in the user's runtime folder ($XDG_RUNTIME_DIR), else in
-// a folder "q820-<uid>" of the system's temporary folder that this user owns and alone may
-// enter, locked with flock. No other user can open it, so none can take the lock; every
-// process that sees the same files sees it (another network namespace too); the system
-// releases it with the process. The (empty) file stays for the next run.
+// the private temporary folder, locked with flock. No other user can open it, so none can
+// take the lock; every process that sees the same files sees it (another network namespace
+// too); the system releases it with the process. The (empty) file stays for the next run.
 FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string folder;
-  if (runtime != nullptr && *runtime == '/') {
-    folder = runtime;
-  } else {
-    const char* temporary = std::getenv("TMPDIR");
-    folder = std::string(temporary != nullptr && *temporary == '/' ? temporary : "/tmp") +
-             "/q820-" + std::to_string(::geteuid());
-    (void)::mkdir(folder.c_str(), 0700);
-  }
-  struct stat info;
-  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
-      (info.st_mode & 077) != 0)
-    return FileStatus::Failed;  // not a folder of this user's alone
+  const std::string folder =
+      runtime != nullptr && *runtime == '/' ? runtime : PrivateTemporaryFolder();
+  if (folder.empty() || !OwnPrivateFolder(folder)) return FileStatus::Failed;
   const std::string path = folder + "/" + key + ".lock";
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return FileStatus::Failed;

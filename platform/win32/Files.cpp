@@ -75,34 +75,58 @@ bool SetDeleteOnClose(HANDLE file, bool remove) {
   return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
 }
 
-// Gives the file `temp` the security of the file `target` as it stands: its access list
-// (inherited entries included, as they were) and, where the process may set them, its owner
-// and group. Best effort: a part that cannot be read or set is left as it is.
-void CopySecurity(const std::wstring& target, const std::wstring& temp) {
+// The security of `target` as it stands: owner, group and access list; empty when it cannot
+// be read.
+std::string SecurityOf(const std::wstring& target) {
   constexpr SECURITY_INFORMATION kParts =
       OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
   DWORD size = 0;
   ::GetFileSecurityW(target.c_str(), kParts, nullptr, 0, &size);
-  if (size == 0) return;
   std::string descriptor(size, '\0');
-  if (!::GetFileSecurityW(target.c_str(), kParts, descriptor.data(), size, &size)) return;
-  // One part at a time: without the privilege to give files away, setting the owner is
-  // refused, and that must not keep the rest from being set.
-  for (const SECURITY_INFORMATION part :
-       {DACL_SECURITY_INFORMATION, OWNER_SECURITY_INFORMATION, GROUP_SECURITY_INFORMATION})
+  if (size == 0 || !::GetFileSecurityW(target.c_str(), kParts, descriptor.data(), size, &size))
+    return {};
+  return descriptor;
+}
+
+// Fills `accessOnly` with the access list of `descriptor` (inherited entries included, as
+// they were, and whether it inherits), to create a file with: a new file cannot be given
+// another owner. False when `descriptor` has no access list to give.
+bool AccessListOnly(std::string& descriptor, SECURITY_DESCRIPTOR& accessOnly) {
+  BOOL present = FALSE, defaulted = FALSE;
+  PACL accessList = nullptr;
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  constexpr SECURITY_DESCRIPTOR_CONTROL kInheritance = SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED;
+  return !descriptor.empty() &&
+         ::GetSecurityDescriptorDacl(descriptor.data(), &present, &accessList, &defaulted) &&
+         present && ::GetSecurityDescriptorControl(descriptor.data(), &control, &revision) &&
+         ::InitializeSecurityDescriptor(&accessOnly, SECURITY_DESCRIPTOR_REVISION) &&
+         ::SetSecurityDescriptorDacl(&accessOnly, TRUE, accessList, FALSE) &&
+         ::SetSecurityDescriptorControl(&accessOnly, kInheritance, control & kInheritance);
+}
+
+// Gives the file `temp` the owner and group of `descriptor` where the process may set them.
+// One part at a time: without the privilege to give files away, setting the owner is
+// refused, and that must not keep the group from being set.
+void CopyOwnerAndGroup(std::string& descriptor, const std::wstring& temp) {
+  for (const SECURITY_INFORMATION part : {OWNER_SECURITY_INFORMATION, GROUP_SECURITY_INFORMATION})
     ::SetFileSecurityW(temp.c_str(), part, descriptor.data());
 }
 
-// The access list of `target` as a descriptor to create a file with, empty when there is
-// none to copy.
-std::string AccessListOf(const std::wstring& target) {
-  DWORD size = 0;
-  ::GetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
-  std::string descriptor(size, '\0');
-  if (size == 0 || !::GetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(),
-                                       size, &size))
-    return {};
-  return descriptor;
+// True when the open `file` is a file on a disk, neither a folder nor a link (a reparse
+// point), with `info` filled.
+bool RegularFile(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
+  return ::GetFileType(file) == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &info) &&
+         !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+}
+
+// The user's temporary folder, with a trailing separator; empty when the system names none.
+std::wstring TemporaryFolder() {
+  std::wstring folder(MAX_PATH + 1, L'\0');
+  const DWORD n = ::GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+  if (n == 0 || n > folder.size()) return {};
+  folder.resize(n);
+  return folder;
 }
 
 // True when a replace refused like a lack of rights was refused by another program: it
@@ -187,9 +211,10 @@ FileStatus CreateTemporary(const std::u16string& target, const std::u16string& n
   const std::wstring nativeName = NativePath(name);
   // Created with the target's access list, so it is never more open than the target; a new
   // target's temporary file gets the folder's inherited one, like any new file.
-  std::string accessList = AccessListOf(nativeTarget);
-  SECURITY_ATTRIBUTES security{sizeof security, accessList.empty() ? nullptr : accessList.data(),
-                               FALSE};
+  std::string descriptor = SecurityOf(nativeTarget);
+  SECURITY_DESCRIPTOR accessOnly{};
+  const bool copied = AccessListOnly(descriptor, accessOnly);
+  SECURITY_ATTRIBUTES security{sizeof security, copied ? &accessOnly : nullptr, FALSE};
   // Shared for deleting only: the move that puts it in place opens it for that.
   const HANDLE created =
       ::CreateFileW(nativeName.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
@@ -197,7 +222,7 @@ FileStatus CreateTemporary(const std::u16string& target, const std::u16string& n
   if (created == INVALID_HANDLE_VALUE) return LastErrorStatus();
   // Owner and group too, by name: that takes no access to the contents, so the handle's
   // sharing allows it, and it must happen before the file is marked for deletion.
-  if (!accessList.empty()) CopySecurity(nativeTarget, nativeName);
+  if (copied) CopyOwnerAndGroup(descriptor, nativeName);
   lasting = !SetDeleteOnClose(created, true);
   file = FromHandle(created);
   return FileStatus::Done;
@@ -205,10 +230,8 @@ FileStatus CreateTemporary(const std::u16string& target, const std::u16string& n
 
 FileStatus CreateSpool(FileHandle& file) {
   static std::atomic<unsigned> counter{0};
-  std::wstring folder(MAX_PATH + 1, L'\0');
-  const DWORD n = ::GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
-  if (n == 0 || n > folder.size()) return FileStatus::Failed;
-  folder.resize(n);
+  const std::wstring folder = TemporaryFolder();
+  if (folder.empty()) return FileStatus::Failed;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring name = folder + L"~q820-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                               std::to_wstring(counter.fetch_add(1)) + L".tmp";
@@ -278,17 +301,16 @@ void Discard(FileHandle file, const std::u16string& name) {
 FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {
   // Sharing every kind of access, so whoever holds the file keeps its handle; the link
   // itself rather than what it leads to.
-  const HANDLE opened = ::CreateFileW(
-      NativePath(target).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE opened =
+      ::CreateFileW(NativePath(target).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const FileStatus status = LastErrorStatus();
     return status == FileStatus::Busy || status == FileStatus::Refused ? status
                                                                        : FileStatus::Failed;
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  if (::GetFileType(opened) != FILE_TYPE_DISK || !::GetFileInformationByHandle(opened, &info) ||
-      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+  if (!RegularFile(opened, info)) {
     ::CloseHandle(opened);
     return FileStatus::Refused;
   }
@@ -370,13 +392,58 @@ bool OwnLeftover(const std::u16string& path) {
                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info{};
-  const bool single =
-      ::GetFileType(file) == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &info) &&
-      info.nNumberOfLinks == 1 &&
-      !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
-  const bool own = single && OwnedByThisUser(file);
+  const bool own = RegularFile(file, info) && info.nNumberOfLinks == 1 && OwnedByThisUser(file);
   ::CloseHandle(file);
   return own;
+}
+
+bool FileIdentity(FileHandle file, std::string& identity) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!RegularFile(AsHandle(file), info)) return false;
+  const auto join = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
+  identity =
+      std::to_string(info.dwVolumeSerialNumber) + "-" +
+      std::to_string(join(info.nFileIndexHigh, info.nFileIndexLow)) + "-" +
+      std::to_string(join(info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime));
+  return true;
+}
+
+bool PathIdentity(const std::u16string& path, std::string& identity) {
+  const HANDLE file = ::CreateFileW(
+      NativePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool ok = FileIdentity(FromHandle(file), identity);
+  ::CloseHandle(file);
+  return ok;
+}
+
+// The user's temporary folder is the user's own (the system gives each account its own);
+// an existing file must still be this user's, in case it is a folder the users share.
+FileStatus OpenPrivateFile(const std::string& name, bool create, FileHandle& file) {
+  const std::wstring folder = TemporaryFolder();
+  if (folder.empty()) return FileStatus::Refused;
+  const HANDLE opened = ::CreateFileW(
+      (folder + std::wstring(name.begin(), name.end())).c_str(), GENERIC_READ | GENERIC_WRITE,
+      kShareAll, nullptr, create ? CREATE_NEW : OPEN_EXISTING,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_EXISTS) return FileStatus::Taken;
+    return error == ERROR_FILE_NOT_FOUND ? FileStatus::Failed : FileStatus::Refused;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!RegularFile(opened, info) || info.nNumberOfLinks != 1 || !OwnedByThisUser(opened)) {
+    ::CloseHandle(opened);
+    return FileStatus::Refused;
+  }
+  file = FromHandle(opened);
+  return FileStatus::Done;
+}
+
+void RemovePrivateFile(const std::string& name) {
+  const std::wstring folder = TemporaryFolder();
+  if (!folder.empty()) ::DeleteFileW((folder + std::wstring(name.begin(), name.end())).c_str());
 }
 
 std::uint64_t CurrentProcessId() { return ::GetCurrentProcessId(); }

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Saves over a file in place, cut short at every step: ended there as by a kill, or with the
+# step failing. After a kill the next read puts the old bytes back; after a failure the save
+# puts them back itself and says it failed. Either way no reader ever gets torn bytes and no
+# rollback copy stays behind. The replace is refused by a fault as well, so the in-place
+# path runs on any system.
+#   interrupted_save.sh INTERRUPTER WORK_DIR [EMULATOR...]
+# The rollback copies go to a temporary folder of the run's own (TMPDIR, and TEMP and TMP
+# for Windows programs), searched for leftovers.
+set -u
+interrupter=$1 work=$2
+shift 2
+emulator=("$@")
+rm -rf "$work" && mkdir -p "$work/temp"
+copies=$work/temp
+export TMPDIR=$copies TEMP=$copies TMP=$copies
+failures=0
+check() {  # check DESCRIPTION COMMAND...: the command must succeed
+  local what=$1; shift
+  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
+}
+leftover_copies() { find "$copies" -name 'q820-rollback-*' 2>/dev/null | wc -l; }
+interrupter_run() {  # interrupter_run COMMAND TARGET [ARGS...]: the exit code
+  "${emulator[@]}" "$interrupter" "$@" 2>/dev/null
+}
+
+# Old and new contents of several pieces (the copies go a megabyte at a time), the new
+# longer than the old and shorter.
+make_bytes() {  # make_bytes FILE KIBIBYTES SEED
+  awk -v n="$2" -v s="$3" 'BEGIN { for (i = 0; i < n * 16; i++) printf "%s %063d\n", s, i }' >"$1"
+}
+make_bytes "$work/old" 2600 old
+make_bytes "$work/longer" 3700 new
+make_bytes "$work/shorter" 1500 short
+target=$work/TARGET.TXT
+torn_on_disk=0 kills=0
+
+# --- Killed at each step: the next read puts the old bytes back -----------------------
+kill_steps=(rollback-create:1 rollback-copy:1 rollback-copy:3 rollback-seal:1 overwrite:1
+            overwrite:2 overwrite-length:1 overwrite-flush:1 rollback-discard:1)
+for new in longer shorter; do
+  for step in "${kill_steps[@]}"; do
+    cp "$work/old" "$target"
+    interrupter_run save "$target" "$work/$new" fail:replace:0 "kill:$step"
+    code=$?
+    kills=$((kills + 1))
+    check "$new, killed at $step: ended there (got $code)" test "$code" -eq 137
+    cmp -s "$target" "$work/old" || cmp -s "$target" "$work/$new" || torn_on_disk=$((torn_on_disk + 1))
+    interrupter_run read "$target"
+    code=$?
+    check "$new, killed at $step: the next read succeeds (got $code)" test "$code" -eq 0
+    check "$new, killed at $step: the file holds the old bytes" cmp -s "$target" "$work/old"
+    check "$new, killed at $step: no rollback copy left" test "$(leftover_copies)" -eq 0
+  done
+done
+echo "in-place saves killed at each step: $kills kills, $torn_on_disk left the file torn on disk, all restored by the next read"
+
+# --- A step that fails: the save says so and the file keeps its old bytes -------------
+fail_steps=(rollback-create:1 rollback-copy:2 rollback-seal:1 overwrite:1 overwrite:2
+            overwrite-length:1 overwrite-flush:1)
+for step in "${fail_steps[@]}"; do
+  cp "$work/old" "$target"
+  interrupter_run save "$target" "$work/longer" fail:replace:0 "fail:$step"
+  code=$?
+  check "$step failing: the save fails (got $code)" test "$code" -eq 1
+  check "$step failing: the file holds the old bytes" cmp -s "$target" "$work/old"
+  check "$step failing: no rollback copy left" test "$(leftover_copies)" -eq 0
+done
+
+# --- Putting the old bytes back fails too: the file goes (the folder allows it) --------
+cp "$work/old" "$target"
+interrupter_run save "$target" "$work/longer" fail:replace:0 fail:overwrite:2 fail:restore:1
+code=$?
+check "copy and restore failing: the save fails (got $code)" test "$code" -eq 1
+check "copy and restore failing: no torn file remains" test ! -e "$target"
+check "copy and restore failing: no rollback copy left" test "$(leftover_copies)" -eq 0
+
+# --- Killed while putting the old bytes back: the next read finishes it ----------------
+cp "$work/old" "$target"
+interrupter_run save "$target" "$work/longer" fail:replace:0 kill:overwrite:2
+interrupter_run read "$target" kill:restore:2
+code=$?
+check "killed while restoring: ended there (got $code)" test "$code" -eq 137
+interrupter_run read "$target"
+check "killed while restoring: the next read puts the old bytes back" cmp -s "$target" "$work/old"
+check "killed while restoring: no rollback copy left" test "$(leftover_copies)" -eq 0
+
+# --- A complete save in place: the new bytes, nothing left ----------------------------
+cp "$work/old" "$target"
+interrupter_run save "$target" "$work/shorter" fail:replace:0
+code=$?
+check "in-place save: succeeds (got $code)" test "$code" -eq 0
+check "in-place save: the file holds the new bytes" cmp -s "$target" "$work/shorter"
+check "in-place save: no rollback copy left" test "$(leftover_copies)" -eq 0
+
+# --- A copy whose writer still runs (holds its lock) is left alone --------------------
+if [ ${#emulator[@]} -eq 0 ] && command -v python3 >/dev/null; then
+  cp "$work/old" "$target"
+  interrupter_run save "$target" "$work/longer" fail:replace:0 kill:overwrite:2
+  cp "$target" "$work/torn"
+  copy=$(find "$copies" -name 'q820-rollback-*' | head -n 1)
+  python3 - "$copy" "$interrupter" "$target" <<'EOF'
+import fcntl, subprocess, sys
+with open(sys.argv[1], "r+b") as held:
+    fcntl.lockf(held, fcntl.LOCK_EX | fcntl.LOCK_NB)  # as its writer does while it runs
+    subprocess.run([sys.argv[2], "read", sys.argv[3]], stderr=subprocess.DEVNULL)
+EOF
+  check "writer still running: its file is not touched" cmp -s "$target" "$work/torn"
+  check "writer still running: its copy stays" test "$(leftover_copies)" -eq 1
+  interrupter_run read "$target"
+  check "writer gone: the next read puts the old bytes back" cmp -s "$target" "$work/old"
+fi
+
+exit $((failures > 0))
