@@ -157,6 +157,38 @@ void TJGdata::SetEntAttr(TJwwEntAttr& at) {
   at.Attr = w_Attr;
 }
 
+jww::WorkingState TJGdata::WorkingState() const {
+  return {.FlgLGrp = w_FlgLGrp,
+          .FlgLay = w_FlgLay,
+          .FlgCol = w_FlgCol,
+          .FlgLtp = w_FlgLtp,
+          .FlgWid = w_FlgWid,
+          .FlgMjs = w_FlgMjs,
+          .FlgMbs = w_FlgMbs,
+          .FlgFont = w_FlgFont,
+          .FlgPCol = w_FlgPCol,
+          .FlgSCol = w_FlgSCol,
+          .IPNo = w_IPNo,
+          .LGrp = w_LGrp,
+          .Lay = w_Lay,
+          .Col = w_Col,
+          .Ltp = w_Ltp,
+          .Wid = w_Wid,
+          .Mjs = w_Mjs,
+          .MjsW = w_MjsW,
+          .MjsH = w_MjsH,
+          .MjsD = w_MjsD,
+          .MjsC = w_MjsC,
+          .Mbs = w_Mbs,
+          .Font = w_Font,
+          .Attr = w_Attr,
+          .CrvNo = w_CrvNo,
+          .CrvFl = w_CrvFl,
+          .DimFl = w_DimFl,
+          .PtCol = w_PtCol,
+          .SlCol = w_SlCol};
+}
+
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
 
 void TJGdata::SetTextFields(TJwwEntText& t, int32_t no, double x1, double y1, double x2, double y2,

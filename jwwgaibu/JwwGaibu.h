@@ -232,6 +232,29 @@ struct ReadingReport {
   int64_t forgivenCount = 0;             // all of them, also those past the list
 };
 
+// The reading and writing state of a TJGdata, as TJGdata::WorkingState copies it: the
+// attributes in force, which the reader and the appenders give each entity they store and the
+// attribute commands compare with, and what is pending for the next entity.
+struct WorkingState {
+  // First-use flags: S_Init sets them, and a set flag has the next command of its attribute
+  // queued whatever its value. The first "lg", "ly", "lc", "lt", "lw" and "cn" line read
+  // also sets the matching Cur field and clears its flag.
+  bool FlgLGrp, FlgLay, FlgCol, FlgLtp, FlgWid, FlgMjs, FlgMbs, FlgFont, FlgPCol, FlgSCol;
+  int32_t IPNo;  // indicated-point number of the next entity ("hhp")
+  int32_t LGrp, Lay, Col, Ltp, Wid;
+  int32_t Mjs;              // text type
+  double MjsW, MjsH, MjsD;  // width, height and spacing of a text type outside 1-10
+  int32_t MjsC;             // and its colour
+  int32_t Mbs;              // "cc" value, 0-8
+  std::u16string Font;
+  int32_t Attr;   // entity flag bits of the next entity ("z1".."z5")
+  int32_t CrvNo;  // the polyline group last opened by "pl"
+  bool CrvFl;     // a polyline group is open
+  bool DimFl;     // a dimension is pending (after "msg")
+  int32_t PtCol;  // point colour ("pn")
+  int32_t SlCol;  // solid colour, an RGB value ("lc10")
+};
+
 // The facts of each entity kind (its list, count, command word, attributes and operands);
 // defined in jwwgaibu/EntityKinds.h.
 template <TJwwKind Code>
@@ -257,6 +280,9 @@ class TJGdata {
   void SetEntNo(int32_t a_yn, int32_t a_no);
   // Fills `at` from the attributes in force (the w_ state), not from the Cur fields.
   void SetEntAttr(TJwwEntAttr& at);
+  // A copy of the reading and writing state (the w_ state): after reading, the attributes the
+  // file left in force; S_Init, the attribute commands and the A_ setters change them.
+  jww::WorkingState WorkingState() const;
 
   // Reads the exchange file `fn` into this object, line by line as the file is read, so
   // memory stays bounded by what is stored. The encoding comes from a byte-order mark (UTF-8,

@@ -10,7 +10,6 @@
 
 #include "common/MyFunc.h"
 #include "jwwgaibu/JwwGaibu.h"
-#include "tests/jwwgaibu/TestAccess.h"
 
 namespace {
 
@@ -224,9 +223,9 @@ TEST(AppenderTextTypes, FreeTypeSizesAreSetWhateverTheType) {
   TJGdata d;
   d.A_Mjs(0, 2, 3, 0.5, 4, 0);
   d.A_Mjs(5, 9, 9, 9, 9, 0);
-  EXPECT_EQ(TJGdataTestAccess::w_Mjs(d), 5);
-  EXPECT_EQ(TJGdataTestAccess::w_MjsW(d), 9);  // stored whatever the type
-  EXPECT_EQ(TJGdataTestAccess::w_MjsC(d), 9);
+  EXPECT_EQ(d.WorkingState().Mjs, 5);
+  EXPECT_EQ(d.WorkingState().MjsW, 9);  // stored whatever the type
+  EXPECT_EQ(d.WorkingState().MjsC, 9);
 }
 
 // ---- Entity appenders: refusals and adjustments -----------------------------------------

@@ -18,11 +18,9 @@
 #include "TestFiles.h"
 #include "TestSupport.h"
 #include "jwwgaibu/JwwGaibu.h"
-#include "tests/jwwgaibu/TestAccess.h"
 
 namespace {
 
-using A = TJGdataTestAccess;
 namespace fs = std::filesystem;
 using Lines = std::vector<std::u16string>;
 
@@ -108,8 +106,8 @@ TEST(CommandBufferTest, ColoursLineTypesAndWidths) {
       {"no width is written when the host's file had none",
        [](TJGdata& jg) {
          jg.S_Wid(5);
-         EXPECT_EQ(A::w_Wid(jg), 0);
-         EXPECT_TRUE(A::w_FlgWid(jg));
+         EXPECT_EQ(jg.WorkingState().Wid, 0);
+         EXPECT_TRUE(jg.WorkingState().FlgWid);
        },
        {}},
       {"width -1 is the host's current width; out of range is 0",
@@ -219,8 +217,8 @@ TEST(CommandBufferTest, TextTypeSettingAndFont) {
       {"a numbered type keeps the free sizes",
        [](TJGdata& jg) {
          jg.S_Mjs(4, 9, 9, 9, 9, 0);
-         EXPECT_EQ(A::w_MjsW(jg), 2.0);
-         EXPECT_EQ(A::w_MjsC(jg), 1);
+         EXPECT_EQ(jg.WorkingState().MjsW, 2.0);
+         EXPECT_EQ(jg.WorkingState().MjsC, 1);
          jg.S_Mjs(4, 1, 1, 1, 1, 0);
        },
        {u"cn4"}},
@@ -300,24 +298,21 @@ TEST(CommandBufferTest, HeaderEchoCommands) {
 
 TEST(CommandBufferTest, SInitSetsTheWriterStateAndLeavesTheBuffer) {
   TJGdata jg;
-  A::ParseTempLine(jg, u"lg3");
-  A::ParseTempLine(jg, u"cn0 1 1 1 5");
-  A::ParseTempLine(jg, u"cn$F");
-  A::ParseTempLine(jg, u"lc10 99");
-  A::ParseTempLine(jg, u"z2");
+  testsupport::ReadLines(jg, {u"lg3", u"cn0 1 1 1 5", u"cn$F", u"lc10 99", u"z2"});
   jg.SendMem(u"x");
   jg.S_Init();
   EXPECT_EQ(jg.t_MemN, 1);
-  EXPECT_EQ(A::w_LGrp(jg), 0);
-  EXPECT_TRUE(A::w_FlgLGrp(jg));
-  EXPECT_EQ(A::w_Col(jg), 1);
-  EXPECT_EQ(A::w_Mjs(jg), 1);
-  EXPECT_EQ(A::w_MjsW(jg), 2.0);
-  EXPECT_EQ(A::w_MjsC(jg), 1);
-  EXPECT_EQ(A::w_Font(jg), u"<ＭＳ ゴシック>");
-  EXPECT_EQ(A::w_SlCol(jg), 0);
-  EXPECT_EQ(A::w_Attr(jg), 2);  // not writer state: S_Init leaves it
-  EXPECT_EQ(jg.CurLGrp, 3);     // the values read stay
+  const jww::WorkingState w = jg.WorkingState();
+  EXPECT_EQ(w.LGrp, 0);
+  EXPECT_TRUE(w.FlgLGrp);
+  EXPECT_EQ(w.Col, 1);
+  EXPECT_EQ(w.Mjs, 1);
+  EXPECT_EQ(w.MjsW, 2.0);
+  EXPECT_EQ(w.MjsC, 1);
+  EXPECT_EQ(w.Font, u"<ＭＳ ゴシック>");
+  EXPECT_EQ(w.SlCol, 0);
+  EXPECT_EQ(w.Attr, 2);      // not writer state: S_Init leaves it
+  EXPECT_EQ(jg.CurLGrp, 3);  // the values read stay
   EXPECT_EQ(jg.CurMjsC, 5);
 }
 

@@ -7,17 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/CommandLine.h"
 #include "platform/FileSystem.h"
-#include "tests/jwwgaibu/TestAccess.h"
 
 namespace {
 
-using A = TJGdataTestAccess;
-
-void ParseLine(TJGdata& jg, std::u16string_view line) { A::ParseTempLine(jg, line); }
+using testsupport::ReadLines;
 
 // Every field as a new object has it (RGB aside, which DataInit leaves alone).
 void ExpectInitialState(TJGdata& jg) {
@@ -68,37 +66,38 @@ void ExpectInitialState(TJGdata& jg) {
   for (int32_t v : jg.LayStat) EXPECT_EQ(v, 0);
   for (const auto& s : jg.LayName) EXPECT_EQ(s, u"");
 
-  EXPECT_TRUE(A::w_FlgLGrp(jg));
-  EXPECT_TRUE(A::w_FlgLay(jg));
-  EXPECT_TRUE(A::w_FlgCol(jg));
-  EXPECT_TRUE(A::w_FlgLtp(jg));
-  EXPECT_TRUE(A::w_FlgWid(jg));
-  EXPECT_TRUE(A::w_FlgMjs(jg));
-  EXPECT_TRUE(A::w_FlgMbs(jg));
-  EXPECT_TRUE(A::w_FlgFont(jg));
-  EXPECT_TRUE(A::w_FlgPCol(jg));
-  EXPECT_TRUE(A::w_FlgSCol(jg));
-  EXPECT_EQ(A::w_IPNo(jg), 0);
-  EXPECT_EQ(A::w_LGrp(jg), 0);
-  EXPECT_EQ(A::w_Lay(jg), 0);
-  EXPECT_EQ(A::w_Col(jg), 1);
-  EXPECT_EQ(A::w_Ltp(jg), 1);
-  EXPECT_EQ(A::w_Wid(jg), 0);
-  EXPECT_EQ(A::w_Mjs(jg), 1);
-  EXPECT_EQ(A::w_MjsW(jg), 2.0);
-  EXPECT_EQ(A::w_MjsH(jg), 2.0);
-  EXPECT_EQ(A::w_MjsD(jg), 0.0);
-  EXPECT_EQ(A::w_MjsC(jg), 1);
-  EXPECT_EQ(A::w_Mbs(jg), 0);
+  const jww::WorkingState w = jg.WorkingState();
+  EXPECT_TRUE(w.FlgLGrp);
+  EXPECT_TRUE(w.FlgLay);
+  EXPECT_TRUE(w.FlgCol);
+  EXPECT_TRUE(w.FlgLtp);
+  EXPECT_TRUE(w.FlgWid);
+  EXPECT_TRUE(w.FlgMjs);
+  EXPECT_TRUE(w.FlgMbs);
+  EXPECT_TRUE(w.FlgFont);
+  EXPECT_TRUE(w.FlgPCol);
+  EXPECT_TRUE(w.FlgSCol);
+  EXPECT_EQ(w.IPNo, 0);
+  EXPECT_EQ(w.LGrp, 0);
+  EXPECT_EQ(w.Lay, 0);
+  EXPECT_EQ(w.Col, 1);
+  EXPECT_EQ(w.Ltp, 1);
+  EXPECT_EQ(w.Wid, 0);
+  EXPECT_EQ(w.Mjs, 1);
+  EXPECT_EQ(w.MjsW, 2.0);
+  EXPECT_EQ(w.MjsH, 2.0);
+  EXPECT_EQ(w.MjsD, 0.0);
+  EXPECT_EQ(w.MjsC, 1);
+  EXPECT_EQ(w.Mbs, 0);
   // Nine characters: full-width Ｍ and Ｓ, then an ordinary blank before the katakana.
-  EXPECT_EQ(A::w_Font(jg), u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");
-  EXPECT_EQ(A::w_Font(jg).size(), 9u);
-  EXPECT_EQ(A::w_Attr(jg), 0);
-  EXPECT_EQ(A::w_CrvNo(jg), 0);
-  EXPECT_FALSE(A::w_CrvFl(jg));
-  EXPECT_FALSE(A::w_DimFl(jg));
-  EXPECT_EQ(A::w_PtCol(jg), 1);
-  EXPECT_EQ(A::w_SlCol(jg), 0);
+  EXPECT_EQ(w.Font, u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");
+  EXPECT_EQ(w.Font.size(), 9u);
+  EXPECT_EQ(w.Attr, 0);
+  EXPECT_EQ(w.CrvNo, 0);
+  EXPECT_FALSE(w.CrvFl);
+  EXPECT_FALSE(w.DimFl);
+  EXPECT_EQ(w.PtCol, 1);
+  EXPECT_EQ(w.SlCol, 0);
 
   const TJwwEntLine& sun = jg.EntSunLine;
   EXPECT_EQ(sun.att.IPNo, 0);
@@ -133,49 +132,47 @@ void ExpectInitialState(TJGdata& jg) {
 
 // Changes every kind of field away from its initial value.
 void FillWithData(TJGdata& jg) {
-  for (const char16_t* line : {u"hk 30",
-                               u"file=C:\\a b.jww",
-                               u"hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2",
-                               u"hzs 420 297",
-                               u"hcw 1 1 1 1 1 1 1 1 1 1",
-                               u"hcc 5 5 5 5 5 5 5 5 5 5",
-                               u"bz",
-                               u"hn 1 2 3 4",
-                               u"hrgb 1 2 3 4 5 6 7 8",
-                               u"lg3 1",
-                               u"ly4 2",
-                               u"lgnName",
-                               u"lynLayer",
-                               u"lc5",
-                               u"lt2",
-                               u"lw3",
-                               u"cn\"$Font",
-                               u"cn0 1 2 3 4",
-                               u"cc2",
-                               u"pn7",
-                               u"hp5 1 2",
-                               u"hhp5",
-                               u"z1",
-                               u"pl",
-                               u"0 0 1 1",
-                               u"ci 0 0 1",
-                               u"ci 0 0 1 0 90 1 0",
-                               u"ch 0 0 1 0 \"a",
-                               u"pt 1 2",
-                               u"pt 1 2 1 0 3",
-                               u"BL 0 0 b",
-                               u"sl 0 0 1 0",
-                               u"sl 0 0 1 0 1 1",
-                               u"sl 0 0 1 0 1 1 0 1",
-                               u"sc 0 0 1 1 0 0 90 0",
-                               u"se 0 0 1 1 0 0 90 0",
-                               u"so 0 0 2 1 0 0 90 1",
-                               u"sg 0 0 2 1 0 0 90 1",
-                               u"msg",
-                               u"0 0 5 0",
-                               u"cs 0 0 1 0 \"5"}) {
-    ParseLine(jg, line);
-  }
+  ReadLines(jg, {u"hk 30",
+                 u"file=C:\\a b.jww",
+                 u"hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2",
+                 u"hzs 420 297",
+                 u"hcw 1 1 1 1 1 1 1 1 1 1",
+                 u"hcc 5 5 5 5 5 5 5 5 5 5",
+                 u"bz",
+                 u"hn 1 2 3 4",
+                 u"hrgb 1 2 3 4 5 6 7 8",
+                 u"lg3 1",
+                 u"ly4 2",
+                 u"lgnName",
+                 u"lynLayer",
+                 u"lc5",
+                 u"lt2",
+                 u"lw3",
+                 u"cn\"$Font",
+                 u"cn0 1 2 3 4",
+                 u"cc2",
+                 u"pn7",
+                 u"hp5 1 2",
+                 u"hhp5",
+                 u"z1",
+                 u"pl",
+                 u"0 0 1 1",
+                 u"ci 0 0 1",
+                 u"ci 0 0 1 0 90 1 0",
+                 u"ch 0 0 1 0 \"a",
+                 u"pt 1 2",
+                 u"pt 1 2 1 0 3",
+                 u"BL 0 0 b",
+                 u"sl 0 0 1 0",
+                 u"sl 0 0 1 0 1 1",
+                 u"sl 0 0 1 0 1 1 0 1",
+                 u"sc 0 0 1 1 0 0 90 0",
+                 u"se 0 0 1 1 0 0 90 0",
+                 u"so 0 0 2 1 0 0 90 1",
+                 u"sg 0 0 2 1 0 0 90 1",
+                 u"msg",
+                 u"0 0 5 0",
+                 u"cs 0 0 1 0 \"5"});
   jg.S_Init();
   jg.SendMem(u"x");
   jg.S_PLineSet(0, 0, 1, 1);
@@ -229,11 +226,11 @@ TEST(DataModelTest, DataFreeReleasesStorageAndKeepsCounts) {
 
 TEST(DataModelTest, EntityListGrowsInBlocksOf1000) {
   TJGdata jg;
-  for (int i = 0; i < 1000; ++i) ParseLine(jg, u"0 0 1 1");
+  for (int i = 0; i < 1000; ++i) ReadLines(jg, {u"0 0 1 1"});
   EXPECT_EQ(jg.EntLineN, 1000);
   EXPECT_EQ(jg.EntLine.Length(), 1000);
   EXPECT_EQ(jg.EntNo.Length(), 1000);
-  ParseLine(jg, u"0 0 1 1");
+  ReadLines(jg, {u"0 0 1 1"});
   EXPECT_EQ(jg.EntLineN, 1001);
   EXPECT_EQ(jg.EntLine.Length(), 2000);
   EXPECT_EQ(jg.EntNo.Length(), 2000);
@@ -326,7 +323,7 @@ TEST(DataModelTest, CountsOutOfStepWithTheirListsStayInsideThem) {
 
 TEST(DataModelTest, OrderListGrowsFromItsOwnCount) {
   TJGdata jg;
-  ParseLine(jg, u"ci 0 0 1");
+  ReadLines(jg, {u"ci 0 0 1"});
   EXPECT_EQ(jg.EntNo.Length(), 1000);
   for (int i = 1; i < 1000; ++i) jg.SetEntNo(kJwwLine, i);
   EXPECT_EQ(jg.EntN, 1000);
@@ -341,9 +338,7 @@ TEST(DataModelTest, OrderListGrowsFromItsOwnCount) {
 
 TEST(DataModelTest, EntitiesAreIndexedInStoringOrder) {
   TJGdata jg;
-  for (const char16_t* line : {u"0 0 1 1", u"ci 0 0 1", u"0 0 2 2", u"pt 1 1"}) {
-    ParseLine(jg, line);
-  }
+  ReadLines(jg, {u"0 0 1 1", u"ci 0 0 1", u"0 0 2 2", u"pt 1 1"});
   const TJwwEntNo expected[] = {{kJwwLine, 0}, {kJwwCircle, 0}, {kJwwLine, 1}, {kJwwPoint, 0}};
   ASSERT_EQ(jg.EntN, 4);
   for (int i = 0; i < 4; ++i) {
@@ -357,13 +352,13 @@ TEST(DataModelTest, SetEntAttrTakesTheStateInForceNotTheCurrentAttributes) {
   jg.CurLGrp = 9;
   jg.CurCol = 9;
   jg.CurLtp = 9;
-  A::w_IPNo(jg) = 3;
-  A::w_LGrp(jg) = 4;
-  A::w_Lay(jg) = 5;
-  A::w_Col(jg) = 6;
-  A::w_Ltp(jg) = 7;
-  A::w_Wid(jg) = 8;
-  A::w_Attr(jg) = 16;
+  ReadLines(jg, {u"hhp3"});
+  jg.A_LGrp(4);
+  jg.A_Lay(5);
+  jg.A_Col(6, 0);
+  jg.A_Ltp(7, 0);
+  jg.A_Wid(8);
+  jg.A_Attr(16);
   TJwwEntAttr at;
   jg.SetEntAttr(at);
   EXPECT_EQ(at.IPNo, 3);

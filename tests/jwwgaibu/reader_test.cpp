@@ -18,25 +18,19 @@
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/Tokenizer.h"
 #include "platform/CodePage.h"
-#include "tests/jwwgaibu/TestAccess.h"
 
 namespace {
 
-using A = TJGdataTestAccess;
 namespace fs = std::filesystem;
 using namespace std::string_view_literals;
 
 // ---- Helpers ---------------------------------------------------------------------------
 
-void Parse(TJGdata& jg, const std::vector<std::u16string>& lines) {
-  for (const std::u16string& line : lines) A::ParseTempLine(jg, line);
-}
-
 std::string Utf8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
 
 // Everything the reader can change, as text: two objects read alike give equal texts, and
 // a failing comparison shows what differs.
-std::string DescribeState(TJGdata& jg) {
+std::string DescribeState(const TJGdata& jg) {
   std::ostringstream o;
   o.precision(17);
   o << "hk " << jg.Jikukaku << "\nfile [" << Utf8(jg.ZumenFile) << "]\nhs";
@@ -67,14 +61,13 @@ std::string DescribeState(TJGdata& jg) {
       o << ' ' << l << ':' << jg.LayStat[l] << '[' << Utf8(jg.LayName[l]) << ']';
     }
   }
-  o << "\nstate " << A::w_FlgLGrp(jg) << A::w_FlgLay(jg) << A::w_FlgCol(jg) << A::w_FlgLtp(jg)
-    << A::w_FlgWid(jg) << A::w_FlgMjs(jg) << A::w_FlgMbs(jg) << A::w_FlgFont(jg) << A::w_FlgPCol(jg)
-    << A::w_FlgSCol(jg) << ' ' << A::w_IPNo(jg) << ' ' << A::w_LGrp(jg) << ' ' << A::w_Lay(jg)
-    << ' ' << A::w_Col(jg) << ' ' << A::w_Ltp(jg) << ' ' << A::w_Wid(jg) << ' ' << A::w_Mjs(jg)
-    << ' ' << A::w_MjsW(jg) << ' ' << A::w_MjsH(jg) << ' ' << A::w_MjsD(jg) << ' ' << A::w_MjsC(jg)
-    << ' ' << A::w_Mbs(jg) << " [" << Utf8(A::w_Font(jg)) << "] " << A::w_Attr(jg) << ' '
-    << A::w_CrvNo(jg) << ' ' << A::w_CrvFl(jg) << ' ' << A::w_DimFl(jg) << ' ' << A::w_PtCol(jg)
-    << ' ' << A::w_SlCol(jg) << "\nsun ";
+  const jww::WorkingState w = jg.WorkingState();
+  o << "\nstate " << w.FlgLGrp << w.FlgLay << w.FlgCol << w.FlgLtp << w.FlgWid << w.FlgMjs
+    << w.FlgMbs << w.FlgFont << w.FlgPCol << w.FlgSCol << ' ' << w.IPNo << ' ' << w.LGrp << ' '
+    << w.Lay << ' ' << w.Col << ' ' << w.Ltp << ' ' << w.Wid << ' ' << w.Mjs << ' ' << w.MjsW << ' '
+    << w.MjsH << ' ' << w.MjsD << ' ' << w.MjsC << ' ' << w.Mbs << " [" << Utf8(w.Font) << "] "
+    << w.Attr << ' ' << w.CrvNo << ' ' << w.CrvFl << ' ' << w.DimFl << ' ' << w.PtCol << ' '
+    << w.SlCol << "\nsun ";
   testsupport::DescribeRecord<jww::EntityKind<kJwwLine>>(o, jg.EntSunLine);
   o << "\nentities " << jg.EntN << '\n' << testsupport::DescribeEntities(jg);
   return o.str();
@@ -87,6 +80,7 @@ std::u16string FixturePath(const std::string& relative) {
 }
 
 using testsupport::TempFolder;
+using testsupport::Utf16LE;
 
 // ---- Tokenizer -------------------------------------------------------------------------
 
@@ -204,7 +198,7 @@ void RunRuleCases(const std::vector<RuleCase>& cases) {
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.name);
     TJGdata jg;
-    Parse(jg, c.lines);
+    testsupport::ReadLines(jg, c.lines);
     if (c.check) {
       c.check(jg);
     } else {
@@ -299,65 +293,67 @@ TEST(ReaderTest, AttributeRules) {
       {"lgA 1",
        {u"lgA 1"},
        [](TJGdata& jg) {
-         EXPECT_EQ(A::w_LGrp(jg), 10);
+         EXPECT_EQ(jg.WorkingState().LGrp, 10);
          EXPECT_EQ(jg.CurLGrp, 10);
-         EXPECT_FALSE(A::w_FlgLGrp(jg));
+         EXPECT_FALSE(jg.WorkingState().FlgLGrp);
          EXPECT_EQ(jg.LGrpStat[10], 1);
        }},
-      {"lower-case hex digit", {u"lgf"}, [](TJGdata& jg) { EXPECT_EQ(A::w_LGrp(jg), 15); }},
+      {"lower-case hex digit",
+       {u"lgf"},
+       [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().LGrp, 15); }},
       {"lgG selects group 0",
        {u"lg5", u"lgG"},
        [](TJGdata& jg) {
-         EXPECT_EQ(A::w_LGrp(jg), 0);
+         EXPECT_EQ(jg.WorkingState().LGrp, 0);
          EXPECT_EQ(jg.CurLGrp, 5);
        }},
       {"lg without a digit selects group 0",
        {u"lg7", u"lg 3"},
        [](TJGdata& jg) {
-         EXPECT_EQ(A::w_LGrp(jg), 0);
+         EXPECT_EQ(jg.WorkingState().LGrp, 0);
          EXPECT_EQ(jg.LGrpStat[0], 3);
        }},
       {"layer status indexes group * 16 + layer",
        {u"lg2", u"ly3 5"},
        [](TJGdata& jg) {
-         EXPECT_EQ(A::w_Lay(jg), 3);
+         EXPECT_EQ(jg.WorkingState().Lay, 3);
          EXPECT_EQ(jg.CurLay, 3);
          EXPECT_EQ(jg.LayStat[35], 5);
        }},
       {"lc 5: colour 0 and nothing else",
        {u"lc 5"},
        [](TJGdata& jg) {
-         EXPECT_EQ(A::w_Col(jg), 0);
+         EXPECT_EQ(jg.WorkingState().Col, 0);
          EXPECT_EQ(jg.CurCol, 0);
-         EXPECT_EQ(A::w_SlCol(jg), 0);
+         EXPECT_EQ(jg.WorkingState().SlCol, 0);
          EXPECT_EQ(jg.EntN, 0);
        }},
       {"only the first lc sets CurCol",
        {u"lc3", u"lc4"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurCol, 3);
-         EXPECT_EQ(A::w_Col(jg), 4);
+         EXPECT_EQ(jg.WorkingState().Col, 4);
        }},
       {"lc10 255 sets the solid colour",
        {u"lc10 255"},
        [](TJGdata& jg) {
-         EXPECT_EQ(A::w_Col(jg), 10);
-         EXPECT_EQ(A::w_SlCol(jg), 255);
+         EXPECT_EQ(jg.WorkingState().Col, 10);
+         EXPECT_EQ(jg.WorkingState().SlCol, 255);
        }},
       {"lc9 255 is no solid colour",
        {u"lc9 255"},
-       [](TJGdata& jg) { EXPECT_EQ(A::w_SlCol(jg), 0); }},
+       [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().SlCol, 0); }},
       {"lt",
        {u"lt5", u"lt6"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurLtp, 5);
-         EXPECT_EQ(A::w_Ltp(jg), 6);
+         EXPECT_EQ(jg.WorkingState().Ltp, 6);
        }},
       {"lw",
        {u"lw7", u"lw8"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurWid, 7);
-         EXPECT_EQ(A::w_Wid(jg), 8);
+         EXPECT_EQ(jg.WorkingState().Wid, 8);
          EXPECT_TRUE(jg.WidF);
        }},
       {"cn0 as the first cn line",
@@ -368,46 +364,50 @@ TEST(ReaderTest, AttributeRules) {
          EXPECT_EQ(jg.CurMjsH, 2.5);
          EXPECT_EQ(jg.CurMjsD, 0.5);
          EXPECT_EQ(jg.CurMjsC, 3);
-         EXPECT_EQ(A::w_Mjs(jg), 0);
-         EXPECT_EQ(A::w_MjsW(jg), 2.5);
-         EXPECT_EQ(A::w_MjsC(jg), 3);
+         EXPECT_EQ(jg.WorkingState().Mjs, 0);
+         EXPECT_EQ(jg.WorkingState().MjsW, 2.5);
+         EXPECT_EQ(jg.WorkingState().MjsC, 3);
        }},
       {"a later cn0 changes only the state in force",
        {u"cn3", u"cn0 1 2 3 4"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurMjs, 3);
          EXPECT_EQ(jg.CurMjsW, 2.0);
-         EXPECT_EQ(A::w_Mjs(jg), 0);
-         EXPECT_EQ(A::w_MjsW(jg), 1.0);
-         EXPECT_EQ(A::w_MjsH(jg), 2.0);
-         EXPECT_EQ(A::w_MjsD(jg), 3.0);
-         EXPECT_EQ(A::w_MjsC(jg), 4);
+         EXPECT_EQ(jg.WorkingState().Mjs, 0);
+         EXPECT_EQ(jg.WorkingState().MjsW, 1.0);
+         EXPECT_EQ(jg.WorkingState().MjsH, 2.0);
+         EXPECT_EQ(jg.WorkingState().MjsD, 3.0);
+         EXPECT_EQ(jg.WorkingState().MjsC, 4);
        }},
       {"cn0 with too few values keeps the free sizes",
        {u"cn0 1 2 3"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurMjs, 0);
          EXPECT_EQ(jg.CurMjsW, 2.0);
-         EXPECT_EQ(A::w_MjsW(jg), 2.0);
+         EXPECT_EQ(jg.WorkingState().MjsW, 2.0);
        }},
       {"font with blanks",
        {u"cn\"$ＭＳ 明朝", u"cn\"$Other"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurFont, u"ＭＳ 明朝");
-         EXPECT_EQ(A::w_Font(jg), u"Other");
+         EXPECT_EQ(jg.WorkingState().Font, u"Other");
        }},
       {"an empty font name leaves CurFont for the next one",
        {u"cn$", u"cn$A", u"cn$B"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurFont, u"A");
-         EXPECT_EQ(A::w_Font(jg), u"B");
+         EXPECT_EQ(jg.WorkingState().Font, u"B");
          EXPECT_EQ(jg.CurMjs, 1);  // a font line is no text type line
        }},
-      {"cc9 gives 0", {u"cc5", u"cc9"}, [](TJGdata& jg) { EXPECT_EQ(A::w_Mbs(jg), 0); }},
-      {"cc reads one character", {u"cc12"}, [](TJGdata& jg) { EXPECT_EQ(A::w_Mbs(jg), 1); }},
-      {"z1 twice", {u"z1", u"z1"}, [](TJGdata& jg) { EXPECT_EQ(A::w_Attr(jg), 1); }},
-      {"z flags add up", {u"z1", u"z3", u"z5"}, [](TJGdata& jg) { EXPECT_EQ(A::w_Attr(jg), 21); }},
-      {"pn", {u"pn6"}, [](TJGdata& jg) { EXPECT_EQ(A::w_PtCol(jg), 6); }},
+      {"cc9 gives 0", {u"cc5", u"cc9"}, [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().Mbs, 0); }},
+      {"cc reads one character",
+       {u"cc12"},
+       [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().Mbs, 1); }},
+      {"z1 twice", {u"z1", u"z1"}, [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().Attr, 1); }},
+      {"z flags add up",
+       {u"z1", u"z3", u"z5"},
+       [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().Attr, 21); }},
+      {"pn", {u"pn6"}, [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().PtCol, 6); }},
   });
 }
 
@@ -445,7 +445,7 @@ TEST(ReaderTest, IndicatedPoints) {
          EXPECT_EQ(jg.EntCirc[0].att.IPNo, 3);
          EXPECT_EQ(jg.EntCirc[1].att.IPNo, 0);
        }},
-      {"hhp with a mark", {u"hhp7ln"}, [](TJGdata& jg) { EXPECT_EQ(A::w_IPNo(jg), 7); }},
+      {"hhp with a mark", {u"hhp7ln"}, [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().IPNo, 7); }},
   });
 }
 
@@ -497,7 +497,7 @@ TEST(ReaderTest, Dimensions) {
          EXPECT_EQ(d.txt.no, 2);
          EXPECT_EQ(d.txt.st, u"100");
          EXPECT_EQ(d.txt.x1, 50.0);
-         EXPECT_FALSE(A::w_DimFl(jg));
+         EXPECT_FALSE(jg.WorkingState().DimFl);
        }},
       {"the dimension's parts carry their own attributes",
        {u"lc3", u"msg", u"z1", u"0 0 1 0", u"lc4", u"z2", u"cs 0 0 1 0 \"1"},
@@ -619,8 +619,8 @@ TEST(ReaderTest, Entities) {
          EXPECT_EQ(e.y1, 2.0);
          EXPECT_EQ(e.x2, 300.0);
          EXPECT_EQ(e.y2, 0.5);
-         EXPECT_EQ(A::w_Attr(jg), 0);
-         EXPECT_EQ(A::w_IPNo(jg), 0);
+         EXPECT_EQ(jg.WorkingState().Attr, 0);
+         EXPECT_EQ(jg.WorkingState().IPNo, 0);
        }},
       {"circle",
        {u"ci 1 2 3"},
@@ -706,9 +706,9 @@ TEST(ReaderTest, Entities) {
        [](TJGdata& jg) {
          EXPECT_EQ(jg.EntSld2[0].att.Attr, 1);
          EXPECT_EQ(jg.EntSld2[0].att.IPNo, 2);
-         EXPECT_EQ(A::w_Attr(jg), 0);
-         EXPECT_EQ(A::w_IPNo(jg), 0);
-         EXPECT_FALSE(A::w_DimFl(jg));
+         EXPECT_EQ(jg.WorkingState().Attr, 0);
+         EXPECT_EQ(jg.WorkingState().IPNo, 0);
+         EXPECT_FALSE(jg.WorkingState().DimFl);
        }},
   });
 }
@@ -746,8 +746,7 @@ TEST(ReaderTest, SolidsAreReducedByCoincidingCorners) {
   for (const SolidCase& c : cases) {
     SCOPED_TRACE(Utf8(c.line));
     TJGdata jg;
-    A::w_SlCol(jg) = 255;
-    A::ParseTempLine(jg, c.line);
+    testsupport::ReadLines(jg, {u"lc10 255", c.line});  // the solid colour first
     if (c.kind == 0) {
       EXPECT_EQ(jg.EntN, 0);
       continue;
@@ -774,9 +773,9 @@ TEST(ReaderTest, SolidsAreReducedByCoincidingCorners) {
 
 TEST(ReaderTest, StateOutsideTheTablesWritesNoNameOrStatus) {
   TJGdata jg;
-  A::w_LGrp(jg) = 20;  // only a caller of the library can set this
-  A::w_Lay(jg) = -1;
-  Parse(jg, {u"lgnX", u"lynY", u"ly3 4"});
+  jg.A_LGrp(20);  // only a caller of the library can set these
+  jg.A_Lay(-1);
+  testsupport::ReadLines(jg, {u"lgnX", u"lynY", u"ly3 4"});
   for (const auto& name : jg.LGrpName) EXPECT_EQ(name, u"");
   for (const auto& name : jg.LayName) EXPECT_EQ(name, u"");
   for (int32_t status : jg.LayStat) EXPECT_EQ(status, 0);
@@ -1034,16 +1033,6 @@ struct HostileCase {
   std::string bytes;
   std::function<void(TJGdata&)> check;
 };
-
-// Text as UTF-16 little-endian bytes with the byte-order mark.
-std::string Utf16LE(std::u16string_view text) {
-  std::string bytes = "\xFF\xFE";
-  for (char16_t c : text) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
-  }
-  return bytes;
-}
 
 std::string Repeat(const std::string& s, std::size_t times) {
   std::string out;

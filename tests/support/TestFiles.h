@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace testsupport {
 
@@ -32,5 +33,9 @@ class TempFolder {
 
 // The bytes of the file `path`; empty when it is missing or unreadable.
 std::string ReadBytes(const std::filesystem::path& path);
+
+// `text` as the bytes of a UTF-16 little-endian file, byte-order mark first: every code unit,
+// a lone surrogate or a control character too, reaches a reader unchanged.
+std::string Utf16LE(std::u16string_view text);
 
 }  // namespace testsupport

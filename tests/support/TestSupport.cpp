@@ -2,9 +2,16 @@
 
 #include <sstream>
 
+#include "TestFiles.h"
 #include "platform/CodePage.h"
 
 namespace testsupport {
+
+void ReadLines(TJGdata& jg, const std::vector<std::u16string>& lines) {
+  std::u16string text;
+  for (const std::u16string& line : lines) text += line + u"\r\n";
+  jg.OpenTempData(Utf16LE(text));
+}
 
 std::vector<std::u16string> Queued(const TJGdata& jg) {
   std::vector<std::u16string> lines;

@@ -1,6 +1,6 @@
 // Helpers over the exchange library's data shared by the test programs of the library and
-// the layers above it: the commands a TJGdata has queued, and records of any entity kind as
-// text. Files and folders: TestFiles.h.
+// the layers above it: lines read into a TJGdata, the commands it has queued, and records of
+// any entity kind as text. Files and folders: TestFiles.h.
 #pragma once
 
 #include <ostream>
@@ -12,6 +12,12 @@
 #include "jwwgaibu/JwwGaibu.h"
 
 namespace testsupport {
+
+// Reads `lines` into `jg` as OpenTempData reads a file holding them, each ended by CR LF
+// (UTF-16, so any text without a line break arrives as it is; MojiCode becomes false). Like
+// every read it adds to what `jg` holds: lines read in several calls are read as one file
+// (ReadReport aside, which each read starts afresh).
+void ReadLines(TJGdata& jg, const std::vector<std::u16string>& lines);
 
 // The commands queued in `jg`, in order.
 std::vector<std::u16string> Queued(const TJGdata& jg);
