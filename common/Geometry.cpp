@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/ExactFloat.h"
-#include "common/MyFunc.h"
+#include "common/Geometry.h"
 #include "common/Trigonometry.h"
 
 namespace {

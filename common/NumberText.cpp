@@ -13,7 +13,7 @@
 
 #include "common/ExactFloat.h"
 #include "common/FloatToTextExact.h"
-#include "common/MyFunc.h"
+#include "common/NumberText.h"
 #include "platform/Locale.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // text-width estimate and the file and keyboard wrappers.
 #include <algorithm>
 
-#include "common/MyFunc.h"
+#include "common/TextHelpers.h"
 #include "platform/FileSystem.h"
 #include "platform/Keyboard.h"
 #include "platform/Locale.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/FloatToTextExact.h"
-#include "common/MyFunc.h"
+#include "common/NumberText.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
 

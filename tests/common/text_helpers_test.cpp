@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/MyFunc.h"
+#include "common/TextHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
 

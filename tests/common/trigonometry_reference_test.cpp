@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "common/MyFunc.h"
+#include "common/Geometry.h"
 #include "common/Trigonometry.h"
 #include "common/TrigonometryTables.h"
 #include "tests/common/TrigonometryKnownValues.h"
