@@ -100,8 +100,9 @@ bool Close(FileHandle file);
 // ---- Rollback copies (InPlace.cpp) ----
 
 // A text (digits and '-') that names the regular file `file` itself, whatever path leads to
-// it, for as long as it exists; where the system records when a file was made, a file made
-// later under a reused number gets another text. False when it cannot be examined.
+// it, for as long as it exists; where the system can tell, a file made later under a reused
+// number gets another text (Linux: by its birth time; NTFS counts each number's reuse).
+// False when it cannot be examined.
 bool FileIdentity(FileHandle file, std::string& identity);
 // The identity of what `path` itself names (a link is not followed); false unless that is a
 // regular file.

@@ -397,14 +397,13 @@ bool OwnLeftover(const std::u16string& path) {
   return own;
 }
 
+// The volume and the file's number on it: NTFS numbers carry a count of the number's reuse.
+// (Not the creation time: Wine gives the time of the last change in its place.)
 bool FileIdentity(FileHandle file, std::string& identity) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!RegularFile(AsHandle(file), info)) return false;
-  const auto join = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
-  identity =
-      std::to_string(info.dwVolumeSerialNumber) + "-" +
-      std::to_string(join(info.nFileIndexHigh, info.nFileIndexLow)) + "-" +
-      std::to_string(join(info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime));
+  identity = std::to_string(info.dwVolumeSerialNumber) + "-" +
+             std::to_string((std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow);
   return true;
 }
 

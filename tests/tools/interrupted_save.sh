@@ -13,7 +13,9 @@ shift 2
 emulator=("$@")
 rm -rf "$work" && mkdir -p "$work/temp"
 copies=$work/temp
-export TMPDIR=$copies TEMP=$copies TMP=$copies
+export TMPDIR=$copies
+# Windows programs under Wine take the folder by its Windows name.
+[ ${#emulator[@]} -eq 0 ] || export TEMP="Z:${copies//\//\\}" TMP="Z:${copies//\//\\}"
 failures=0
 check() {  # check DESCRIPTION COMMAND...: the command must succeed
   local what=$1; shift

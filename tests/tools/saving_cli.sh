@@ -4,7 +4,8 @@
 # one folder at once, an unreadable exchange file, exchange and settings files that are not
 # regular files, a folder that cannot be entered, jwtool and q820-batch on one exchange file,
 # the run lock from another network namespace, names that are not UTF-8, a refusal whose
-# settings cannot be kept, and runs killed at random moments (no torn file, no leftover). The in-place cases run as
+# settings cannot be kept, and runs killed at random moments (no torn file, no leftover), on
+# the in-place path too (the next reader gets the old bytes back). The in-place cases run as
 # an ordinary user in a folder that refuses new entries (as root: the user nobody).
 #   saving_cli.sh BATCH JWTOOL FIXTURES_DIR WORK_DIR [KILL_RUNS] [BATCH_ROUNDS]
 set -u
@@ -308,5 +309,36 @@ done
 echo "killed runs: $kill_runs runs, $torn torn, $leftovers files left behind"
 check "no killed run tears the file" test "$torn" -eq 0
 check "no killed run leaves a file behind" test "$leftovers" -eq 0
+
+# --- Runs killed at random moments while writing in place: a reader never sees torn bytes
+# The folder refuses new entries, so each save writes over the file itself; a kill can leave
+# it torn on disk, and the next run that reads it puts the old bytes back first.
+mkdir -p "$work/killed-in-place" "$work/private-temp"
+chmod 1777 "$work/private-temp"
+cp "$work/a.out" "$work/killed-in-place/OUT.TXT"
+own "$work/killed-in-place/OUT.TXT"
+chmod 555 "$work/killed-in-place"
+# The kills fall in the second half of the time one whole run takes here, where it saves.
+start=$(date +%s%N)
+TMPDIR=$work/private-temp as_user "$jwtool" echo "$work/a.in" "$work/killed-in-place/OUT.TXT"
+run_ms=$((($(date +%s%N) - start) / 1000000 + 1))
+torn_on_disk=0 torn_read=0 copies_left=0
+for run in $(seq 1 "$kill_runs"); do
+  input=$work/a.in
+  [ $((run % 2)) -eq 0 ] && input=$work/b.in
+  # timeout waits for the killed run to be gone before the reader starts.
+  delay_ms=$((run_ms / 2 + RANDOM % (run_ms / 2 + 1)))
+  TMPDIR=$work/private-temp as_user timeout -s KILL "${delay_ms}e-3" \
+    "$jwtool" echo "$input" "$work/killed-in-place/OUT.TXT" 2>/dev/null
+  out=$work/killed-in-place/OUT.TXT
+  same "$out" "$work/a.out" || same "$out" "$work/b.out" || torn_on_disk=$((torn_on_disk + 1))
+  TMPDIR=$work/private-temp as_user "$jwtool" echo "$out" "$work/private-temp/read-back.txt" 2>/dev/null
+  same "$out" "$work/a.out" || same "$out" "$work/b.out" || torn_read=$((torn_read + 1))
+done
+copies_left=$(find "$work/private-temp" -name 'q820-rollback-*' | wc -l)
+echo "in-place runs killed after $((run_ms / 2)) to $run_ms ms: $kill_runs runs, $torn_on_disk left the file torn on disk, $torn_read torn once read again, $copies_left rollback copies left"
+check "no in-place run is seen torn by the next reader" test "$torn_read" -eq 0
+check "no rollback copy stays once the file is read again" test "$copies_left" -eq 0
+check "the in-place folder holds only its file" test "$(ls -A "$work/killed-in-place")" = "OUT.TXT"
 
 exit $((failures > 0))

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <set>
 #include <string>
@@ -317,6 +318,21 @@ TEST_F(HeldFile, FourBatchRunsOnOneFolder) {
   EXPECT_TRUE(ReadBytes(folder / L"q731.dat") == ReadBytes(solo / L"q731.dat"));
 }
 
+// Starts `commandLine` and ends it as a kill would after `afterMs` (or when it ends by itself
+// before), returning once it is gone.
+void RunKilled(std::wstring commandLine, unsigned afterMs) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
+  ::WaitForSingleObject(process.hProcess, afterMs);
+  ::TerminateProcess(process.hProcess, 9);
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+}
+
 // jwtool ended at random moments while it saves: the target holds the old bytes or the new,
 // whole. A kill in the instant between clearing the temporary file's delete-on-close mark and
 // the replace can leave that file behind; the next save removes it, so after one save that
@@ -336,17 +352,7 @@ TEST_F(HeldFile, KilledSavesLeaveNoTornFileAndNoLeftover) {
   std::minstd_rand random(20);
   int torn = 0;
   for (int run = 0; run < 20; ++run) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::wstring commandLine = echo + Quoted(folder / L"out.txt");
-    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                 nullptr, &startup, &process));
-    ::WaitForSingleObject(process.hProcess, random() % 1500);
-    ::TerminateProcess(process.hProcess, 9);
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    RunKilled(echo + Quoted(folder / L"out.txt"), random() % 1500);
     const std::string now = ReadBytes(folder / L"out.txt");
     torn += now != oldBytes && now != newBytes;
   }
@@ -354,6 +360,58 @@ TEST_F(HeldFile, KilledSavesLeaveNoTornFileAndNoLeftover) {
   ASSERT_TRUE(RunProgram(echo + Quoted(folder / L"out.txt"), root_.Path(L"errors.txt")).saved);
   EXPECT_EQ(ReadBytes(folder / L"out.txt"), newBytes);
   EXPECT_EQ(Entries(folder), entries);
+}
+
+// jwtool ended at random moments while it writes over a file another program holds open for
+// reading and writing (so that it cannot be replaced): a kill can leave the file torn on
+// disk, but the next program to read it first puts the old bytes back from the rollback copy
+// in the user's temporary folder, and no copy stays behind.
+TEST_F(HeldFile, KilledInPlaceSavesAreUndoneBeforeTheNextRead) {
+  const fs::path folder = root_.Path(L"killed-in-place");
+  fs::create_directories(folder);
+  std::string bytes[2];
+  const std::wstring echo = Quoted(kJwtool) + L" echo ";
+  for (int k = 0; k < 2; ++k) {  // two inputs, and their echoes
+    std::string input = ReadBytes(kInput / L"JWC_TEMP.TXT");
+    for (int i = 0; i < 300000; ++i) input += std::to_string(i + k) + " 1 2 3\r\n";
+    const fs::path in = folder / (L"in" + std::to_wstring(k) + L".txt");
+    WriteBytes(in, input);
+    ASSERT_TRUE(RunProgram(echo + Quoted(in) + L" " + Quoted(folder / L"echo.txt"),
+                           root_.Path(L"errors.txt"))
+                    .saved);
+    bytes[k] = ReadBytes(folder / L"echo.txt");
+  }
+  const fs::path out = folder / L"out.txt";
+  WriteBytes(out, bytes[0]);
+  const HANDLE holder = Hold(out, {L"rw", nullptr, true});
+  ASSERT_NE(holder, nullptr);
+  // The kills fall in the second half of the time one whole run takes here, where it saves.
+  const ULONGLONG start = ::GetTickCount64();
+  ASSERT_TRUE(
+      RunProgram(echo + Quoted(folder / L"in1.txt") + L" " + Quoted(out), root_.Path(L"errors.txt"))
+          .saved);
+  const auto runMs = static_cast<unsigned>(::GetTickCount64() - start) + 1;
+  const auto whole = [&](const std::string& now) { return now == bytes[0] || now == bytes[1]; };
+  std::minstd_rand random(21);
+  int tornOnDisk = 0, tornRead = 0;
+  for (int run = 0; run < 20; ++run) {
+    RunKilled(
+        echo + Quoted(folder / (L"in" + std::to_wstring(run % 2) + L".txt")) + L" " + Quoted(out),
+        runMs / 2 + random() % (runMs / 2 + 1));
+    tornOnDisk += !whole(ReadBytes(out));
+    RunProgram(echo + Quoted(out) + L" " + Quoted(folder / L"read-back.txt"),
+               root_.Path(L"errors.txt"));
+    tornRead += !whole(ReadBytes(out));
+  }
+  LetGo(holder);
+  std::cout << "in-place runs killed after " << runMs / 2 << " to " << runMs << " ms: 20 runs, "
+            << tornOnDisk << " left the file torn on disk, " << tornRead
+            << " torn once read again\n";
+  EXPECT_EQ(tornRead, 0);
+  int copies = 0;
+  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+    copies += entry.path().filename().wstring().starts_with(L"q820-rollback-");
+  EXPECT_EQ(copies, 0);
 }
 
 // The security descriptor in SDDL form: owner, group and access list.
