@@ -53,12 +53,37 @@ mode_t NewFileMode() {
   return 0644;
 }
 
-// Links the unnamed file `fd` into its folder as `name`.
-int LinkUnnamed(int fd, const std::string& name) {
+// The folder of a path, open for naming its files by their last part alone (the *at calls):
+// a temporary file's name, longer than a short target's, then works even where its full path
+// would pass the system's limit on path lengths.
+class ParentFolder {
+ public:
+  explicit ParentFolder(const std::string& path)
+      : fd_(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+  ~ParentFolder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ParentFolder(const ParentFolder&) = delete;
+  ParentFolder& operator=(const ParentFolder&) = delete;
+
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The last part of `path`: the name of the file in its folder.
+const char* LastPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path.c_str() : path.c_str() + slash + 1;
+}
+
+// Links the unnamed file `fd` into the folder `folder` as `name`.
+int LinkUnnamed(int fd, int folder, const char* name) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (::linkat(AT_FDCWD, self.c_str(), folder, name, AT_SYMLINK_FOLLOW) == 0) return 0;
   // Without /proc, only a process allowed to read any file may link by descriptor.
-  return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+  return ::linkat(fd, "", folder, name, AT_EMPTY_PATH);
 }
 
 // A lock on all of the file, of the open file description rather than of the process: the
@@ -183,16 +208,21 @@ FileStatus CreateTemporary(const std::u16string& target, const std::u16string& n
                            FileHandle& file, bool& lasting) {
   const std::string nativeName = NativePath(name);
   const std::string nativeTarget = NativePath(target);
+  const ParentFolder folder(nativeTarget);  // the temporary file's folder too
+  if (folder.fd() < 0) return Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
   // The target itself, never what a link leads to: a link is replaced by a new file, which
   // takes nothing from the file the link names.
   struct stat old;
-  const bool existed = ::lstat(nativeTarget.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool existed =
+      ::fstatat(folder.fd(), LastPart(nativeTarget), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(old.st_mode);
   mode_t mode = existed ? old.st_mode & 07777 : 0600;
   lasting = false;
-  int fd = ::open(FolderOf(nativeName).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  int fd = ::openat(folder.fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // The file system cannot keep a file without a name: it gets one at once.
-    fd = ::open(nativeName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = ::openat(folder.fd(), LastPart(nativeName),
+                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     lasting = fd >= 0;
   }
   if (fd < 0) {
@@ -254,24 +284,33 @@ FileStatus Replace(FileHandle file, const std::u16string& name, bool lasting,
                    const std::u16string& target) {
   const std::string nativeName = NativePath(name);
   const std::string nativeTarget = NativePath(target);
+  const ParentFolder folder(nativeTarget);
+  if (folder.fd() < 0) return Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
+  const char* temporary = LastPart(nativeName);
+  const char* replaced = LastPart(nativeTarget);
   struct stat old;
   // A new file (in place of nothing, or of a link) gets the permissions any new file gets,
   // now that it is complete.
-  const bool replacesFile = ::lstat(nativeTarget.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool replacesFile =
+      ::fstatat(folder.fd(), replaced, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
   if (!replacesFile && ::fchmod(Fd(file), NewFileMode()) != 0) return FileStatus::Failed;
-  if (!lasting && LinkUnnamed(Fd(file), nativeName) != 0) {  // an unnamed file gets its name
+  // An unnamed file gets its name.
+  if (!lasting && LinkUnnamed(Fd(file), folder.fd(), temporary) != 0) {
     if (errno == EEXIST) return FileStatus::Taken;
     return Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
   }
-  if (::rename(nativeName.c_str(), nativeTarget.c_str()) == 0) return FileStatus::Done;
+  if (::renameat(folder.fd(), temporary, folder.fd(), replaced) == 0) return FileStatus::Done;
   const int error = errno;
-  if (!lasting) ::unlink(nativeName.c_str());  // back to unnamed
+  if (!lasting) ::unlinkat(folder.fd(), temporary, 0);  // back to unnamed
   return Refusal(error) ? FileStatus::Refused : FileStatus::Failed;
 }
 
 void Discard(FileHandle file, const std::u16string& name) {
   ::close(Fd(file));
-  if (!name.empty()) ::unlink(NativePath(name).c_str());
+  if (name.empty()) return;
+  const std::string nativeName = NativePath(name);
+  const ParentFolder folder(nativeName);
+  ::unlinkat(folder.fd(), LastPart(nativeName), 0);
 }
 
 FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {

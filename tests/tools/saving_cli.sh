@@ -3,9 +3,10 @@
 # full disk on the in-place path, two writers of one file at once, four q820-batch runs on
 # one folder at once, an unreadable exchange file, exchange and settings files that are not
 # regular files, a folder that cannot be entered, jwtool and q820-batch on one exchange file,
-# the run lock from another network namespace, names that are not UTF-8, a refusal whose
-# settings cannot be kept, and runs killed at random moments (no torn file, no leftover), on
-# the in-place path too (the next reader gets the old bytes back). The in-place cases run as
+# the run lock from another network namespace, names that are not UTF-8, a short name in a
+# folder near the limit on path lengths, a refusal whose settings cannot be kept, and runs
+# killed at random moments (no torn file, no leftover), on the in-place path too (the next
+# reader gets the old bytes back). The in-place cases run as
 # an ordinary user in a folder that refuses new entries (as root: the user nobody).
 #   saving_cli.sh BATCH JWTOOL FIXTURES_DIR WORK_DIR [KILL_RUNS] [BATCH_ROUNDS]
 set -u
@@ -252,6 +253,22 @@ code=$?
 check "jwtool echo to a name that is not UTF-8: exit 0 (got $code)" test "$code" -eq 0
 check "OUT has exactly its name" same "$work/"$'out\xe9.txt' "$work/a.out"
 check "nothing under another name" test "$(ls -A "$work" | grep -c $'\xef\xbf\xbd')" -eq 0
+
+# --- A short name at the end of a path near the system's limit on path lengths ---------
+# The temporary file's name is longer than the target's, so its full path would pass the
+# limit: it is named within its folder.
+deep=$work/deep
+part=$(printf 'd%.0s' $(seq 1 200))
+while [ $((${#deep} + 201)) -lt 3900 ]; do deep=$deep/$part; done
+deep=$deep/$(printf 'e%.0s' $(seq 1 $((4090 - ${#deep} - 1))))
+mkdir -p "$deep"
+for round in new replaced; do
+  "$jwtool" echo "$work/a.in" "$deep/a"
+  code=$?
+  check "a ${#deep}-byte folder, target 'a' ($round): exit 0 (got $code)" test "$code" -eq 0
+  check "a ${#deep}-byte folder, target 'a' ($round): the echo" same "$deep/a" "$work/a.out"
+done
+check "that folder holds just its file" test "$(ls -A "$deep")" = "a"
 
 # --- A refusal whose settings cannot be kept: the failed write wins, both lines printed -
 refused=$fixtures/app/batch/refused_no_line/input
