@@ -920,8 +920,9 @@ TEST_F(TextFiles, TemporaryFileIsPrivateBeforeItsFirstByte) {
   }
 }
 
-// The temporary file's name is never longer than the target's: a target whose path is as
-// long as paths may be is saved like any other.
+// A target whose path is as long as paths may be is saved like any other, new and over an
+// old file in one step: its temporary file is named within the folder, so the temporary
+// name's greater length does not count against the limit.
 TEST_F(TextFiles, SaveFitsWhereverTheTargetFits) {
   const std::size_t tail = std::string("/JWC_TEMP.TXT").size();
   fs::path deep = folder_;
@@ -930,9 +931,15 @@ TEST_F(TextFiles, SaveFitsWhereverTheTargetFits) {
   const fs::path target = deep / "JWC_TEMP.TXT";
   ASSERT_EQ(target.string().size(), static_cast<std::size_t>(PATH_MAX - 1));
   fs::create_directories(deep);
-  std::ofstream(target, std::ios::binary) << "old\r\n";
+  ASSERT_TRUE(platform::SaveTextLines(target.u16string(), Lines{u"new"}, TextEncoding::Ansi));
+  EXPECT_EQ(Bytes(target.u16string()), "new\r\n");
+  struct stat before {};
+  ASSERT_EQ(::stat(target.c_str(), &before), 0);
   ASSERT_TRUE(platform::SaveTextLines(target.u16string(), Lines{u"hq"}, TextEncoding::Ansi));
   EXPECT_EQ(Bytes(target.u16string()), "hq\r\n");
+  struct stat after {};
+  ASSERT_EQ(::stat(target.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "written over in place, not replaced";
   EXPECT_EQ(std::distance(fs::directory_iterator(deep), fs::directory_iterator()), 1);
 }
 #endif
