@@ -15,17 +15,6 @@
 #include "platform/Retry.h"
 
 namespace platform {
-
-namespace os {
-namespace {
-FaultHook faultHook = nullptr;
-}  // namespace
-
-void SetFaultHook(FaultHook hook) { faultHook = hook; }
-
-bool StepFails(std::string_view step) { return faultHook != nullptr && faultHook(step); }
-}  // namespace os
-
 namespace {
 
 using os::FileHandle;
