@@ -133,14 +133,14 @@ bool OwnPrivateFolder(const std::string& folder) {
          info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
 
-// The folder "q820-<uid>" in the system's temporary folder ($TMPDIR or /tmp), made on first
-// use; empty when it is not a folder of this user's alone.
-std::string PrivateTemporaryFolder() {
+// The folder "q820-<uid>" in the system's temporary folder ($TMPDIR or /tmp), made when
+// `make` is true and it is missing; empty when it is not a folder of this user's alone.
+std::string PrivateTemporaryFolder(bool make) {
   const char* temporary = std::getenv("TMPDIR");
   const std::string folder =
       std::string(temporary != nullptr && *temporary == '/' ? temporary : "/tmp") + "/q820-" +
       std::to_string(::geteuid());
-  (void)::mkdir(folder.c_str(), 0700);
+  if (make) (void)::mkdir(folder.c_str(), 0700);
   return OwnPrivateFolder(folder) ? folder : std::string();
 }
 
@@ -388,8 +388,9 @@ bool PathIdentity(const std::u16string& path, std::string& identity) {
 }
 
 FileStatus OpenPrivateFile(const std::string& name, bool create, FileHandle& file) {
-  const std::string folder = PrivateTemporaryFolder();
-  if (folder.empty()) return FileStatus::Refused;
+  // Looking for a file never makes the folder.
+  const std::string folder = PrivateTemporaryFolder(create);
+  if (folder.empty()) return create ? FileStatus::Refused : FileStatus::Failed;
   const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   const int fd =
       ::open((folder + "/" + name).c_str(), create ? flags | O_CREAT | O_EXCL : flags, 0600);
@@ -408,7 +409,7 @@ FileStatus OpenPrivateFile(const std::string& name, bool create, FileHandle& fil
 }
 
 void RemovePrivateFile(const std::string& name) {
-  const std::string folder = PrivateTemporaryFolder();
+  const std::string folder = PrivateTemporaryFolder(false);
   if (!folder.empty()) ::unlink((folder + "/" + name).c_str());
 }
 
@@ -459,7 +460,7 @@ std::u16string ComparableName(std::u16string_view name) { return std::u16string(
 FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const std::string folder =
-      runtime != nullptr && *runtime == '/' ? runtime : PrivateTemporaryFolder();
+      runtime != nullptr && *runtime == '/' ? runtime : PrivateTemporaryFolder(true);
   if (folder.empty() || !OwnPrivateFolder(folder)) return FileStatus::Failed;
   const std::string path = folder + "/" + key + ".lock";
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
