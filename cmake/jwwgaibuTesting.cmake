@@ -9,8 +9,8 @@
 # into a folder of its own, runs the tool there without arguments as the host does (with
 # PATH_ARGUMENT: where it was built, with the file's path as its only argument), and passes
 # when the tool exits with 0 and JWC_TEMP.TXT then equals CASE/expected.txt byte for byte
-# (a failure shows what the file holds). A cross build runs the tool through
-# CMAKE_CROSSCOMPILING_EMULATOR when the toolchain sets one (Wine for the MinGW-w64 toolchains).
+# (a failure shows the first lines where the two differ, with their numbers). A cross build
+# runs the tool through CMAKE_CROSSCOMPILING_EMULATOR when the toolchain sets one (Wine for the MinGW-w64 toolchains).
 include_guard(GLOBAL)
 
 function(jwwgaibu_add_tool_test)

@@ -3,6 +3,7 @@
 #include "jwwgaibu/ExchangeFileBuilder.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "common/MyFunc.h"
@@ -87,7 +88,7 @@ void ExchangeFileBuilder::AddAll(const TJGdata& jg) {
       } else if constexpr (Kind::kCode == kJwwSolidG) {
         AddSolidG(e);
       } else {
-        Add(e);
+        entries_.emplace_back(e);  // as read: Add's checks are for records made in code
       }
     });
   }
@@ -174,6 +175,16 @@ void ExchangeFileBuilder::Queue(TJGdata& out) const {
         },
         entry);
   }
+}
+
+void ExchangeFileBuilder::Add(const TJwwEntText& e) {
+  const bool freeType = e.cn < 1 || e.cn > 10;
+  if (freeType && !(e.mw > 0 && e.mh > 0)) {
+    throw std::invalid_argument(
+        "ExchangeFileBuilder::Add: a text of the free type (cn outside 1-10) needs a width mw "
+        "and a height mh above 0; set cn to a text type 1-10 or give the sizes");
+  }
+  entries_.emplace_back(e);
 }
 
 std::string ExchangeFileBuilder::Bytes(bool utf8) const {

@@ -54,7 +54,10 @@ class ExchangeFileBuilder {
   void Add(const TJwwEntLine& e) { entries_.emplace_back(e); }
   void Add(const TJwwEntCircle& e) { entries_.emplace_back(e); }
   void Add(const TJwwEntArc& e) { entries_.emplace_back(e); }
-  void Add(const TJwwEntText& e) { entries_.emplace_back(e); }
+  // A text of the free type (cn outside 1-10) must have a width and a height: a text record
+  // made in code has cn 0 and sizes 0 unless they are set, which the host would draw as
+  // nothing. Such a text throws std::invalid_argument.
+  void Add(const TJwwEntText& e);
   void Add(const TJwwEntPnt& e) { entries_.emplace_back(e); }
   void Add(const TJwwEntMark& e) { entries_.emplace_back(e); }
   void Add(const TJwwEntDim& e) { entries_.emplace_back(e); }

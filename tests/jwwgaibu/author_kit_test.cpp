@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,26 @@ TEST_F(AuthorKitTest, RecordsMadeInCodeReadBackAsMade) {
   testsupport::DescribeRecord<jww::EntityKind<kJwwBlock>>(expected, block);
   expected << '\n';
   EXPECT_EQ(testsupport::DescribeEntities(back), expected.str());
+}
+
+// A text record made in code is of the free type with no size until it is given one: the
+// builder refuses it rather than write a text the host draws as nothing.
+TEST_F(AuthorKitTest, BuilderRefusesAFreeTypeTextWithoutASize) {
+  jww::ExchangeFileBuilder file;
+  TJwwEntText text;
+  text.x2 = 1, text.st = u"壁";
+  EXPECT_THROW(file.Add(text), std::invalid_argument);
+  text.mw = 2;
+  EXPECT_THROW(file.Add(text), std::invalid_argument);  // a width alone is not a size
+  text.mh = 3;
+  EXPECT_NO_THROW(file.Add(text));
+  TJwwEntText typed = text;
+  typed.cn = 5, typed.mw = typed.mh = 0;  // a text type gives the sizes
+  EXPECT_NO_THROW(file.Add(typed));
+  TJGdata back;
+  back.OpenTempData(file.Bytes());
+  ASSERT_EQ(back.EntTextN, 2);
+  EXPECT_EQ(back.EntText[1].cn, 5);
 }
 
 }  // namespace
