@@ -2,7 +2,8 @@
 #   <prefix>/include/jwwgaibu/{jwwgaibu,common,platform}/*.h
 #   <prefix>/lib/libjwwgaibu.a, libjwwgaibu_common.a, libjwwgaibu_platform.a
 #   <prefix>/lib/cmake/jwwgaibu/    find_package(jwwgaibu) -> target jwwgaibu::jwwgaibu,
-#                                   jwwgaibu_add_tool_test; toolchains/ the MinGW-w64 files
+#                                   jwwgaibu_add_tool_test; toolchains/ the MinGW-w64 and
+#                                   aarch64 Linux files
 #   <prefix>/bin/jwtool             when the programs are built (tools/CMakeLists.txt)
 #   <prefix>/share/doc/jwwgaibu/README.md   the guide for tool authors (and its picture)
 #   <prefix>/share/doc/jwwgaibu/LICENSE, THIRD-PARTY-NOTICES.txt
@@ -14,7 +15,6 @@ include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
 
 set(JWWGAIBU_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/jwwgaibu)
-set(JWWGAIBU_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/jwwgaibu)
 
 foreach(library jwwgaibu q820_common q820_platform)
   target_include_directories(${library} INTERFACE $<INSTALL_INTERFACE:${JWWGAIBU_INCLUDE_DIR}>)
@@ -22,6 +22,12 @@ endforeach()
 # Installed names that say whose they are: jwwgaibu::common, libjwwgaibu_common.a.
 set_target_properties(q820_common PROPERTIES EXPORT_NAME common OUTPUT_NAME jwwgaibu_common)
 set_target_properties(q820_platform PROPERTIES EXPORT_NAME platform OUTPUT_NAME jwwgaibu_platform)
+
+# A library built with `long double` as `double` (GCC's -mlong-double-64, the model Visual C++
+# has) is used from code compiled the same way: the installed target asks its users for it.
+if(CMAKE_CXX_FLAGS MATCHES "(^| )-mlong-double-64( |$)")
+  target_compile_options(q820_common INTERFACE $<INSTALL_INTERFACE:-mlong-double-64>)
+endif()
 
 install(TARGETS jwwgaibu q820_common q820_platform EXPORT jwwgaibuTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT jwwgaibu)
@@ -49,4 +55,5 @@ install(FILES ${CMAKE_BINARY_DIR}/jwwgaibuConfig.cmake
   DESTINATION ${JWWGAIBU_CMAKE_DIR} COMPONENT jwwgaibu)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake
   ${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake ${CMAKE_CURRENT_LIST_DIR}/mingw-w64-i686.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/aarch64-linux-gnu.cmake
   DESTINATION ${JWWGAIBU_CMAKE_DIR}/toolchains COMPONENT jwwgaibu)

@@ -131,6 +131,8 @@ installed_package() {
     bash "$root/tests/package/as_folder.sh" "$build/package-folder" &&
     bash "$root/tests/package/consume.sh" "$build/mingw" "$build/package-mingw" \
       "$root/cmake/mingw-w64-x86_64.cmake" &&
+    bash "$root/tests/package/new_tool.sh" "$build/package-new" "$build/package-native/prefix" \
+      native="$build/package-native/prefix" mingw-x64="$build/package-mingw/prefix" &&
     bash "$root/tests/release/no_copyleft.sh" --package "$build/package-native/prefix" \
       --package "$build/package-mingw/prefix" \
       --program "$build/native/tools/q820-batch" --program "$build/native/tools/jwtool"
@@ -173,11 +175,17 @@ portable_arithmetic() {
 }
 
 # long double as double (GCC's -mlong-double-64), as with Visual C++: the library and its
-# test programs build and pass (the programs on top add no arithmetic of their own).
+# test programs build and pass (the programs on top add no arithmetic of their own); its
+# package asks its users for the same model, and a new tool built against it passes.
 long_double_64() {
-  configure_build "$build/long-double-64" -DCMAKE_CXX_FLAGS=-mlong-double-64 \
-    -DJWWGAIBU_BUILD_PROGRAMS=OFF &&
-    ctest --test-dir "$build/long-double-64" --output-on-failure -j "$jobs"
+  local dir=$build/long-double-64 package=$build/package-long-double-64
+  configure_build "$dir" -DCMAKE_CXX_FLAGS=-mlong-double-64 -DJWWGAIBU_BUILD_PROGRAMS=OFF &&
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" &&
+    cmake --install "$dir" --prefix "$package/prefix" >/dev/null &&
+    grep -q 'INTERFACE_COMPILE_OPTIONS ".*-mlong-double-64' \
+      "$package/prefix/lib/cmake/jwwgaibu/jwwgaibuTargets.cmake" &&
+    bash "$root/tests/package/new_tool.sh" "$package/new" "$package/prefix" \
+      long-double-64="$package/prefix"
 }
 
 # 64-bit ARM Linux under qemu-user: every test program, and the batch runs and pictures

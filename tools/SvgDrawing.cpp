@@ -762,14 +762,16 @@ class SvgWriter {
   }
 
   // The key to a tool's output drawn over its input, in the top left corner, upright and of
-  // fixed screen size: a sample stroke and the number of entities of each look.
+  // fixed screen size: a sample stroke and the number of entities of each look, and a word
+  // on an answer without entities ("hq"), which draws nothing in place of the selection.
   void Legend(double vx, double vy, std::size_t changed, std::size_t unchanged) {
     const double x = vx + 10 * unit_, rowHeight = 20 * unit_;
+    const bool emptyAnswer = changed == 0 && unchanged == 0;
     out_ << "<g id=\"legend\"><title>legend</title>\n<rect";
     Attrs({{"x", x - 6 * unit_},
            {"y", vy + 6 * unit_},
            {"width", 330 * unit_},
-           {"height", 2 * rowHeight + 8 * unit_},
+           {"height", (emptyAnswer ? 3 : 2) * rowHeight + 8 * unit_},
            {"stroke-width", unit_}});
     out_ << " fill=\"white\" fill-opacity=\"0.85\" stroke=\"" << kBlockColour << "\"/>\n";
     const struct {
@@ -794,6 +796,12 @@ class SvgWriter {
       Attrs({{"x", x + 38 * unit_}, {"y", y}, {"font-size", kLabelPixels * unit_}});
       out_ << " font-family=\"sans-serif\" fill=\"black\">" << row.text << "</text>\n";
       y += rowHeight;
+    }
+    if (emptyAnswer) {
+      out_ << "<text";
+      Attrs({{"x", x}, {"y", y}, {"font-size", kLabelPixels * unit_}});
+      out_ << " font-family=\"sans-serif\" fill=\"black\">an answer with no entities (hq): "
+              "nothing in place of the selection</text>\n";
     }
     out_ << "</g>\n";
   }

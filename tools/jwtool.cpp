@@ -4,6 +4,7 @@
 //   jwtool svg IN OUT.svg            draw IN as an SVG picture
 //   jwtool svg --over INPUT RESULT OUT.svg
 //                                    draw a tool's RESULT over the host's INPUT
+//   jwtool new NAME [FOLDER]         write a new tool's project
 //
 // Errors give one line on stderr and an exit code of their own (kUsage lists them); no
 // partial output file is left behind.
@@ -20,8 +21,9 @@
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
-#include "tools/ToolMain.h"
+#include "tools/NewTool.h"
 #include "tools/SvgDrawing.h"
+#include "tools/ToolMain.h"
 
 namespace {
 
@@ -33,11 +35,13 @@ constexpr int kExitOutputInUse = 4;
 constexpr int kExitInputMissing = 5;
 constexpr int kExitInputUnreadable = 6;
 constexpr int kExitOutputNotAFile = 7;
+constexpr int kExitFolderNotEmpty = 8;
 
 constexpr char16_t kUsage[] =
     u"usage: jwtool echo [--regroup] IN OUT\n"
     u"       jwtool svg IN OUT.svg\n"
     u"       jwtool svg --over INPUT RESULT OUT.svg\n"
+    u"       jwtool new NAME [FOLDER]\n"
     u"       jwtool --help\n"
     u"\n"
     u"echo  reads the exchange file IN and writes every entity back into OUT as drawing\n"
@@ -49,7 +53,15 @@ constexpr char16_t kUsage[] =
     u"      With --over, draws RESULT, a tool's output, over the host's exchange file INPUT as\n"
     u"      the drawing looks once the host has added it: INPUT's layer-group scales and text\n"
     u"      types apply; what RESULT adds or changes stands out in orange, what it gives back\n"
-    u"      unchanged is drawn as in INPUT, and a legend counts both.\n"
+    u"      unchanged is drawn as in INPUT, and a legend counts both. An answer of the\n"
+    u"      single line hq draws nothing in place of the selection: the legend counts 0 of\n"
+    u"      each, and the picture shows INPUT alone.\n"
+    u"new   writes the project of a new tool named NAME into FOLDER (./NAME when not given;\n"
+    u"      made when missing, never written when not empty): CMakeLists.txt, NAME.cpp (read,\n"
+    u"      nothing to do without a line, echo the selection, draw, save), the launcher\n"
+    u"      NAME.bat.in, CMakePresets.json (native, mingw-x64, mingw-x86, long-double-64,\n"
+    u"      aarch64; the packages in this jwtool's prefix and beside it), README.md and two\n"
+    u"      test cases that pass at once. NAME: letters, digits and _, a letter first.\n"
     u"\n"
     u"Exit codes: 0 done; 1 OUT could not be written (it keeps its old bytes, or is missing;\n"
     u"only when writing over it in place failed part-way and its old bytes could not be put\n"
@@ -58,7 +70,9 @@ constexpr char16_t kUsage[] =
     u"is writing OUT (jwtool, or q820-batch or q820.exe in its folder; nothing done); 5 an\n"
     u"input file is missing; 6 an input file exists but cannot be read (no rights, held by\n"
     u"another program, a FIFO or a device); 7 OUT is a folder, device, FIFO or socket (never\n"
-    u"written). Exits 5 to 7 leave OUT as it was.\n";
+    u"written); 8 new: FOLDER is not empty (nothing written). Exits 5 to 7 leave OUT as it\n"
+    u"was; new gives 1 when a file could not be written (then nothing of it is left) and\n"
+    u"2 for a NAME it refuses.\n";
 
 int Fail(int code, std::u16string_view message) {
   platform::WriteStandardStream(platform::StandardStream::Error,
@@ -155,6 +169,42 @@ int Svg(const std::u16string& in, const std::u16string& out, const std::u16strin
   return kExitOk;
 }
 
+// The installation prefix this jwtool runs from: the folder above its own (bin/).
+std::u16string PackagePrefix() {
+  const auto withoutSeparator = [](std::u16string folder) {
+    while (folder.size() > 1 && (folder.back() == u'/' || folder.back() == u'\\'))
+      folder.pop_back();
+    return folder;
+  };
+  return withoutSeparator(platform::SplitPath(withoutSeparator(platform::ProgramFolder())).first);
+}
+
+int NewTool(const std::vector<std::u16string>& operands) {
+  if (operands.empty() || operands.size() > 2) {
+    return UsageError(u"new takes a NAME and at most a FOLDER");
+  }
+  const std::u16string& name = operands[0];
+  if (const auto problem = tools::ToolNameProblem(name)) return UsageError(*problem);
+  const std::u16string folder = operands.size() == 2 ? operands[1] : name;
+  const std::u16string prefix = PackagePrefix();
+  switch (tools::WriteNewTool(name, folder, prefix)) {
+    case tools::NewToolResult::Written: break;
+    case tools::NewToolResult::FolderNotEmpty:
+      return Fail(kExitFolderNotEmpty, u"not an empty folder: " + folder + u" (nothing written)");
+    case tools::NewToolResult::BadName:  // ToolNameProblem has said why
+    case tools::NewToolResult::NotWritten:
+      return Fail(kExitNotWritten, u"cannot write the project into " + folder);
+  }
+  const std::u16string config = prefix + u"/" JWWGAIBU_PACKAGE_CMAKE_DIR u"/jwwgaibuConfig.cmake";
+  if (!platform::FileExists(config)) {
+    platform::WriteStandardStream(platform::StandardStream::Error,
+                                  u"jwtool: note: no jwwgaibu package beside this jwtool (" +
+                                      config + u"): name your package folders in " + folder +
+                                      u"/CMakePresets.json\n");
+  }
+  return kExitOk;
+}
+
 // `arguments` as the command line gives them, the program first.
 int Run(const std::vector<std::u16string>& arguments) {
   const std::vector<std::u16string> args(arguments.begin() + (arguments.empty() ? 0 : 1),
@@ -167,6 +217,10 @@ int Run(const std::vector<std::u16string>& arguments) {
     }
   }
   const std::u16string& command = args[0];
+  if (command == u"new") {
+    const std::vector<std::u16string> operands(args.begin() + 1, args.end());
+    return NewTool(operands);
+  }
   if (command != u"echo" && command != u"svg") return UsageError(u"unknown command " + command);
   std::vector<std::u16string> operands;
   bool regroup = false;

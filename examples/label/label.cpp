@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   TJGdata jg;
   jg.OpenTempFile(exchangeFile);
   if (jg.ReadReport().result != jww::ReadResult::Read) return 1;
-  if (jg.EntLineN == 0) return 0;  // nothing to label: the file stays as the host wrote it
+  if (jg.EntLineN == 0) return 0;  // nothing to label: nothing to do, the file stays as it is
 
   jg.S_Init();
   if (jg.S_EchoSelection() == jww::EchoResult::Cancelled) return 0;  // Escape: nothing saved

@@ -7,8 +7,8 @@
 // The host starts it without arguments, having written "JWC_TEMP.TXT" into the tool's
 // folder, and reads the file back when the tool has ended; a file name given as the only
 // argument is used instead (for tests and runs by hand). Without two distinct indicated
-// points the tool leaves the file as the host wrote it, which the host takes as "nothing to
-// do"; the exit code is always 0.
+// points, or without a line, circle or point to mirror, the tool leaves the file as the host
+// wrote it, which the host takes as "nothing to do"; the exit code is always 0.
 #include <cmath>
 #include <string>
 
@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
   Mirror mirror;
   if (!first.flg || !second.flg ||
       !Mirror::Through({first.x, first.y}, {second.x, second.y}, mirror))
-    return 0;  // the file stays as the host wrote it
+    return 0;  // no axis: nothing to do, the file stays as the host wrote it
+  if (jg.EntLineN + jg.EntCircN + jg.EntPntN == 0) return 0;  // nothing to mirror: nothing to do
   jg.S_Init();
   WriteMirrored(jg, mirror);
   jg.SaveTempFile(exchangeFile);  // in the input's encoding; on failure the host's file is kept

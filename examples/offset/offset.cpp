@@ -10,8 +10,9 @@
 //
 // The host starts the tool without arguments, having written "JWC_TEMP.TXT" into the tool's
 // folder, and reads the file back when the tool has ended; a file name given as the only
-// argument is used instead (for tests and runs by hand). Without an indicated point the file
-// stays as the host wrote it, which the host takes as "nothing to do". The exit code is 0,
+// argument is used instead (for tests and runs by hand). Without an indicated point or without
+// a selected line the file stays as the host wrote it, which the host takes as "nothing to
+// do". The exit code is 0,
 // or 1 when the answer could not be saved (the host then reads its own file back).
 #include <cmath>
 #include <cstdint>
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
   const std::u16string exchangeFile = jww::ExchangeFilePath(argc, argv);
   TJGdata jg;
   jg.OpenTempFile(exchangeFile);
-  if (!jg.IPoints[1].flg) return 0;  // no side given: the file stays as the host wrote it
+  // No side given or no line to copy: nothing to do, the file stays as the host wrote it.
+  if (!jg.IPoints[1].flg || jg.EntLineN == 0) return 0;
   const Point side{jg.IPoints[1].x, jg.IPoints[1].y};
 
   jg.S_Init();

@@ -11,6 +11,7 @@
 
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "jwwgaibu/ArcAxes.h"
 #include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/ExchangeFileBuilder.h"
 #include "jwwgaibu/JwwGaibu.h"
@@ -284,6 +285,26 @@ TEST_F(AuthorKitTest, BuilderRefusesAFreeTypeTextWithoutASize) {
   back.OpenTempData(file.Bytes());
   ASSERT_EQ(back.EntTextN, 2);
   EXPECT_EQ(back.EntText[1].cn, 5);
+}
+
+// The floor-plan sample's two arcs: a quarter circle, and a half-flat ellipse tilted 30 degrees.
+TEST_F(AuthorKitTest, AxesOfAnArcTellTheEllipseItLiesOn) {
+  TJGdata jg;
+  jg.OpenTempFile((kSamples / "floor-plan.txt").u16string());
+  ASSERT_EQ(jg.EntArcN, 2);
+  const jww::ArcAxes circular = jww::AxesOf(jg.EntArc[0]);
+  EXPECT_FALSE(circular.elliptic);
+  EXPECT_EQ(circular.xSemiAxis, 910);
+  EXPECT_EQ(circular.ySemiAxis, 910);
+  const jww::ArcAxes elliptic = jww::AxesOf(jg.EntArc[1]);
+  EXPECT_TRUE(elliptic.elliptic);
+  EXPECT_EQ(elliptic.xSemiAxis, 600);
+  EXPECT_EQ(elliptic.ySemiAxis, 300);
+  EXPECT_EQ(elliptic.tiltDegrees, 30);
+  TJwwEntArc mirrored = jg.EntArc[0];
+  mirrored.he = -1;  // a circle's arc mirrored in its x axis is still circular
+  EXPECT_FALSE(jww::AxesOf(mirrored).elliptic);
+  EXPECT_EQ(jww::AxesOf(mirrored).ySemiAxis, 910);
 }
 
 }  // namespace

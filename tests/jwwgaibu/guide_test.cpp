@@ -192,7 +192,8 @@ TEST(GuideTest, EveryNameTheGuideMentionsIsDeclared) {
   const std::string declared =
       SourceFile("jwwgaibu/JwwGaibu.h") + SourceFile("jwwgaibu/EntityKinds.h") +
       SourceFile("jwwgaibu/JwwList.h") + SourceFile("jwwgaibu/ExchangeFileBuilder.h") +
-      SourceFile("common/MyFunc.h") + SourceFile("cmake/jwwgaibuTesting.cmake");
+      SourceFile("jwwgaibu/ArcAxes.h") + SourceFile("common/MyFunc.h") +
+      SourceFile("cmake/jwwgaibuTesting.cmake");
   const std::string guide = SourceFile("jwwgaibu/README.md");
   const std::regex name("\\b((?:S|A)_[A-Za-z0-9]+|jww::[A-Za-z]+|jwwgaibu_[a-z_]+)");
   std::set<std::string> names;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # jwtool from the command line: echo keeps the input's encoding, --regroup frames the
 # polylines, svg draws well-formed pictures (also of a tool's output over its input, and of
-# texts holding characters XML forbids), and every error gives one line on stderr, a
-# non-zero exit and no output file. Needs xmllint (libxml2-utils).
+# texts holding characters XML forbids), new writes a tool's project, and every error gives
+# one line on stderr, a non-zero exit and no output file. Needs xmllint (libxml2-utils).
 #   jwtool_cli.sh JWTOOL FIXTURES_DIR WORK_DIR
 set -u
 jwtool=$1 fixtures=$2 work=$3
@@ -81,6 +81,29 @@ expect_error "svg --over without its input" 2 "$work/over2.svg" svg "$over_outpu
 expect_error "unknown option" 2 "$work/opt.out" echo --fast "$cp932" "$work/opt.out"
 expect_error "unknown command" 2 "$work/cmd.out" draw "$cp932" "$work/cmd.out"
 expect_error "missing argument" 2 "$work/arg.out" echo "$cp932"
+
+# new: the names it refuses (nothing made), a folder that is not empty (nothing written),
+# and a project whose case answers are the tool's own.
+for name in 9lives _x a__b con Com3 LPT9 class main test jwwgaibu 'a-b' 'a b' '' \
+    "$(printf 'x%.0s' {1..65})"; do
+  expect_error "new refuses the name '$name'" 2 "$work/refused" new "$name" "$work/refused"
+done
+mkdir -p "$work/taken" && echo keep >"$work/taken/notes.txt"
+"$jwtool" new walls "$work/taken" 2>"$work/stderr"
+check "new into a folder that is not empty: exit 8" test $? -eq 8
+check "new into a folder that is not empty writes nothing" \
+  test "$(find "$work/taken" -type f | xargs)" = "$work/taken/notes.txt"
+mkdir -p "$work/empty"
+"$jwtool" new Walls_2 "$work/empty/Walls_2" 2>/dev/null
+check "new into a new folder succeeds" test $? -eq 0
+check "new writes the project's files" test "$(cd "$work/empty/Walls_2" && find . -type f | sort | xargs)" = \
+  "./.gitignore ./CMakeLists.txt ./CMakePresets.json ./README.md ./Walls_2.bat.in ./Walls_2.cpp ./test/lines_get_midpoints/expected.txt ./test/lines_get_midpoints/input.txt ./test/nothing_to_do/expected.txt ./test/nothing_to_do/input.txt"
+check "new: the case without lines expects the file left as it is" \
+  cmp -s "$work/empty/Walls_2/test/nothing_to_do/input.txt" "$work/empty/Walls_2/test/nothing_to_do/expected.txt"
+check "new: the case with lines expects a point at each line's middle" \
+  grep -q $'^pt 4550 7280\r$' "$work/empty/Walls_2/test/lines_get_midpoints/expected.txt"
+(cd "$work/empty" && "$jwtool" new here 2>/dev/null)
+check "new without a folder writes into ./NAME" test -f "$work/empty/here/here.cpp"
 
 leftovers=$(find "$work" -name '*.tmp*' | wc -l)
 check "no temporary files left behind" test "$leftovers" -eq 0

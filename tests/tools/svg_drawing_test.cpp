@@ -128,6 +128,26 @@ TEST(SvgDrawingOver, WhatTheOutputGivesBackUnchangedIsDrawnAsInTheInput) {
   EXPECT_NE(svg.find("drawn as in the input: 1<", legend), std::string::npos);
 }
 
+// An answer of the single line "hq" draws nothing in place of the selection; the legend says
+// so rather than only counting none of either look.
+TEST(SvgDrawingOver, TheLegendNamesAnAnswerWithoutEntities) {
+  TJGdata input, output;
+  input.OpenTempFile(Fixture("tools/over_input.txt"));
+  tools::ReadToolOutput(input, Fixture("tools/over_hq_output.txt"), output);
+  std::ostringstream out;
+  ASSERT_TRUE(tools::WriteSvgDrawingOver(input, output, u"hq over input", out));
+  const std::string svg = out.str();
+  const std::size_t legend = svg.find("<g id=\"legend\">");
+  ASSERT_NE(legend, std::string::npos);
+  EXPECT_NE(svg.find("new or changed by the tool: 0<", legend), std::string::npos);
+  EXPECT_NE(
+      svg.find(">an answer with no entities (hq): nothing in place of the selection<", legend),
+      std::string::npos);
+  TJGdata otherInput, otherOutput;  // an answer with entities gets no such word
+  EXPECT_EQ(DrawOver(otherInput, otherOutput).find("an answer with no entities"),
+            std::string::npos);
+}
+
 TEST(SvgDrawingOver, ViewFitsTheOutputsTextsAtTheirRealSize) {
   TJGdata input, output;
   const std::vector<double> view =
