@@ -156,11 +156,10 @@ NewToolResult WriteNewTool(const std::u16string& name, const std::u16string& fol
   };
   const fs::path lines = root / "test" / "lines_get_midpoints";
   const fs::path noLine = root / "test" / "nothing_to_do";
-  const std::u16string program = name;
   const std::array<std::pair<fs::path, std::string_view>, 6> templates = {{
       {root / "CMakeLists.txt", files::kCMakeLists},
-      {root / (program + u".cpp"), files::kToolSource},
-      {root / (program + u".bat.in"), files::kLauncher},
+      {root / (name + u".cpp"), files::kToolSource},
+      {root / (name + u".bat.in"), files::kLauncher},
       {root / "CMakePresets.json", files::kPresets},
       {root / "README.md", files::kReadme},
       {root / ".gitignore", files::kGitignore},
