@@ -20,7 +20,8 @@
 #
 # Files the program cannot replace: Wine shows a file without write permission as read-only
 # but, for root, still replaces it; the immutable flag (chattr +i) stops root too, so the
-# read-only cases use it, and are skipped where the file system does not support it.
+# cases of a file that cannot be written use it, and are skipped where the file system does
+# not support it. A settings file marked read-only is kept by the program itself.
 set -uo pipefail
 
 if (($# != 2)); then
@@ -464,6 +465,30 @@ locked_exchange_case() {
   unreplaced_exchange_verdict "$name" "$folder" "$expected" "$before" "$rc"
 }
 
+# A settings file marked read-only (mode 444, which Wine shows as the read-only attribute):
+# it is not replaced, though the folder would allow it. After OK the dimension is drawn as
+# q820-batch draws it, one warning box names the file, and the file keeps its bytes and mode.
+read_only_settings_case() {
+  local name=read_only_settings folder expected before dialog rc
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder"
+  chmod 444 "$folder/q731.dat"
+  before=$(md5sum <"$folder/q731.dat")
+  expected=$(expect_with_batch "$folder")
+  launch "$folder"
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
+  press "$dialog" Return
+  warning_box "$dialog" "$name" warning-read-only.png || { finish; return; }
+  finish; rc=$?
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif ! cmp -s "$folder/JWC_TEMP.TXT" "$expected/JWC_TEMP.TXT"; then fail "$name" "JWC_TEMP.TXT differs from q820-batch"
+  elif [[ $(md5sum <"$folder/q731.dat") != "$before" ]]; then fail "$name" "q731.dat changed"
+  elif [[ $(stat -c %a "$folder/q731.dat") != 444 ]]; then fail "$name" "q731.dat is mode $(stat -c %a "$folder/q731.dat") now"
+  elif [[ $(data_files "$folder" | wc -l) != 2 ]]; then fail "$name" "files left behind"
+  else pass "$name"; fi
+}
+
 # The exchange file is held open by another program that shares it for reading only: it is
 # read, but can be neither replaced nor written over. After OK one warning box says so; the
 # run ends with exit code 0, the file keeps the host's bytes, the settings are saved and
@@ -625,6 +650,7 @@ cancel_case cancel_tab_enter tab_enter
 no_settings_case
 zero_length_case
 locked_exchange_case
+read_only_settings_case
 held_exchange_case
 locked_folder_case
 # Tab stops 12 (CheckBox2), 17 (CheckBox4), 22 (Cancel) and 14 (RadioGroup1's first choice);

@@ -280,9 +280,29 @@ as_user "$batch" "$work/refused-unsaved" 2>"$work/stderr"
 code=$?
 check "refused run, settings not saved: exit 4 (got $code)" test "$code" -eq 4
 check "refused run, settings not saved: the refusal and the failed write" \
-  bash -c "test \$(wc -l <'$work/stderr') -eq 2 && grep -q 'cannot write .*q731.dat' '$work/stderr'"
+  bash -c "test \$(wc -l <'$work/stderr') -eq 2 && grep -q 'q731.dat」に書き込めませんでした' '$work/stderr'"
 check "refused run, settings not saved: the exchange file is as the host wrote it" \
   same "$work/refused-unsaved/JWC_TEMP.TXT" "$refused/JWC_TEMP.TXT"
+
+# --- A settings file marked read-only: drawn, the settings kept with their mark ---------
+# Mode 444 stops its owner (the ordinary user) and root alike, although root may write through
+# it and either may replace it in the folder: exit 4 with one line naming q731.dat, the
+# exchange file drawn as with any settings, q731.dat's bytes and mode as they were.
+for runner in as_user env; do
+  folder=$work/read-only-settings-$runner
+  mkdir -p "$folder" && cp "$worked"/* "$folder/" && chmod 644 "$folder/JWC_TEMP.TXT"
+  [ "$runner" = as_user ] && own -R "$folder"
+  chmod 444 "$folder/q731.dat"
+  "$runner" "$batch" "$folder" 2>"$work/stderr"
+  code=$?
+  check "read-only q731.dat ($runner): exit 4 (got $code)" test "$code" -eq 4
+  check "read-only q731.dat ($runner): one line naming it" \
+    bash -c "test \$(wc -l <'$work/stderr') -eq 1 && grep -q 'q731.dat」に書き込めませんでした' '$work/stderr'"
+  check "read-only q731.dat ($runner): the dimension is drawn" \
+    same "$folder/JWC_TEMP.TXT" "$fixtures/app/batch/worked_example/expected/JWC_TEMP.TXT"
+  check "read-only q731.dat ($runner): its bytes kept" same "$folder/q731.dat" "$worked/q731.dat"
+  check "read-only q731.dat ($runner): still mode 444" test "$(stat -c %a "$folder/q731.dat")" = 444
+done
 
 # --- Four q820-batch runs on one folder at once -----------------------------------------
 mkdir -p "$work/solo" "$work/four"
