@@ -644,12 +644,13 @@ struct DialogWindow::ControlTraits<TButton> : CommonTraits {
 
 template <>
 struct DialogWindow::ControlTraits<TMemo> : CommonTraits {
-  // Read-only, no word wrap (no horizontal scroll bar either), Enter goes to the default
-  // button, and not a tab stop; drawn in the memo's own colours.
+  // Read-only, Enter goes to the default button, and not a tab stop; drawn in the memo's own
+  // colours. A line wider than the memo wraps at its edge (no horizontal scrolling): the
+  // notes are laid out for a font that not every system has, and with the fonts it does have
+  // a line would otherwise lose its last characters behind the edge.
   static void Create(DialogWindow& dialog, ControlWindow& control, const TMemo&, int id) {
-    control.hwnd =
-        dialog.CreateChild(WS_EX_CLIENTEDGE, WC_EDITW,
-                           WS_GROUP | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL, id);
+    control.hwnd = dialog.CreateChild(WS_EX_CLIENTEDGE, WC_EDITW,
+                                      WS_GROUP | ES_MULTILINE | ES_READONLY | WS_VSCROLL, id);
     dialog.memo_ = control.hwnd;
   }
   static void Show(const ControlWindow& control, const TMemo& memo) {

@@ -61,8 +61,9 @@ HWND ControlWindow(HWND dialog, ControlField field) {
 }
 
 std::wstring TextOf(HWND hwnd) {
-  wchar_t text[256] = L"";
-  GetWindowTextW(hwnd, text, 256);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -91,6 +92,41 @@ TEST_F(DialogWindowTest, LayoutFollowsEveryDpiChange) {
     GetWindowRect(window(), &frame);
     EXPECT_EQ(frame.left, suggested.left) << dpi;
     EXPECT_EQ(frame.top, suggested.top) << dpi;
+  }
+}
+
+// The memo shows every character of its notes at every scale: each line it shows fits the
+// width of its text area (a note wider than that wraps), and together they hold all the text.
+TEST_F(DialogWindowTest, TheMemoCutsNoLineAtAnyScale) {
+  ASSERT_TRUE(dialog_.Created());
+  dialog_.Show(SW_HIDE);  // the memo gets its text
+  const HWND memo = ControlWindow(window(), &TForm1::Memo1);
+  const std::wstring text = TextOf(memo);
+  ASSERT_GT(text.size(), 300u);
+  for (int dpi : {96, 120, 144, 192}) {
+    RECT suggested{40, 40, 800, 700};
+    SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    RECT area{};
+    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    const HDC dc = GetDC(memo);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)));
+    const int lines = static_cast<int>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
+    std::size_t shown = 0;
+    for (int line = 0; line < lines; ++line) {
+      const auto start = static_cast<int>(SendMessageW(memo, EM_LINEINDEX, line, 0));
+      const auto length = static_cast<int>(SendMessageW(memo, EM_LINELENGTH, start, 0));
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, text.c_str() + start, length, &extent);
+      EXPECT_LE(extent.cx, area.right - area.left)
+          << dpi << " dpi, line " << line << " is cut: " << text.substr(start, length);
+      shown += static_cast<std::size_t>(length);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(memo, dc);
+    // Every character is on some line: only the line breaks between them are not.
+    EXPECT_EQ(shown + 2 * 29, text.size()) << dpi << " dpi";
   }
 }
 
