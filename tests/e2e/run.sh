@@ -716,6 +716,7 @@ arrow_case arrows_checkbox4 16 'Down Right Up Left' 'row 32 checkbox'
 arrow_case arrows_cancel 21 'Down Right Up Left' 'row 46 button'
 arrow_case arrows_radio_group 13 'Right Right Down' 'row 29 radiogroup choice 1'
 for dpi in 96 120 144 192; do dpi_case "$dpi"; done
+: >"$artifacts/small-screens.txt"
 for screen in 800x600:144 1366x698:168; do
   set_desktop "${screen%:*}"
   set_dpi "${screen#*:}"
