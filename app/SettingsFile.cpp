@@ -105,7 +105,10 @@ void TForm1::SaveDatFile() {
   lines.insert(lines.end(), DatFileLaterLines.begin(), DatFileLaterLines.end());
 
   // A failed save keeps a complete earlier file (only a half-written one is removed, and the
-  // next start then falls back to the defaults); FormClose reports it.
-  if (!platform::SaveTextLines(DatFile, lines, platform::TextEncoding::Utf8))
+  // next start then falls back to the defaults); FormClose reports it. A file marked
+  // read-only is such a failure: replacing it would need only the folder's permission and
+  // would drop the mark along with the user's settings.
+  if (platform::IsReadOnlyFile(DatFile) ||
+      !platform::SaveTextLines(DatFile, lines, platform::TextEncoding::Utf8))
     UnsavedFiles.push_back(DatFile);
 }

@@ -25,6 +25,11 @@ enum class PathKind {
 };
 PathKind KindOfPath(const std::u16string& path);
 
+// True when `path` names a regular file (links followed) that is marked read-only: the
+// read-only attribute on Windows; on POSIX, the write permission that applies to this user
+// (owner, group or others) is not set, even where a privilege would write through it.
+bool IsReadOnlyFile(const std::u16string& path);
+
 // Splits `path` into its folder (with the trailing separator, empty for a bare name) and its
 // name, as the system separates them (whatever bytes a Linux name holds).
 std::pair<std::u16string, std::u16string> SplitPath(const std::u16string& path);

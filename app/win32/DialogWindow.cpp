@@ -198,21 +198,8 @@ Rect ToRect(const RECT& rect) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
-BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, RECT*, LPARAM areas) {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (GetMonitorInfoW(monitor, &info))
-    reinterpret_cast<std::vector<Rect>*>(areas)->push_back(ToRect(info.rcWork));
-  return TRUE;
-}
-
-// Every monitor's work area: the screen without the task bar and docked tool bars.
-std::vector<Rect> WorkAreas() {
-  std::vector<Rect> areas;
-  EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
-  return areas;
-}
-
+// The work area (the screen without the task bar and docked tool bars) of the monitor nearest
+// to `window`.
 Rect NearestWorkArea(Rect window) {
   const RECT rect{window.left, window.top, window.left + window.width, window.top + window.height};
   MONITORINFO info{};
@@ -260,7 +247,7 @@ DialogWindow::DialogWindow(HINSTANCE instance, HighContrastQuery highContrastOn)
   CreateWindowExW(kWindowExStyle, kWindowClass, WidePointer(kAppTitle), kWindowStyle, CW_USEDEFAULT,
                   CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance, this);
   if (!window_) return;
-  dpi_ = WindowDpi(window_);
+  monitorDpi_ = dpi_ = WindowDpi(window_);
   CreateFonts();
   RECT rect{};
   GetWindowRect(window_, &rect);
@@ -337,15 +324,15 @@ void DialogWindow::RepaintStatus() {
 void DialogWindow::MoveWindow(WindowPosition position) {
   if (!window_) return;
   // A position saved with a monitor that is gone, on a larger screen or partly off the
-  // screen would leave the dialog, or its buttons, out of reach: it is brought onto the
-  // nearest monitor's work area.
+  // screen, or a screen too small for the dialog at its scale, would leave the dialog, or
+  // its buttons, out of reach: it is made small enough and brought onto the nearest
+  // monitor's work area.
+  SetWindowPos(window_, nullptr, position.left, position.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  FitScaleToWorkArea();
   RECT frame{};
   GetWindowRect(window_, &frame);
-  POINT clientOrigin{0, 0};
-  ClientToScreen(window_, &clientOrigin);
-  Rect window{position.left, position.top, frame.right - frame.left, frame.bottom - frame.top};
-  window = PlacedWindow(window, static_cast<int>(clientOrigin.y - frame.top), WorkAreas(),
-                        NearestWorkArea(window), ScaleToDpi(kTitleBarGripWidth, dpi_));
+  const Rect window = MovedInside(ToRect(frame), NearestWorkArea(ToRect(frame)));
   SetWindowPos(window_, nullptr, window.left, window.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -417,10 +404,11 @@ LRESULT DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_PAINT: PaintPanels(); return 0;
     case WM_DPICHANGED: {  // moved to a monitor of another scale, or the scale changed
-      dpi_ = HIWORD(wParam);
+      monitorDpi_ = dpi_ = HIWORD(wParam);
       CreateFonts();
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
       FitWindowSize(suggested->left, suggested->top);
+      FitScaleToWorkArea();
       LayOutControls();
       InvalidateRect(window_, nullptr, TRUE);
       return 0;
@@ -487,7 +475,7 @@ void DialogWindow::CreateFonts() {
 
 void DialogWindow::FitWindowSize(int left, int top) {
   const Rect client = ScaleToDpi(Rect{0, 0, kClientWidth, kClientHeight}, dpi_);
-  SIZE size = WindowSizeFor(client, dpi_);
+  SIZE size = WindowSizeFor(client, monitorDpi_);
   SetWindowPos(window_, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   // The frame the system draws need not be the one computed for the dpi (Wine keeps its
   // 96-dpi frame): measure the client area and correct by what it is off.
@@ -498,6 +486,20 @@ void DialogWindow::FitWindowSize(int left, int top) {
   size.cy += client.height - actual.bottom;
   SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DialogWindow::FitScaleToWorkArea() {
+  RECT frame{}, client{};
+  GetWindowRect(window_, &frame);
+  GetClientRect(window_, &client);
+  const Rect window = ToRect(frame);
+  const int dpi = FittingDpi(monitorDpi_, window.width - client.right,
+                             window.height - client.bottom, NearestWorkArea(window));
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  CreateFonts();
+  FitWindowSize(window.left, window.top);
+  LayOutControls();
 }
 
 // What most control types share: the window placed where the row says, and found by the
@@ -642,12 +644,13 @@ struct DialogWindow::ControlTraits<TButton> : CommonTraits {
 
 template <>
 struct DialogWindow::ControlTraits<TMemo> : CommonTraits {
-  // Read-only, no word wrap (no horizontal scroll bar either), Enter goes to the default
-  // button, and not a tab stop; drawn in the memo's own colours.
+  // Read-only, Enter goes to the default button, and not a tab stop; drawn in the memo's own
+  // colours. A line wider than the memo wraps at its edge (no horizontal scrolling): the
+  // notes are laid out for a font that not every system has, and with the fonts it does have
+  // a line would otherwise lose its last characters behind the edge.
   static void Create(DialogWindow& dialog, ControlWindow& control, const TMemo&, int id) {
-    control.hwnd =
-        dialog.CreateChild(WS_EX_CLIENTEDGE, WC_EDITW,
-                           WS_GROUP | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL, id);
+    control.hwnd = dialog.CreateChild(WS_EX_CLIENTEDGE, WC_EDITW,
+                                      WS_GROUP | ES_MULTILINE | ES_READONLY | WS_VSCROLL, id);
     dialog.memo_ = control.hwnd;
   }
   static void Show(const ControlWindow& control, const TMemo& memo) {

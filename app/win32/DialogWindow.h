@@ -88,6 +88,9 @@ class DialogWindow final : public FormScreen {
   // Fonts, window size and every control's place for dpi_ (at creation and on WM_DPICHANGED).
   void CreateFonts();
   void FitWindowSize(int left, int top);
+  // Lays the dialog out again at the largest dpi, from the monitor's own down to 96, at which
+  // the whole window fits the work area of the monitor nearest to it.
+  void FitScaleToWorkArea();
   void LayOutControls();
   void ShowFormValues();  // form -> window
   void TakeFormValues();  // window -> form, before every event handler
@@ -102,7 +105,9 @@ class DialogWindow final : public FormScreen {
   HWND window_ = nullptr;
   HWND statusLabel_ = nullptr;  // LabelM
   HWND memo_ = nullptr;
-  int dpi_ = kLayoutDpi;
+  int monitorDpi_ = kLayoutDpi;  // the dpi of the monitor the window is on
+  int dpi_ = kLayoutDpi;         // the dpi the dialog is laid out at: the monitor's, or lower
+                                 // where the window would not fit its work area
   HFONT formFont_ = nullptr;
   HFONT smallMonoFont_ = nullptr;
   HighContrastQuery highContrastOn_;

@@ -14,10 +14,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
@@ -497,6 +499,24 @@ PathKind KindOfPath(const std::u16string& path) {
     return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Unknown;
   if (S_ISREG(info.st_mode)) return PathKind::File;
   return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
+}
+
+bool IsReadOnlyFile(const std::u16string& path) {
+  struct stat info;
+  if (::stat(NativePath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // The class of the permission bits the kernel would check for this user; root's override
+  // of them is not asked, so root sees the same mark as anyone.
+  mode_t writable = S_IWOTH;
+  if (info.st_uid == ::geteuid()) {
+    writable = S_IWUSR;
+  } else {
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<std::size_t>(count > 0 ? count : 0));
+    if (count > 0 && ::getgroups(count, groups.data()) != count) groups.clear();
+    groups.push_back(::getegid());
+    if (std::find(groups.begin(), groups.end(), info.st_gid) != groups.end()) writable = S_IWGRP;
+  }
+  return (info.st_mode & writable) == 0;
 }
 
 bool RemoveFile(const std::u16string& path) { return ::unlink(NativePath(path).c_str()) == 0; }

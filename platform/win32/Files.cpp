@@ -577,6 +577,20 @@ PathKind KindOfPath(const std::u16string& path) {
   return kind;
 }
 
+bool IsReadOnlyFile(const std::u16string& path) {
+  // Opened without access to its contents, links followed: the attribute of the file itself.
+  const HANDLE file = ::CreateFileW(NativePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool readOnly =
+      ::GetFileType(file) == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &info) &&
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
+          FILE_ATTRIBUTE_READONLY;
+  ::CloseHandle(file);
+  return readOnly;
+}
+
 bool RemoveFile(const std::u16string& path) { return ::DeleteFileW(NativePath(path).c_str()) != 0; }
 
 }  // namespace platform

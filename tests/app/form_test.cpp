@@ -521,6 +521,31 @@ TEST(FormCloseTest, AFailedSaveGivesOneWarningAfterAnyRefusal) {
   }
 }
 
+// A settings file marked read-only (the attribute on Windows, no write permission for this
+// user on Linux, root included) keeps its bytes and its mark: the dimension is still drawn,
+// and the one warning says the settings were not saved.
+TEST(FormCloseTest, AReadOnlySettingsFileIsKeptAndReported) {
+  namespace fs = std::filesystem;
+  FormHarness h;
+  const std::string settings = apptest::Utf8BomFile({"120", "80", "0", "0", "3"});
+  h.Show(kExchange, &settings);
+  const fs::path file = h.folder.Path("q731.dat");
+  constexpr fs::perms kWrite =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(file, kWrite, fs::perm_options::remove);
+  h.form.Button1Click();
+  const bool stillReadOnly = (fs::status(file).permissions() & kWrite) == fs::perms::none;
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);  // so it can be removed
+  EXPECT_TRUE(stillReadOnly);
+  EXPECT_EQ(h.folder.Read("q731.dat"), settings);
+  EXPECT_EQ(h.folder.Read("JWC_TEMP.TXT").rfind("lg0\r\nly0\r\n", 0), 0u);
+  ASSERT_EQ(h.screen.warnings.size(), 1u);
+  EXPECT_EQ(Utf8(h.screen.warnings[0]),
+            "「" + Utf8(h.form.Folder()) +
+                "q731.dat」に書き込めませんでしたので設定は保存されていません");
+  EXPECT_EQ(h.form.UnsavedFiles, std::vector<std::u16string>{h.form.Folder() + u"q731.dat"});
+}
+
 // While another run holds the program folder, showing the dialog warns once and closes it
 // before anything is read or written. The lock is held by another thread: a lock belongs to
 // its thread on Windows and to its process on Linux, and another thread is refused either way.

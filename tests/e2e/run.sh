@@ -20,7 +20,8 @@
 #
 # Files the program cannot replace: Wine shows a file without write permission as read-only
 # but, for root, still replaces it; the immutable flag (chattr +i) stops root too, so the
-# read-only cases use it, and are skipped where the file system does not support it.
+# cases of a file that cannot be written use it, and are skipped where the file system does
+# not support it. A settings file marked read-only is kept by the program itself.
 set -uo pipefail
 
 if (($# != 2)); then
@@ -420,6 +421,62 @@ dpi_case() {  # DPI
   else pass "$name"; fi
 }
 
+# set_desktop WIDTHxHEIGHT: the size of the virtual desktop, and so of its one work area, for
+# the next program started in the prefix.
+set_desktop() {
+  timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v q820 /d "$1" /f \
+    >/dev/null 2>&1 && timeout 20 wineserver -k 2>/dev/null
+  timeout 20 wineserver -w 2>/dev/null
+  return 0
+}
+
+# absolute_corner WINDOW: the X server's "x y" of the window's top left corner on the screen.
+absolute_corner() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
+}
+
+# A work area too small for the dialog at the monitor's scale (a small screen at 150 %, a
+# laptop at 175 % above its task bar): the dialog is laid out at the largest scale at which
+# all of it fits, and the saved position is brought onto the work area across and down each
+# on its own. Every pixel of the window must lie on the work area, as Windows (the window
+# inspector) and the X server see it; OK is clicked with the mouse where the inspector finds
+# it, and the files are then what q820-batch writes, the position being where the dialog
+# stood. The geometry goes to small-screens.txt.
+small_screen_case() {  # NAME LEFT TOP
+  local name=$1 folder expected dialog desk rc geometry x y width height
+  local wl wt ww wh cl ct cw ch al at aw ah okx oky X Y
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder" "$2" "$3"
+  expected=$(expect_with_batch "$folder") || { fail "$name" "q820-batch refused the fixture"; return; }
+  launch "$folder"
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
+  desk=$(desktop)
+  geometry=$(inspect geometry)
+  read -r _ wl wt ww wh _ cl ct cw ch _ al at aw ah _ okx oky <<<"$geometry"
+  # xdotool doubles the position of a window inside another; xwininfo gives it as it is.
+  read -r x y < <(absolute_corner "$dialog")
+  read -r X Y < <(absolute_corner "$desk")
+  x=$((x - X)) y=$((y - Y))
+  width=$(xwininfo -id "$dialog" | awk '/^ *Width:/ { print $2 }')
+  height=$(xwininfo -id "$dialog" | awk '/^ *Height:/ { print $2 }')
+  echo "$name: saved $2 $3; $geometry; X server: window $x $y $width $height" >>"$artifacts/small-screens.txt"
+  screenshot "$desk" "small-screen-$name.png"
+  [[ $okx =~ ^[0-9]+$ && $oky =~ ^[0-9]+$ ]] && xdotool mousemove --window "$desk" "$okx" "$oky" click 1
+  finish; rc=$?
+  mapfile -t saved < <(tail -c +4 "$folder/q731.dat" 2>/dev/null | tr -d '\r')
+  if [[ ! $okx =~ ^[0-9]+$ ]]; then fail "$name" "no geometry from the inspector: $geometry"
+  elif ((wl < al || wt < at || wl + ww > al + aw || wt + wh > at + ah)); then
+    fail "$name" "window $wl,$wt ${ww}x$wh is not inside the work area $al,$at ${aw}x$ah"
+  elif ((x < al || y < at || x + width > al + aw || y + height > at + ah)); then
+    fail "$name" "the X server shows the window at $x,$y ${width}x$height, not inside the work area"
+  elif ((rc != 0)); then fail "$name" "exit code $rc"
+  elif ! cmp -s "$folder/JWC_TEMP.TXT" "$expected/JWC_TEMP.TXT"; then fail "$name" "JWC_TEMP.TXT differs from q820-batch (OK not reached?)"
+  elif [[ ${saved[0]:-} != "$wl" || ${saved[1]:-} != "$wt" ]]; then fail "$name" "saved at ${saved[0]:-?}, ${saved[1]:-?}; the window stood at $wl, $wt"
+  elif ! cmp -s <(tail -n +3 "$folder/q731.dat") <(tail -n +3 "$expected/q731.dat"); then fail "$name" "q731.dat differs from q820-batch after the position"
+  else pass "$name (window $wl,$wt ${ww}x$wh, client ${cw}x$ch, work area ${aw}x$ah)"; fi
+}
+
 # make_immutable PATH: the immutable flag, which even root cannot write through.
 make_immutable() { chattr +i "$1" 2>/dev/null && immutable+=("$1"); }
 
@@ -462,6 +519,30 @@ locked_exchange_case() {
   warning_box "$dialog" "$name" warning-locked.png || { finish; return; }
   finish; rc=$?
   unreplaced_exchange_verdict "$name" "$folder" "$expected" "$before" "$rc"
+}
+
+# A settings file marked read-only (mode 444, which Wine shows as the read-only attribute):
+# it is not replaced, though the folder would allow it. After OK the dimension is drawn as
+# q820-batch draws it, one warning box names the file, and the file keeps its bytes and mode.
+read_only_settings_case() {
+  local name=read_only_settings folder expected before dialog rc
+  folder=$(new_case "$name")
+  write_exchange "$folder" cp932
+  fixture_settings "$folder"
+  chmod 444 "$folder/q731.dat"
+  before=$(md5sum <"$folder/q731.dat")
+  expected=$(expect_with_batch "$folder")
+  launch "$folder"
+  dialog=$(find_window "$Q820_TITLE") || { finish; fail "$name" "no dialog"; return; }
+  press "$dialog" Return
+  warning_box "$dialog" "$name" warning-read-only.png || { finish; return; }
+  finish; rc=$?
+  if ((rc != 0)); then fail "$name" "exit code $rc"
+  elif ! cmp -s "$folder/JWC_TEMP.TXT" "$expected/JWC_TEMP.TXT"; then fail "$name" "JWC_TEMP.TXT differs from q820-batch"
+  elif [[ $(md5sum <"$folder/q731.dat") != "$before" ]]; then fail "$name" "q731.dat changed"
+  elif [[ $(stat -c %a "$folder/q731.dat") != 444 ]]; then fail "$name" "q731.dat is mode $(stat -c %a "$folder/q731.dat") now"
+  elif [[ $(data_files "$folder" | wc -l) != 2 ]]; then fail "$name" "files left behind"
+  else pass "$name"; fi
 }
 
 # The exchange file is held open by another program that shares it for reading only: it is
@@ -625,6 +706,7 @@ cancel_case cancel_tab_enter tab_enter
 no_settings_case
 zero_length_case
 locked_exchange_case
+read_only_settings_case
 held_exchange_case
 locked_folder_case
 # Tab stops 12 (CheckBox2), 17 (CheckBox4), 22 (Cancel) and 14 (RadioGroup1's first choice);
@@ -634,6 +716,15 @@ arrow_case arrows_checkbox4 16 'Down Right Up Left' 'row 32 checkbox'
 arrow_case arrows_cancel 21 'Down Right Up Left' 'row 46 button'
 arrow_case arrows_radio_group 13 'Right Right Down' 'row 29 radiogroup choice 1'
 for dpi in 96 120 144 192; do dpi_case "$dpi"; done
+: >"$artifacts/small-screens.txt"
+for screen in 800x600:144 1366x698:168; do
+  set_desktop "${screen%:*}"
+  set_dpi "${screen#*:}"
+  for position in 200:150 1200:900 -400:-10 5000:5000; do
+    small_screen_case "small_${screen/:/_}_${position/:/_}" "${position%:*}" "${position#*:}"
+  done
+done
+set_desktop "${desktop_width}x$desktop_height"
 set_dpi 96
 comma_locale_case
 dark_scheme_case 144

@@ -10,14 +10,14 @@ cp "$fixtures"/app/batch/worked_example/input/* .
 awk 'BEGIN { for (i = 0; i < 1500000; i++) printf "%d 0 %d 100\r\n", i, i + 1 }' >>JWC_TEMP.TXT
 echo old >OUT.TXT
 md5sum JWC_TEMP.TXT q731.dat OUT.TXT >before.md5
-check() {  # check EXPECTED-CODE COMMAND...
-  local expected=$1 code=0; shift
+check() {  # check EXPECTED-CODE MESSAGE COMMAND...
+  local expected=$1 message=$2 code=0; shift 2
   (ulimit -v 150000; "$@") 2>err.txt || code=$?
   [[ $code == "$expected" ]] || { echo "$* exited $code, expected $expected"; cat err.txt; exit 1; }
-  [[ $(wc -l <err.txt) == 1 ]] && grep -q "out of memory" err.txt || { cat err.txt; exit 1; }
+  [[ $(wc -l <err.txt) == 1 ]] && grep -q "$message" err.txt || { cat err.txt; exit 1; }
   md5sum --quiet -c before.md5
   [[ $(ls | wc -l) == 5 ]] || { ls; exit 1; }  # no temporary file left
 }
-check 5 "$batch" "$work"
-check 3 "$jwtool" echo JWC_TEMP.TXT OUT.TXT
+check 5 "メモリが足りません" "$batch" "$work"
+check 3 "out of memory" "$jwtool" echo JWC_TEMP.TXT OUT.TXT
 echo "out of memory handled"

@@ -4,10 +4,10 @@
 # one folder at once, an unreadable exchange file, exchange and settings files that are not
 # regular files, a folder that cannot be entered, jwtool and q820-batch on one exchange file,
 # the run lock from another network namespace, names that are not UTF-8, a short name in a
-# folder near the limit on path lengths, a refusal whose settings cannot be kept, and runs
-# killed at random moments (no torn file, no leftover), on the in-place path too (the next
-# reader gets the old bytes back). The in-place cases run as
-# an ordinary user in a folder that refuses new entries (as root: the user nobody).
+# folder near the limit on path lengths, a refusal whose settings cannot be kept, a read-only
+# settings file, and runs killed at random moments (no torn file, no leftover), on the
+# in-place path too (the next reader gets the old bytes back). The in-place cases run as an
+# ordinary user in a folder that refuses new entries (as root: the user nobody).
 #   saving_cli.sh BATCH JWTOOL FIXTURES_DIR WORK_DIR [KILL_RUNS] [BATCH_ROUNDS]
 set -u
 batch=$1 jwtool=$2 fixtures=$3 work=$4 kill_runs=${5:-40} rounds=${6:-8}
@@ -131,7 +131,7 @@ as_user "$batch" "$work/unreadable" 2>"$work/stderr"
 code=$?
 check "unreadable exchange file: exit 7 (got $code)" test "$code" -eq 7
 check "unreadable exchange file: one line naming it" \
-  bash -c "test \$(wc -l <'$work/stderr') -eq 1 && grep -q 'cannot read .*JWC_TEMP.TXT' '$work/stderr'"
+  bash -c "test \$(wc -l <'$work/stderr') -eq 1 && grep -q 'JWC_TEMP.TXT」を読み込めません' '$work/stderr'"
 check "unreadable exchange file: the settings are untouched" same "$work/unreadable/q731.dat" "$work/settings.before"
 
 # --- An exchange file that is not a regular file: read without waiting, refused ---------
@@ -154,7 +154,7 @@ for kind in fifo device-link device; do
   code=$?
   fifo_runs=$((fifo_runs + 1)); [ "$code" -eq 7 ] && fifo_ok=$((fifo_ok + 1))
   check "JWC_TEMP.TXT as $kind: exit 7 (got $code)" test "$code" -eq 7
-  check "JWC_TEMP.TXT as $kind: one line naming it" grep -q 'cannot read .*JWC_TEMP.TXT' "$work/stderr"
+  check "JWC_TEMP.TXT as $kind: one line naming it" grep -q 'JWC_TEMP.TXT」を読み込めません' "$work/stderr"
   check "JWC_TEMP.TXT as $kind: the settings are untouched" same "$folder/q731.dat" "$worked/q731.dat"
   timeout 20 "$jwtool" echo "$folder/JWC_TEMP.TXT" "$folder/OUT.TXT" 2>"$work/stderr"
   code=$?
@@ -182,7 +182,7 @@ for kind in unreadable fifo folder device-link; do
   settings_cases=$((settings_cases + 1)); [ "$code" -eq 8 ] && settings_ok=$((settings_ok + 1))
   check "q731.dat $kind: exit 8 (got $code)" test "$code" -eq 8
   check "q731.dat $kind: one line naming it" \
-    bash -c "test \$(wc -l <'$work/stderr') -eq 1 && grep -q 'cannot read .*q731.dat' '$work/stderr'"
+    bash -c "test \$(wc -l <'$work/stderr') -eq 1 && grep -q 'q731.dat」を読み込めません' '$work/stderr'"
   check "q731.dat $kind: the exchange file is untouched" same "$folder/JWC_TEMP.TXT" "$worked/JWC_TEMP.TXT"
 done
 echo "settings files that cannot be read: $settings_cases kinds, $settings_ok with exit 8"
@@ -192,7 +192,7 @@ as_user "$batch" "$closed" 2>"$work/stderr"
 code=$?
 chmod 755 "$closed"
 check "a folder that cannot be entered: exit 9 (got $code)" test "$code" -eq 9
-check "a folder that cannot be entered: one line" grep -q 'cannot enter' "$work/stderr"
+check "a folder that cannot be entered: one line" grep -q '」に入れません' "$work/stderr"
 check "a folder that cannot be entered: untouched" same "$closed/q731.dat" "$worked/q731.dat"
 
 # --- jwtool and q820-batch writing the same JWC_TEMP.TXT exclude each other --------------
@@ -280,9 +280,29 @@ as_user "$batch" "$work/refused-unsaved" 2>"$work/stderr"
 code=$?
 check "refused run, settings not saved: exit 4 (got $code)" test "$code" -eq 4
 check "refused run, settings not saved: the refusal and the failed write" \
-  bash -c "test \$(wc -l <'$work/stderr') -eq 2 && grep -q 'cannot write .*q731.dat' '$work/stderr'"
+  bash -c "test \$(wc -l <'$work/stderr') -eq 2 && grep -q 'q731.dat」に書き込めませんでした' '$work/stderr'"
 check "refused run, settings not saved: the exchange file is as the host wrote it" \
   same "$work/refused-unsaved/JWC_TEMP.TXT" "$refused/JWC_TEMP.TXT"
+
+# --- A settings file marked read-only: drawn, the settings kept with their mark ---------
+# Mode 444 stops its owner (the ordinary user) and root alike, although root may write through
+# it and either may replace it in the folder: exit 4 with one line naming q731.dat, the
+# exchange file drawn as with any settings, q731.dat's bytes and mode as they were.
+for runner in as_user env; do
+  folder=$work/read-only-settings-$runner
+  mkdir -p "$folder" && cp "$worked"/* "$folder/" && chmod 644 "$folder/JWC_TEMP.TXT"
+  [ "$runner" = as_user ] && own -R "$folder"
+  chmod 444 "$folder/q731.dat"
+  "$runner" "$batch" "$folder" 2>"$work/stderr"
+  code=$?
+  check "read-only q731.dat ($runner): exit 4 (got $code)" test "$code" -eq 4
+  check "read-only q731.dat ($runner): one line naming it" \
+    bash -c "test \$(wc -l <'$work/stderr') -eq 1 && grep -q 'q731.dat」に書き込めませんでした' '$work/stderr'"
+  check "read-only q731.dat ($runner): the dimension is drawn" \
+    same "$folder/JWC_TEMP.TXT" "$fixtures/app/batch/worked_example/expected/JWC_TEMP.TXT"
+  check "read-only q731.dat ($runner): its bytes kept" same "$folder/q731.dat" "$worked/q731.dat"
+  check "read-only q731.dat ($runner): still mode 444" test "$(stat -c %a "$folder/q731.dat")" = 444
+done
 
 # --- Four q820-batch runs on one folder at once -----------------------------------------
 mkdir -p "$work/solo" "$work/four"

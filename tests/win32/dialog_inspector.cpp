@@ -5,6 +5,9 @@
 //                                   to the window's dpi; exit 1 on a mismatch
 //   dialog_inspector focus TITLE    the control that has the keyboard focus:
 //                                   "row N KIND" or "row N radiogroup choice C"
+//   dialog_inspector geometry TITLE  "window L T W H client L T W H work L T W H ok X Y": the
+//                                   window, its client area and its monitor's work area in
+//                                   screen pixels, and the centre of OK (for a click)
 //   dialog_inspector contrast TITLE SHOT.bmp
 //                                   the contrast of every text in a screenshot of the dialog's
 //                                   window, frame included (a 24-bit BMP); exit 1 when one is
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <vector>
 #include <string>
+#include <utility>
 
 #include "tests/win32/LayoutCheck.h"
 #include "tests/win32/TextContrast.h"
@@ -51,6 +55,23 @@ int PrintFocus(HWND dialog) {
   std::printf("row %zu %s", row, layout_check::KindOf(kLayout[row]));
   if (choice >= 0) std::printf(" choice %d", choice);
   std::printf("\n");
+  return 0;
+}
+
+int PrintGeometry(HWND dialog) {
+  RECT window{}, client{}, ok{};
+  GetWindowRect(dialog, &window);
+  GetClientRect(dialog, &client);
+  MapWindowPoints(dialog, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+  GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+  for (const auto& [name, rect] : {std::pair{"window", window}, std::pair{"client", client},
+                                   std::pair{"work", monitor.rcWork}})
+    std::printf("%s %ld %ld %ld %ld ", name, rect.left, rect.top, rect.right - rect.left,
+                rect.bottom - rect.top);
+  std::printf("ok %ld %ld\n", (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
   return 0;
 }
 
@@ -116,7 +137,8 @@ int CheckContrast(HWND dialog, const wchar_t* shot) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: dialog_inspector layout|focus TITLE | contrast TITLE SHOT\n");
+    std::fprintf(stderr,
+                 "usage: dialog_inspector layout|focus|geometry TITLE | contrast TITLE SHOT\n");
     return 64;
   }
   layout_check::BecomeDpiAware();
@@ -128,6 +150,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argv[1];
   if (command == L"layout") return CheckLayout(dialog);
   if (command == L"focus") return PrintFocus(dialog);
+  if (command == L"geometry") return PrintGeometry(dialog);
   if (command == L"contrast" && argc == 4) return CheckContrast(dialog, argv[3]);
   std::fprintf(stderr, "dialog_inspector: unknown command\n");
   return 64;

@@ -61,8 +61,9 @@ HWND ControlWindow(HWND dialog, ControlField field) {
 }
 
 std::wstring TextOf(HWND hwnd) {
-  wchar_t text[256] = L"";
-  GetWindowTextW(hwnd, text, 256);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -91,6 +92,41 @@ TEST_F(DialogWindowTest, LayoutFollowsEveryDpiChange) {
     GetWindowRect(window(), &frame);
     EXPECT_EQ(frame.left, suggested.left) << dpi;
     EXPECT_EQ(frame.top, suggested.top) << dpi;
+  }
+}
+
+// The memo shows every character of its notes at every scale: each line it shows fits the
+// width of its text area (a note wider than that wraps), and together they hold all the text.
+TEST_F(DialogWindowTest, TheMemoCutsNoLineAtAnyScale) {
+  ASSERT_TRUE(dialog_.Created());
+  dialog_.Show(SW_HIDE);  // the memo gets its text
+  const HWND memo = ControlWindow(window(), &TForm1::Memo1);
+  const std::wstring text = TextOf(memo);
+  ASSERT_GT(text.size(), 300u);
+  for (int dpi : {96, 120, 144, 192}) {
+    RECT suggested{40, 40, 800, 700};
+    SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    RECT area{};
+    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    const HDC dc = GetDC(memo);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)));
+    const int lines = static_cast<int>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
+    std::size_t shown = 0;
+    for (int line = 0; line < lines; ++line) {
+      const auto start = static_cast<int>(SendMessageW(memo, EM_LINEINDEX, line, 0));
+      const auto length = static_cast<int>(SendMessageW(memo, EM_LINELENGTH, start, 0));
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, text.c_str() + start, length, &extent);
+      EXPECT_LE(extent.cx, area.right - area.left)
+          << dpi << " dpi, line " << line << " is cut: " << text.substr(start, length);
+      shown += static_cast<std::size_t>(length);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(memo, dc);
+    // Every character is on some line: only the line breaks between them are not.
+    EXPECT_EQ(shown + 2 * 29, text.size()) << dpi << " dpi";
   }
 }
 
@@ -248,31 +284,6 @@ TEST_F(DialogWindowTest, ALimitNeverSplitsASurrogatePair) {
   EXPECT_EQ(caret, 3u);
 }
 
-TEST(WindowPlacement, TitleBarShowsOnAWorkArea) {
-  const std::vector<Rect> screens = {{0, 0, 1920, 1040}, {-1280, -200, 1280, 984}};
-  const struct {
-    Rect titleBar;
-    bool shows;
-  } cases[] = {
-      {{50, 50, 500, 30}, true},
-      {{-700, -150, 500, 30}, true},  // on the monitor left of the primary one
-      {{1900, 500, 500, 30}, false},  // 20 pixels on the screen: too little to take hold of
-      {{1872, 500, 500, 30}, true},   // 48 pixels
-      {{300, -15, 500, 30}, true},    // half the bar
-      {{300, -16, 500, 30}, false},
-      {{300, 1030, 500, 30}, false},  // behind the task bar
-      {{30000, 30000, 500, 30}, false},
-      {{-30000, -30000, 500, 30}, false},
-      {{300, -100, 500, 30}, false},  // above the primary screen, right of the second one
-      {{1000, -100, 20, 30}, false},
-      {{100, 100, 20, 30}, true},  // a bar narrower than the grip shows whole
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(q820win::TitleBarShows(c.titleBar, screens, 48), c.shows)
-        << c.titleBar.left << ", " << c.titleBar.top;
-  EXPECT_FALSE(q820win::TitleBarShows({50, 50, 500, 30}, {}, 48));
-}
-
 TEST(WindowPlacement, MovedTheShortestWayIntoTheWorkArea) {
   const Rect area{0, 0, 1920, 1040};
   EXPECT_EQ(q820win::MovedInside({30000, 30000, 500, 440}, area), (Rect{1420, 600, 500, 440}));
@@ -284,29 +295,49 @@ TEST(WindowPlacement, MovedTheShortestWayIntoTheWorkArea) {
             (Rect{-1280, -200, 2500, 1500}));
 }
 
-TEST(WindowPlacement, AWindowThatFitsLiesWhollyOnTheNearestWorkArea) {
-  const std::vector<Rect> screens = {{0, 0, 1280, 1024}, {-1280, -200, 1280, 984}};
-  const Rect primary = screens[0], left = screens[1];
+// Each direction on its own: a window that fits across is brought inside across even where
+// it is taller than the work area, and the other way round.
+TEST(WindowPlacement, EachDirectionIsBroughtInsideOnItsOwn) {
+  const Rect laptop{0, 0, 1366, 698};
   const struct {
     Rect window;
-    Rect nearest;
     Rect placed;
   } cases[] = {
-      {{300, 200, 500, 440}, primary, {300, 200, 500, 440}},  // inside: kept exactly
-      {{0, 0, 500, 440}, primary, {0, 0, 500, 440}},
-      {{780, 584, 500, 440}, primary, {780, 584, 500, 440}},   // touching both far edges
-      {{1200, 900, 500, 440}, primary, {780, 584, 500, 440}},  // only a corner showed
-      {{-400, -10, 500, 440}, left, {-500, -10, 500, 440}},    // mostly on the left monitor
-      {{-400, -10, 500, 440}, primary, {0, 0, 500, 440}},      // with only the primary one
-      {{1030, 100, 500, 440}, primary, {780, 100, 500, 440}},
-      {{30000, 30000, 500, 440}, primary, {780, 584, 500, 440}},
-      // Too large for its work area: kept while its title bar shows, else brought onto it.
-      {{-100, 50, 1400, 440}, primary, {-100, 50, 1400, 440}},
-      {{-30000, 50, 1400, 440}, primary, {0, 50, 1400, 440}},
+      {{300, 200, 500, 440}, {300, 200, 500, 440}},  // inside: kept exactly
+      {{0, 0, 500, 440}, {0, 0, 500, 440}},
+      {{866, 258, 500, 440}, {866, 258, 500, 440}},   // touching both far edges
+      {{1200, 900, 500, 440}, {866, 258, 500, 440}},  // only a corner showed
+      {{-400, -10, 500, 440}, {0, 0, 500, 440}},
+      {{-400, -10, 500, 800}, {0, 0, 500, 800}},  // too tall: still brought in across
+      {{5000, 5000, 500, 800}, {866, 0, 500, 800}},
+      {{-400, 300, 1500, 440}, {0, 258, 1500, 440}},  // too wide: still brought in down
   };
   for (const auto& c : cases)
-    EXPECT_EQ(q820win::PlacedWindow(c.window, 30, screens, c.nearest, 48), c.placed)
+    EXPECT_EQ(q820win::MovedInside(c.window, laptop), c.placed)
         << c.window.left << ", " << c.window.top;
+}
+
+// The largest scale at which the whole window fits its work area, never below 100 %: the
+// client area at that dpi plus the frame (here 16 across, 39 down).
+TEST(WindowPlacement, ADialogTooLargeForItsWorkAreaIsLaidOutSmaller) {
+  const struct {
+    int monitorDpi;
+    Rect workArea;
+    int dpi;
+  } cases[] = {
+      {96, {0, 0, 1280, 984}, 96},
+      {192, {0, 0, 1280, 984}, 192},  // 988 x 812 + frame fits
+      {144, {0, 0, 800, 560}, 123},   // 406 * 123 / 96 = 520 (+ 39 = 559); at 124, 525
+      {168, {0, 0, 1366, 698}, 155},  // 406 * 155 / 96 = 655.5 -> 656 (+ 39 = 695)
+      {144, {0, 0, 1366, 698}, 144},
+      {144, {0, 0, 600, 700}, 113},  // the width decides: 494 * 113 / 96 = 581 (+ 16)
+      {144, {0, 0, 400, 300}, 96},   // not even at 100 %: never smaller
+  };
+  for (const auto& c : cases) {
+    const int dpi = q820win::FittingDpi(c.monitorDpi, 16, 39, c.workArea);
+    EXPECT_EQ(dpi, c.dpi) << c.monitorDpi << " dpi on " << c.workArea.width << " x "
+                          << c.workArea.height;
+  }
 }
 
 // The saved position as the form applies it, on the primary monitor's work area: a place

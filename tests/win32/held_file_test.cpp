@@ -269,7 +269,9 @@ TEST_F(HeldFile, ExchangeFileHeldWithoutReadSharing) {
     } else {
       EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1)
           << outcome.errors;
-      EXPECT_NE(outcome.errors.find("cannot read"), std::string::npos) << outcome.errors;
+      // UTF-8 bytes, as the program writes to a file.
+      EXPECT_NE(outcome.errors.find("JWC_TEMP.TXT」を読み込めません"), std::string::npos)
+          << outcome.errors;
       EXPECT_TRUE(ReadBytes(folder / L"JWC_TEMP.TXT") == exchange);
       EXPECT_TRUE(ReadBytes(folder / L"q731.dat") == settings);
     }
