@@ -361,7 +361,8 @@ class TJGdata {
   // The streaming readers: read `fn` (or `bytes`) exactly as OpenTempFile (OpenTempData)
   // does and hand every entity to `sink` as it is read, in file order, each as the record
   // OpenTempFile would store. By default nothing is stored, so memory does not grow with the
-  // file: the file is read in pieces of at most a megabyte, and the object keeps the header,
+  // file: the file is read in pieces of at most a megabyte, one line held at a time (the
+  // reader's buffers grow to the longest line), and the object keeps the header,
   // the attributes in force, the indicated points and the names. ReadReport() tells what was
   // found once the call returns; `keep` stores entities as OpenTempFile does. OpenTempFile
   // and OpenTempData are these readers without a sink. Returns false on every path.
