@@ -234,7 +234,8 @@ void TForm1::FormShow() {
       return EndAtStart(StartProblem::FolderInUse);
   }
   JG = std::make_unique<TJGdata>();
-  JG->OpenTempFile(ExchangeFile());
+  // The run uses the first line entity alone: every other entity is read but not kept.
+  JG->OpenTempFile(ExchangeFile(), jww::KeepOptions::Nothing().Keep(kJwwLine, 1));
   // Drawing from an exchange file that could not be read would overwrite the host's
   // selection with a run on nothing.
   if (JG->ReadFailed()) return EndAtStart(StartProblem::ExchangeUnreadable);

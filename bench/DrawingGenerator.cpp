@@ -117,7 +117,23 @@ constexpr const char* kTexts[] = {
     "DN 14段",         "FL+150",
 };
 
+constexpr const char* kShapeNames[] = {"drawing",     "tiny-lines",     "one-char-texts",
+                                       "short-texts", "shortest-texts", "shortest-lines",
+                                       "mixed",       "points"};
+
 }  // namespace
+
+const char* ShapeName(DrawingShape shape) { return kShapeNames[static_cast<int>(shape)]; }
+
+bool ShapeNamed(const std::string& name, DrawingShape& shape) {
+  for (std::size_t i = 0; i < std::size(kShapeNames); ++i) {
+    if (name == kShapeNames[i]) {
+      shape = static_cast<DrawingShape>(i);
+      return true;
+    }
+  }
+  return false;
+}
 
 bool GenerateHostFile(const std::string& path, const DrawingOptions& options,
                       DrawingSummary* summary) {
@@ -152,6 +168,50 @@ bool GenerateHostFile(const std::string& path, const DrawingOptions& options,
       const auto digit = [&] { return std::to_string(random.Pick(10)); };
       out.Line(digit() + ' ' + digit() + ' ' + digit() + ' ' + digit());
       ++s.lineEntities;
+      continue;
+    }
+    if (options.shape == DrawingShape::ShortestLines) {
+      out.Line("0 0 1 1");
+      ++s.lineEntities;
+      continue;
+    }
+    if (options.shape == DrawingShape::ShortestTexts) {
+      out.Line("ch 0 0 1 0 \"");
+      ++s.texts;
+      continue;
+    }
+    if (options.shape == DrawingShape::ShortTexts) {
+      out.Line("ch " + std::to_string(random.Pick(10000)) + ' ' +
+               std::to_string(random.Pick(10000)) + " 1 0 \"t12");
+      ++s.texts;
+      continue;
+    }
+    if (options.shape == DrawingShape::Points) {
+      out.Line(HostFileWriter::Numbers("pt", {random.Next(), random.Next()}));
+      ++s.points;
+      continue;
+    }
+    if (options.shape == DrawingShape::Mixed) {
+      const double x = random.Next(), y = random.Next();
+      switch (entities % 4) {
+        case 1:
+          out.Line(HostFileWriter::Numbers("", {x, y, random.Next(), random.Next()}));
+          ++s.lineEntities;
+          break;
+        case 2:
+          out.Line(HostFileWriter::Numbers("ci", {x, y, random.Between(100, 3000)}));
+          ++s.circles;
+          break;
+        case 3:
+          out.Line(HostFileWriter::Numbers("ch", {x, y, 1, 0}) + " \"" +
+                   kTexts[random.Pick(static_cast<int>(std::size(kTexts)))]);
+          ++s.texts;
+          break;
+        default:
+          out.Line(HostFileWriter::Numbers("pt", {x, y}));
+          ++s.points;
+          break;
+      }
       continue;
     }
     if (options.shape == DrawingShape::OneCharTexts) {
@@ -205,8 +265,7 @@ std::string PrepareBenchmarkFile(const std::string& file, const std::string& nam
   constexpr double kMiB = 1024.0 * 1024.0;
   std::string path = file;
   if (path.empty()) {
-    static constexpr const char* kShapes[] = {"drawing", "tiny-lines", "one-char-texts"};
-    path = "/tmp/q820_" + name + "_" + kShapes[static_cast<int>(options.shape)] + "_" +
+    path = "/tmp/q820_" + name + "_" + ShapeName(options.shape) + "_" +
            std::to_string(options.targetBytes >> 20) + (options.utf8 ? "_utf8" : "_ansi") + ".txt";
     DrawingSummary made;
     if (!GenerateHostFile(path, options, &made)) {
@@ -215,9 +274,9 @@ std::string PrepareBenchmarkFile(const std::string& file, const std::string& nam
     }
     std::printf(
         "generated %s: %.1f MiB, %zu lines (%zu line entities, %zu polylines, %zu texts, "
-        "%zu circles, %zu arcs)\n",
+        "%zu circles, %zu arcs, %zu points)\n",
         path.c_str(), made.bytes / kMiB, made.lines, made.lineEntities, made.polylines, made.texts,
-        made.circles, made.arcs);
+        made.circles, made.arcs, made.points);
   }
   std::ifstream probe(path, std::ios::binary | std::ios::ate);
   megabytes = static_cast<double>(probe.tellg()) / kMiB;

@@ -9,10 +9,20 @@ namespace bench {
 
 // What the entities of a generated file are like.
 enum class DrawingShape {
-  Drawing,       // a realistic drawing: the shares of DrawingOptions, coordinates of 15 digits
-  TinyLines,     // only line entities of one-digit coordinates ("1 2 3 4"): most entities per byte
-  OneCharTexts,  // only texts of one character with one-digit numbers: largest records per byte
+  Drawing,        // a realistic drawing: the shares of DrawingOptions, coordinates of 15 digits
+  TinyLines,      // only line entities of one-digit coordinates ("1 2 3 4"): most entities per byte
+  OneCharTexts,   // only texts of one character with one-digit numbers: largest records per byte
+  ShortTexts,     // only texts "ch x y 1 0 \"t12" with coordinates of up to four digits
+  ShortestTexts,  // only the shortest text there is, "ch 0 0 1 0 \"": most text records per byte
+  ShortestLines,  // only the shortest line there is, "0 0 1 1": most line records per byte
+  Mixed,          // a line, a circle, a text and a point in turn, coordinates of 15 digits
+  Points,         // only points "pt x y", coordinates of 15 digits
 };
+
+// The name of a shape on a benchmark's command line and in its file names ("drawing",
+// "tiny-lines", ...); ShapeNamed gives the shape back and false for an unknown name.
+const char* ShapeName(DrawingShape shape);
+bool ShapeNamed(const std::string& name, DrawingShape& shape);
 
 struct DrawingOptions {
   DrawingShape shape = DrawingShape::Drawing;
@@ -37,6 +47,7 @@ struct DrawingSummary {
   std::size_t circles = 0;
   std::size_t arcs = 0;
   std::size_t polylines = 0;
+  std::size_t points = 0;
 };
 
 // Writes the file at `path` (UTF-8 path, replaced if it exists): the header lines the host

@@ -8,7 +8,6 @@
 #include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/EntityRules.h"
 #include "jwwgaibu/JwwGaibu.h"
-#include "jwwgaibu/Tokenizer.h"  // the destructor releases the reader's tokenizer
 
 namespace {
 

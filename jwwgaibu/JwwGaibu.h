@@ -14,8 +14,11 @@
 // degenerate entities are dropped; ReadReport lists what reading forgave).
 #pragma once
 
+#include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,10 +26,6 @@
 
 #include "jwwgaibu/CommandStore.h"
 #include "jwwgaibu/JwwList.h"
-
-namespace jww {
-class LineTokenizer;
-}
 
 // ---- Records -------------------------------------------------------------------------------
 
@@ -176,6 +175,11 @@ enum TJwwKind : int32_t {
 
 namespace jww {
 
+// The facts of each entity kind (its list, count, command word, attributes and operands);
+// defined in jwwgaibu/EntityKinds.h.
+template <TJwwKind Code>
+struct EntityKind;
+
 // What the last OpenTempFile (or OpenTempData) found; TJGdata::ReadReport gives it.
 enum class ReadResult : int32_t {
   NotRead,     // nothing was read yet
@@ -230,7 +234,60 @@ struct ReadingReport {
   int32_t lines = 0;                     // lines read, blank ones included
   std::vector<ForgivenOnLine> forgiven;  // the first kMostListed, in file order
   int64_t forgivenCount = 0;             // all of them, also those past the list
+  // Entities read, by kind code (entities[kJwwLine] ...; entry 0 unused), stored or not: what
+  // a reading that keeps only some kinds (KeepOptions) passed by is counted here too.
+  std::array<int64_t, 16> entities = {};
 };
+
+// Which entities reading stores in the object (OpenTempFile, OpenTempData and the streaming
+// readers take one): for each kind, how many of the file's entities of that kind, the first
+// ones, become records in its list with their EntNo entries. Everything else is read and
+// checked the same whatever is kept: the header, the attributes in force, the indicated
+// points, the group and layer names, the report (with the entities of each kind counted).
+class KeepOptions {
+ public:
+  static constexpr int32_t kAll = INT32_MAX;
+
+  // Every entity of every kind: what reading stores when no options are given.
+  KeepOptions() { most_.fill(kAll); }
+  // No entity at all; Keep then names the kinds to store.
+  static KeepOptions Nothing() {
+    KeepOptions none;
+    none.most_.fill(0);
+    return none;
+  }
+  // Stores the first `most` entities of kind `kind` (every one by default); a code that is no
+  // kind is ignored.
+  KeepOptions& Keep(TJwwKind kind, int32_t most = kAll) {
+    if (kind >= kJwwLine && kind <= kJwwSolidG) most_[static_cast<std::size_t>(kind)] = most;
+    return *this;
+  }
+  // Whether the entity of kind `kind` after `before` others of its kind in the file is stored.
+  bool Keeps(TJwwKind kind, int64_t before) const {
+    return before < most_[static_cast<std::size_t>(kind)];
+  }
+
+ private:
+  std::array<int32_t, 16> most_;
+};
+
+// One entity as the reader has just read it: its kind code and the record OpenTempFile would
+// store for it, attributes, polyline number (CrvNo) and announced point (att.IPNo) included.
+// The record is valid only during the call that hands it over.
+struct ReadEntity {
+  TJwwKind kind;
+  const void* record;  // an EntityKind<kind>::Record
+
+  // The record when the entity is of kind `Code`, else null (jwwgaibu/EntityKinds.h gives
+  // EntityKind).
+  template <TJwwKind Code>
+  const typename EntityKind<Code>::Record* If() const {
+    return kind == Code ? static_cast<const typename EntityKind<Code>::Record*>(record) : nullptr;
+  }
+};
+
+// Receives each entity the streaming readers read, in file order.
+using EntitySink = std::function<void(const ReadEntity& entity)>;
 
 // The reading and writing state of a TJGdata, as TJGdata::WorkingState copies it: the
 // attributes in force, which the reader and the appenders give each entity they store and the
@@ -254,11 +311,6 @@ struct WorkingState {
   int32_t PtCol;  // point colour ("pn")
   int32_t SlCol;  // solid colour, an RGB value ("lc10")
 };
-
-// The facts of each entity kind (its list, count, command word, attributes and operands);
-// defined in jwwgaibu/EntityKinds.h.
-template <TJwwKind Code>
-struct EntityKind;
 }  // namespace jww
 
 // ---- TJGdata -------------------------------------------------------------------------------
@@ -297,13 +349,27 @@ class TJGdata {
   // or unreadable file reads nothing; should reading fail part-way, the lines before stay
   // read. A file another program holds without read sharing is tried again for about a
   // second. Returns false on every path; ReadReport tells what was found.
-  bool OpenTempFile(const std::u16string& fn);
+  // `keep` says which entities are stored (every one by default); the others are read and
+  // checked as well, and counted in ReadReport().entities, but not stored.
+  bool OpenTempFile(const std::u16string& fn, const jww::KeepOptions& keep = {});
   // True when the last OpenTempFile found its file but could not read it (no permission,
   // held by another program): the object then holds nothing of it.
   bool ReadFailed() const { return readReport_.result == jww::ReadResult::Unreadable; }
   // Reads `bytes`, the contents of an exchange file already in memory, by exactly the rules
   // of OpenTempFile (for tools that receive the file another way, and for fuzzing).
-  void OpenTempData(std::string_view bytes);
+  void OpenTempData(std::string_view bytes, const jww::KeepOptions& keep = {});
+  // The streaming readers: read `fn` (or `bytes`) exactly as OpenTempFile (OpenTempData)
+  // does and hand every entity to `sink` as it is read, in file order, each as the record
+  // OpenTempFile would store. By default nothing is stored, so memory does not grow with the
+  // file: the file is read in pieces of at most a megabyte, one line held at a time (the
+  // reader's buffers grow to the longest line), and the object keeps the header,
+  // the attributes in force, the indicated points and the names. ReadReport() tells what was
+  // found once the call returns; `keep` stores entities as OpenTempFile does. OpenTempFile
+  // and OpenTempData are these readers without a sink. Returns false on every path.
+  bool StreamTempFile(const std::u16string& fn, const jww::EntitySink& sink,
+                      const jww::KeepOptions& keep = jww::KeepOptions::Nothing());
+  void StreamTempData(std::string_view bytes, const jww::EntitySink& sink,
+                      const jww::KeepOptions& keep = jww::KeepOptions::Nothing());
   // Writes the queued commands over `fn`, each followed by CR LF ("hq" alone when nothing is
   // queued), in UTF-8 with a byte-order mark when MojiCode, else in the ANSI code page,
   // through platform::SaveFile: `fn` is never left half-written. When saving fails, a
@@ -614,6 +680,9 @@ class TJGdata {
   // which says how).
   template <TJwwKind Code>
   typename jww::EntityKind<Code>::Record& StoreEntity();
+  // Gives a new record of kind `Code` the attributes in force, as StoreEntity does.
+  template <TJwwKind Code>
+  void SetNewRecordAttributes(typename jww::EntityKind<Code>::Record& record);
 
   // Fills a text record from the text state in force: `no`, `cc` (w_Mbs), `cn` (w_Mjs), the
   // sizes and att.Col of that text type (of the free type outside 1-10), the position and
@@ -640,9 +709,11 @@ class TJGdata {
   TextTypeArgs TextTypeOrCurrent(int32_t mjs, double mw, double mh, double md, int32_t col,
                                  int32_t mode) const;
 
-  // The reader's token slots, kept between lines so that reading allocates nothing per line;
-  // created on first use and released when OpenTempFile ends.
-  std::unique_ptr<jww::LineTokenizer> tokenizer_;
+  // What one reading of a file needs besides this object: the token slots, the options and
+  // the sink, the records of entities not stored (Reader.cpp). It lives while the file is
+  // read, so that reading allocates nothing per line, and is released when it ends.
+  struct Reading;
+  Reading* reading_ = nullptr;
   bool saveFailed_ = false;
   jww::ReadingReport readReport_;
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -21,6 +22,23 @@
 #include "jwwgaibu/Tokenizer.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
+
+// One reading of a file. The records of entities not stored are reused from entity to entity:
+// every rule sets every field of the record it makes, so nothing of an earlier entity is left,
+// and their texts keep their buffers, so that handing on a text allocates nothing.
+struct TJGdata::Reading {
+  Reading(const jww::KeepOptions& keepOptions, const jww::EntitySink& entitySink)
+      : keep(keepOptions), sink(entitySink) {}
+
+  jww::LineTokenizer tokens;
+  const jww::KeepOptions& keep;
+  const jww::EntitySink& sink;  // may be empty
+  std::tuple<TJwwEntLine, TJwwEntCircle, TJwwEntArc, TJwwEntText, TJwwEntPnt, TJwwEntMark,
+             TJwwEntDim, TJwwEntBlk, TJwwEntSld2, TJwwEntSld3, TJwwEntSld4, TJwwEntSldC,
+             TJwwEntSldD>
+      passing;
+  jww::ReadEntity entity{};  // what the line being read stored or passed on; record null if none
+};
 
 // The rules are tried in table order; the first whose word and token count both apply takes
 // the line. Two rules stand outside the table: a token 0 containing "file=" is taken before
@@ -331,11 +349,31 @@ struct TJGdata::ExchangeLineRules {
 
   // ---- Entity rules ----
 
+  // The record of a new entity of kind `Code`, its attributes from the state in force: stored
+  // (StoreEntity) while the options keep the kind's entities so far, else one of the reading's
+  // own records. Either way it is the entity the line read, for the sink.
+  template <TJwwKind Code>
+  static typename jww::EntityKind<Code>::Record& NewEntity(TJGdata& jg) {
+    using Record = typename jww::EntityKind<Code>::Record;
+    Reading& reading = *jg.reading_;
+    int64_t& before = jg.readReport_.entities[Code];
+    Record* record = nullptr;
+    if (reading.keep.Keeps(Code, before)) {
+      record = &jg.StoreEntity<Code>();
+    } else {
+      record = &std::get<Record>(reading.passing);
+      jg.SetNewRecordAttributes<Code>(*record);
+    }
+    ++before;
+    reading.entity = jww::ReadEntity{Code, record};
+    return *record;
+  }
+
   // An entity whose operands follow the word one token each, in the kind's operand order:
   // numbers, integers and a closing name.
   template <TJwwKind Code>
   static void StoreOperands(TJGdata& jg, const Tokens& t, int32_t) {
-    auto& e = jg.StoreEntity<Code>();
+    auto& e = NewEntity<Code>(jg);
     int32_t i = 1;
     jww::ForEachOperand<jww::EntityKind<Code>>(e, [&](auto& field) {
       using Field = std::remove_reference_t<decltype(field)>;
@@ -354,7 +392,7 @@ struct TJGdata::ExchangeLineRules {
   // dimension with the line read since "msg" (EntSunLine).
   static void StoreText(TJGdata& jg, const Tokens& t, int32_t no) {
     if (no == 2 && jg.w_DimFl) {
-      TJwwEntDim& d = jg.StoreEntity<kJwwDim>();
+      TJwwEntDim& d = NewEntity<kJwwDim>(jg);
       d.lin = jg.EntSunLine;
       d.lin.CrvNo = 0;
       jg.SetEntAttr(d.txt.att);
@@ -362,7 +400,7 @@ struct TJGdata::ExchangeLineRules {
                        t.Token(5));
       return;
     }
-    TJwwEntText& e = jg.StoreEntity<kJwwText>();
+    TJwwEntText& e = NewEntity<kJwwText>(jg);
     jg.SetTextFields(e, no, Num(jg, t, 1), Num(jg, t, 2), Num(jg, t, 3), Num(jg, t, 4), t.Token(5));
   }
 
@@ -383,17 +421,17 @@ struct TJGdata::ExchangeLineRules {
   }
 
   static void StoreSolid2(TJGdata& jg, Point p1, Point p2) {
-    TJwwEntSld2& e = jg.StoreEntity<kJwwSolid2>();
+    TJwwEntSld2& e = NewEntity<kJwwSolid2>(jg);
     e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y;
   }
 
   static void StoreSolid3(TJGdata& jg, Point p1, Point p2, Point p3) {
-    TJwwEntSld3& e = jg.StoreEntity<kJwwSolid3>();
+    TJwwEntSld3& e = NewEntity<kJwwSolid3>(jg);
     e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y, e.x3 = p3.x, e.y3 = p3.y;
   }
 
   static void StoreSolid4(TJGdata& jg, Point p1, Point p2, Point p3, Point p4) {
-    TJwwEntSld4& e = jg.StoreEntity<kJwwSolid4>();
+    TJwwEntSld4& e = NewEntity<kJwwSolid4>(jg);
     e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y;
     e.x3 = p3.x, e.y3 = p3.y, e.x4 = p4.x, e.y4 = p4.y;
   }
@@ -431,7 +469,7 @@ struct TJGdata::ExchangeLineRules {
       jg.SetEntAttr(line->att);
       line->CrvNo = 0;
     } else {
-      line = &jg.StoreEntity<kJwwLine>();
+      line = &NewEntity<kJwwLine>(jg);
       line->CrvNo = jg.w_CrvFl ? jg.w_CrvNo : 0;
     }
     line->x1 = Num(jg, t, 0);
@@ -601,17 +639,46 @@ const TJGdata::ExchangeLineRules::Rule TJGdata::ExchangeLineRules::kRules[] = {
 const int32_t TJGdata::ExchangeLineRules::kRuleCount = static_cast<int32_t>(std::size(kRules));
 
 void TJGdata::ParseTempLine(std::u16string_view line) {
-  if (!tokenizer_) tokenizer_ = std::make_unique<jww::LineTokenizer>();
-  tokenizer_->Split(line);
+  Reading& reading = *reading_;
+  reading.tokens.Split(line);
   ++readReport_.lines;
   // Anything on any line makes the file more than empty.
-  if (!tokenizer_->Token(0).empty() && readReport_.result == jww::ReadResult::Empty) {
+  if (!reading.tokens.Token(0).empty() && readReport_.result == jww::ReadResult::Empty) {
     readReport_.result = jww::ReadResult::Read;
   }
-  ExchangeLineRules::Interpret(*this, *tokenizer_);
+  ExchangeLineRules::Interpret(*this, reading.tokens);
+  if (reading.entity.record == nullptr) return;
+  if (reading.sink) reading.sink(reading.entity);
+  reading.entity.record = nullptr;
 }
 
-bool TJGdata::OpenTempFile(const std::u16string& fn) {
+namespace {
+
+// Makes `reading` the reading of `jg` until it goes out of scope (a sink may throw).
+template <class Reading>
+class ReadingScope {
+ public:
+  ReadingScope(Reading*& current, Reading& reading) : current_(current) { current_ = &reading; }
+  ~ReadingScope() { current_ = nullptr; }
+  ReadingScope(const ReadingScope&) = delete;
+  ReadingScope& operator=(const ReadingScope&) = delete;
+
+ private:
+  Reading*& current_;
+};
+
+}  // namespace
+
+bool TJGdata::OpenTempFile(const std::u16string& fn, const jww::KeepOptions& keep) {
+  return StreamTempFile(fn, {}, keep);
+}
+
+void TJGdata::OpenTempData(std::string_view bytes, const jww::KeepOptions& keep) {
+  StreamTempData(bytes, {}, keep);
+}
+
+bool TJGdata::StreamTempFile(const std::u16string& fn, const jww::EntitySink& sink,
+                             const jww::KeepOptions& keep) {
   MojiCode = false;
   readReport_ = jww::ReadingReport{};
   // A name that exists as anything but a folder is read: a FIFO, a device or a file that
@@ -624,20 +691,28 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   }
   readReport_.result = jww::ReadResult::Empty;  // until a line with something on it
   platform::TextEncoding found = platform::TextEncoding::Ansi;
-  const bool loaded = platform::ReadTextLines(
-      fn, [this](std::u16string_view line) { ParseTempLine(line); }, found);
-  tokenizer_.reset();  // its buffer is as long as the longest line; not needed after reading
+  bool loaded = false;
+  {
+    Reading reading(keep, sink);
+    const ReadingScope<Reading> scope(reading_, reading);
+    loaded = platform::ReadTextLines(
+        fn, [this](std::u16string_view line) { ParseTempLine(line); }, found);
+  }
   if (!loaded) readReport_.result = jww::ReadResult::Unreadable;
   if (loaded && found == platform::TextEncoding::Utf8) MojiCode = true;
   return false;
 }
 
-void TJGdata::OpenTempData(std::string_view bytes) {
+void TJGdata::StreamTempData(std::string_view bytes, const jww::EntitySink& sink,
+                             const jww::KeepOptions& keep) {
   readReport_ = jww::ReadingReport{};
   readReport_.result = jww::ReadResult::Empty;
   platform::TextEncoding found = platform::TextEncoding::Ansi;
-  platform::ReadTextLines(
-      bytes, [this](std::u16string_view line) { ParseTempLine(line); }, found);
-  tokenizer_.reset();
+  {
+    Reading reading(keep, sink);
+    const ReadingScope<Reading> scope(reading_, reading);
+    platform::ReadTextLines(
+        bytes, [this](std::u16string_view line) { ParseTempLine(line); }, found);
+  }
   MojiCode = found == platform::TextEncoding::Utf8;
 }

@@ -9,7 +9,8 @@
 // EntNo entry (kind, index), the count raised by one, the list grown by a block of 1000 when
 // the count reaches 1 mod 1000, `att` filled from the attributes in force (SetEntAttr), and
 // the kind's own colour from the state in force: the point colour for points and markers, the
-// solid colour for solids. Returns the new record, owned by the list; the caller sets the
+// solid colour for solids (SetNewRecordAttributes, which the reader also gives the records it
+// hands on without storing them). Returns the new record, owned by the list; the caller sets the
 // operands.
 template <TJwwKind Code>
 typename jww::EntityKind<Code>::Record& TJGdata::StoreEntity() {
@@ -19,8 +20,14 @@ typename jww::EntityKind<Code>::Record& TJGdata::StoreEntity() {
   const int32_t position = jww::AddToCount(list, count);
   SetEntNo(Code, position);
   auto& record = list[position];
+  SetNewRecordAttributes<Code>(record);
+  return record;
+}
+
+template <TJwwKind Code>
+void TJGdata::SetNewRecordAttributes(typename jww::EntityKind<Code>::Record& record) {
+  using Kind = jww::EntityKind<Code>;
   SetEntAttr(record.att);
   if constexpr ((Kind::kAttributes & jww::kPointColour) != 0) record.att.Col = w_PtCol;
   if constexpr ((Kind::kAttributes & jww::kSolidColour) != 0) record.Color = w_SlCol;
-  return record;
 }

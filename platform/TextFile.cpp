@@ -192,13 +192,24 @@ bool ReadTextLines(const std::u16string& path, const LineSink& sink, TextEncodin
 }
 
 void ReadTextLines(std::string_view bytes, const LineSink& sink, TextEncoding& found) {
-  // The bytes are all present, so they decode in one step: the same decoders and splitter
-  // as the file path, without its piece buffers.
+  // The same decoders and splitter as the file path, a piece at a time, so that the decoded
+  // text held is at most a piece whatever the size of `bytes`. The bytes stay in place: an
+  // incomplete last character of a piece starts the next one.
   bytes.remove_prefix(DetectMark(bytes, found));
   std::u16string decoded;
-  Decode(found, bytes, true, decoded);
   LineSplitter lines(sink);
-  lines.Feed(decoded);
+  while (!bytes.empty()) {
+    const std::string_view piece = bytes.substr(0, kPieceSize);
+    const bool last = piece.size() == bytes.size();
+    decoded.clear();
+    decoded.reserve(piece.size());
+    std::size_t consumed = Decode(found, piece, last, decoded);
+    if (piece.size() - consumed > kMaxCarry)  // a decoder that cannot make progress
+      consumed += Decode(found, piece.substr(consumed), true, decoded);
+    lines.Feed(decoded);
+    bytes.remove_prefix(consumed);
+    if (last) break;
+  }
   lines.Finish();
 }
 

@@ -32,7 +32,8 @@ using LineSink = std::function<void(std::u16string_view line)>;
 bool ReadTextLines(const std::u16string& path, const LineSink& sink, TextEncoding& found);
 
 // The same reading of text already in memory (`bytes` holds what the file would): the
-// encoding is detected, decoded and split by the same rules, and `found` is always set.
+// encoding is detected, decoded and split by the same rules, a piece at a time, and `found`
+// is always set.
 void ReadTextLines(std::string_view bytes, const LineSink& sink, TextEncoding& found);
 
 // Convenience form of ReadTextLines that collects every line into `lines` (replaced only on

@@ -5,7 +5,8 @@
 #   FUZZ_READER_RUNS=10000000 FUZZ_OTHER_RUNS=1000000 bash tests/fuzz/run.sh BUILD_DIR
 #                     (a long run: that many executions of each target instead of a time)
 #
-# Targets: reader (exchange file), settings (q731.dat), numbers (number conversions), run
+# Targets: reader (exchange file), stream (the streaming reader against the whole read of the
+# same bytes), settings (q731.dat), numbers (number conversions), run
 # (the tool's whole run on both files) and arithmetic (the portable extended and quadruple
 # arithmetic against the hardware's). Each starts from its saved inputs (the same folders
 # CTest replays; the settings and run seeds are made from the q820-batch cases when the build
@@ -23,7 +24,7 @@ fixtures=$root/tests/fixtures
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQ820_BUILD_FUZZ=ON -DQ820_BUILD_TESTS=OFF >"$build.configure.log" 2>&1 \
   || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" --target reader_fuzz settings_fuzz numbers_fuzz run_fuzz arithmetic_fuzz \
+cmake --build "$build" --target reader_fuzz stream_fuzz settings_fuzz numbers_fuzz run_fuzz arithmetic_fuzz \
   -j "${JOBS:-2}" >"$build.build.log" 2>&1 || { tail -n 60 "$build.build.log"; exit 1; }
 
 status=0
@@ -50,6 +51,8 @@ fuzz() {  # fuzz TARGET SECONDS RUNS SAVED-INPUT-FOLDER...: RUNS executions, or 
 }
 
 fuzz reader "$reader_seconds" "${FUZZ_READER_RUNS:-}" "$fixtures/exchange" "$fixtures/fuzz-regressions"
+fuzz stream "$other_seconds" "${FUZZ_OTHER_RUNS:-}" "$fixtures/fuzz/stream" "$fixtures/exchange" \
+  "$fixtures/fuzz-regressions"
 fuzz settings "$other_seconds" "${FUZZ_OTHER_RUNS:-}" "$build/tests/fuzz/seeds/settings"
 fuzz numbers "$other_seconds" "${FUZZ_OTHER_RUNS:-}" "$fixtures/fuzz/numbers"
 fuzz run "$other_seconds" "${FUZZ_OTHER_RUNS:-}" "$build/tests/fuzz/seeds/run"

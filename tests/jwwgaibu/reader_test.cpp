@@ -2,6 +2,8 @@
 // three encodings, and input that is not what the host writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +17,7 @@
 
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/Tokenizer.h"
 #include "platform/CodePage.h"
@@ -1154,6 +1157,154 @@ TEST(ReaderTest, BytesInMemoryReadAsTheFile) {
     }
   }
   EXPECT_GT(files, 8);
+}
+
+// Each entity's record as text, in EntNo order (OpenTempFile) or as the sink got them.
+std::vector<std::string> StoredRecords(const TJGdata& jg) {
+  std::vector<std::string> records;
+  for (const TJwwEntNo& entry : jww::EntityOrder(jg)) {
+    jww::VisitKind(entry.yn, [&](auto kind) {
+      using Kind = decltype(kind);
+      std::ostringstream o;
+      o.precision(17);
+      o << entry.yn << ' ';
+      testsupport::DescribeRecord<Kind>(o, jww::ListOf<Kind>(jg)[entry.no]);
+      records.push_back(o.str());
+    });
+  }
+  return records;
+}
+
+jww::EntitySink Collect(std::vector<std::string>& records) {
+  return [&records](const jww::ReadEntity& e) {
+    jww::VisitKind(e.kind, [&](auto kind) {
+      using Kind = decltype(kind);
+      std::ostringstream o;
+      o.precision(17);
+      o << e.kind << ' ';
+      testsupport::DescribeRecord<Kind>(o, *static_cast<const typename Kind::Record*>(e.record));
+      records.push_back(o.str());
+    });
+  };
+}
+
+std::string DescribeReport(const jww::ReadingReport& r) {
+  std::ostringstream o;
+  o << static_cast<int>(r.result) << ' ' << r.lines << ' ' << r.forgivenCount << ':';
+  for (const jww::ForgivenOnLine& f : r.forgiven)
+    o << ' ' << f.line << '/' << static_cast<int>(f.what) << '/' << f.token;
+  o << " entities";
+  for (const int64_t n : r.entities) o << ' ' << n;
+  return o.str();
+}
+
+// The streaming reader hands on, in file order, exactly the records a full read stores, and
+// leaves the same settings, state and report, while it stores nothing itself.
+TEST(ReaderTest, StreamingReaderHandsOnTheRecordsOpenTempFileStores) {
+  const fs::path fixtures(Q820_FIXTURES_DIR);
+  int files = 0;
+  for (const char* name : {"exchange", "fuzz-regressions", "fuzz/stream"}) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(fixtures / name)) {
+      SCOPED_TRACE(entry.path().filename().string());
+      TJGdata full, streamed;
+      full.OpenTempFile(entry.path().u16string());
+      std::vector<std::string> passed;
+      streamed.StreamTempFile(entry.path().u16string(), Collect(passed));
+      EXPECT_EQ(streamed.EntN, 0);
+      EXPECT_EQ(passed, StoredRecords(full));
+      EXPECT_EQ(DescribeReport(streamed.ReadReport()), DescribeReport(full.ReadReport()));
+      for (TJwwKind k = jww::kFirstKind; k <= jww::kLastKind; k = static_cast<TJwwKind>(k + 1)) {
+        jww::VisitKind(k, [&](auto kind) {
+          EXPECT_EQ(full.ReadReport().entities[k], jww::CountOf<decltype(kind)>(full));
+        });
+      }
+      full.EntN = 0;  // the rest of the object alike
+      EXPECT_EQ(DescribeState(streamed), DescribeState(full));
+      ++files;
+    }
+  }
+  EXPECT_GT(files, 10);
+}
+
+// Keep options store the first entities of the kinds named and nothing else; everything else
+// reads as in a full read, and the report counts every entity.
+TEST(ReaderTest, KeepOptionsStoreOnlyTheFirstEntitiesOfTheKindsNamed) {
+  const std::u16string path = FixturePath("fuzz/stream/every_kind.txt");
+  TJGdata full;
+  full.OpenTempFile(path);
+  const std::vector<std::string> all = StoredRecords(full);
+  const struct {
+    const char* name;
+    jww::KeepOptions keep;
+    std::vector<int32_t> kinds;  // the kinds stored, and of each at most `most`
+    int32_t most;
+  } cases[] = {
+      {"every kind", jww::KeepOptions(), {}, INT32_MAX},
+      {"nothing", jww::KeepOptions::Nothing(), {}, 0},
+      {"the first line", jww::KeepOptions::Nothing().Keep(kJwwLine, 1), {kJwwLine}, 1},
+      {"lines and texts",
+       jww::KeepOptions::Nothing().Keep(kJwwLine).Keep(kJwwText),
+       {kJwwLine, kJwwText},
+       INT32_MAX},
+      {"no code", jww::KeepOptions::Nothing().Keep(static_cast<TJwwKind>(99)), {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata some;
+    some.OpenTempFile(path, c.keep);
+    std::vector<std::string> expected;
+    std::vector<int32_t> taken(16, 0);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const int32_t code = full.EntNo[static_cast<int32_t>(i)].yn;
+      const bool named = c.kinds.empty()
+                             ? c.most > 0
+                             : std::find(c.kinds.begin(), c.kinds.end(), code) != c.kinds.end();
+      if (named && taken[static_cast<std::size_t>(code)]++ < c.most) expected.push_back(all[i]);
+    }
+    EXPECT_EQ(StoredRecords(some), expected);
+    EXPECT_EQ(DescribeReport(some.ReadReport()), DescribeReport(full.ReadReport()));
+    some.EntN = full.EntN = 0;
+    EXPECT_EQ(DescribeState(some).substr(0, DescribeState(some).find("\nentities")),
+              DescribeState(full).substr(0, DescribeState(full).find("\nentities")));
+  }
+}
+
+// Bytes in memory are decoded a megabyte at a time: a character or a CR LF cut by the end of
+// a piece reads as one, as from the file, whose pieces end elsewhere.
+TEST(ReaderTest, BytesInMemoryReadAcrossTheirPieces) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  const struct {
+    const char* name;
+    std::string mark;
+    std::string character;  // in the file's encoding
+    std::u16string text;
+  } cases[] = {
+      {"CP932 double byte", "", "\x95\xB6", u"文"},
+      {"UTF-8 three bytes", "\xEF\xBB\xBF", "\xE6\x96\x87", u"文"},
+      {"UTF-8 four bytes", "\xEF\xBB\xBF", "\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"CR LF", "", "\r\n", u""},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    for (std::size_t cut = 0; cut <= c.character.size(); ++cut) {
+      SCOPED_TRACE(std::string(c.name) + " cut after byte " + std::to_string(cut));
+      const std::string line = "ch 0 0 1 0 \"";
+      // A comment fills the first piece up to the text's character, which `cut` bytes end.
+      const std::size_t filler = kPiece - c.mark.size() - 4 - line.size() - cut;
+      const std::string bytes =
+          c.mark + "h#" + std::string(filler, 'x') + "\r\n" + line + c.character + "\r\nhk 1\r\n";
+      ASSERT_EQ(bytes.find(line) + line.size(), kPiece - cut);
+      TJGdata fromMemory, fromFile;
+      std::vector<std::string> passed;
+      fromMemory.StreamTempData(bytes, Collect(passed));
+      fromFile.OpenTempFile(folder.Write("in.txt", bytes));
+      EXPECT_EQ(passed, StoredRecords(fromFile));
+      EXPECT_EQ(DescribeReport(fromMemory.ReadReport()), DescribeReport(fromFile.ReadReport()));
+      ASSERT_EQ(fromFile.EntTextN, 1);
+      EXPECT_EQ(fromFile.EntText[0].st, c.text);
+      EXPECT_EQ(fromMemory.Jikukaku, 1);
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # q820-batch and jwtool under an address-space limit too small for a large host file: each
-# prints one line, exits with its own code, and both files stay exactly as they were.
+# prints one line, exits with its own code, and both files stay exactly as they were. jwtool
+# stores the file's 1.5 million lines; q820-batch keeps one line entity of them, but it too
+# holds one text line at a time, and the file's last line (a comment of 60 million
+# characters) does not fit.
 #   bash out_of_memory.sh Q820_BATCH JWTOOL FIXTURES WORK
 # (Not for sanitizer builds: their shadow memory cannot live under such a limit.)
 set -euo pipefail
@@ -8,6 +11,7 @@ batch=$1 jwtool=$2 fixtures=$3 work=$4
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
 cp "$fixtures"/app/batch/worked_example/input/* .
 awk 'BEGIN { for (i = 0; i < 1500000; i++) printf "%d 0 %d 100\r\n", i, i + 1 }' >>JWC_TEMP.TXT
+{ printf 'h#'; head -c 60000000 /dev/zero | tr '\0' x; printf '\r\n'; } >>JWC_TEMP.TXT
 echo old >OUT.TXT
 md5sum JWC_TEMP.TXT q731.dat OUT.TXT >before.md5
 check() {  # check EXPECTED-CODE MESSAGE COMMAND...
