@@ -28,6 +28,9 @@ enum class FileStatus { Done, Busy, Refused, Taken /* the name exists */, Failed
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle kNoFile = -1;
 
+// Readers share a file lock; a writer holds it alone.
+enum class LockKind { Shared, Exclusive };
+
 // A regular file opened for reading; closed by the destructor. Opening never waits (for a
 // FIFO's writer, say): anything but a regular file is refused once open, by its handle.
 class InputFile {
@@ -38,6 +41,7 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   bool IsOpen() const;
+  FileHandle Handle() const { return handle_; }
   // Why the file could not be opened (Done when it is open).
   FileStatus Status() const { return status_; }
   // Fills `buffer` with up to `size` bytes; fewer only at the end of the file. Returns the
@@ -45,7 +49,7 @@ class InputFile {
   std::int64_t ReadFull(char* buffer, std::size_t size);
 
  private:
-  std::intptr_t handle_;
+  FileHandle handle_;
   FileStatus status_ = FileStatus::Done;
 };
 
@@ -83,8 +87,10 @@ void Discard(FileHandle file, const std::u16string& name);
 // every kind of holder, never through a link (Refused for a link, a device or anything but a
 // regular file).
 FileStatus OpenInPlace(const std::u16string& target, FileHandle& file);
-// Locks all of `file` against other writers that lock; released by Unlock or on close.
-FileStatus LockWhole(FileHandle file);
+// Locks all of `file` (open for writing for an exclusive lock) against the other holders of
+// its lock, never waiting: Busy when one holds it in a way that excludes `kind`. Released by
+// Unlock or on close; a lock of another handle of the same process counts as another's.
+FileStatus LockWhole(FileHandle file, LockKind kind);
 void Unlock(FileHandle file);
 // Reserves the space for `size` bytes of `file` (already `current` bytes) without changing
 // its contents; false when the disk cannot hold them.

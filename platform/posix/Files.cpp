@@ -327,8 +327,9 @@ FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {
   return FileStatus::Done;
 }
 
-FileStatus LockWhole(FileHandle file) {
-  if (SetWholeFileLock(Fd(file), F_WRLCK) == 0) return FileStatus::Done;
+FileStatus LockWhole(FileHandle file, LockKind kind) {
+  if (SetWholeFileLock(Fd(file), kind == LockKind::Shared ? F_RDLCK : F_WRLCK) == 0)
+    return FileStatus::Done;
   return errno == EACCES || errno == EAGAIN ? FileStatus::Busy : FileStatus::Failed;
 }
 

@@ -318,10 +318,11 @@ FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {
   return FileStatus::Done;
 }
 
-FileStatus LockWhole(FileHandle file) {
+FileStatus LockWhole(FileHandle file, LockKind kind) {
   OVERLAPPED whole{};
-  if (::LockFileEx(AsHandle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                   MAXDWORD, &whole))
+  const DWORD exclusive = kind == LockKind::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+  if (::LockFileEx(AsHandle(file), exclusive | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                   &whole))
     return FileStatus::Done;
   return ::GetLastError() == ERROR_LOCK_VIOLATION || ::GetLastError() == ERROR_IO_PENDING
              ? FileStatus::Busy

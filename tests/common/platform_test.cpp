@@ -26,6 +26,7 @@
 #include <process.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -820,12 +821,39 @@ TEST_F(TextFiles, NamesThatAreNotUtf8AreKeptByteForByte) {
 
 // Two processes writing over one file in place at once (the folder refuses new entries): the
 // whole-file lock lets one copy finish before the other starts, so both succeed and the
-// file holds one of the two contents whole.
+// file holds one of the two contents whole. A writer that keeps the file longer (a large
+// file, a slow disk: here a stand-in holding its lock for a second and a half) is waited for.
 TEST_F(TextFiles, ConcurrentInPlaceSavesNeverTear) {
   const std::u16string path = Write(u"OUT.TXT", "old\r\n");
   const std::string first(3 << 20, 'a');
   const std::string second(3 << 20, 'b');
   MakeReadOnly(folder_);
+  {
+    // The stand-in is a process of its own: the savers must not inherit its lock.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+      const int held = ::open(PathOf(u"OUT.TXT").c_str(), O_RDWR);
+      struct flock whole {};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
+      const char locked = ::fcntl(held, F_OFD_SETLK, &whole) == 0 ? 'l' : 'n';
+      (void)!::write(ready[1], &locked, 1);
+      ::usleep(1500000);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char locked = 0;
+    EXPECT_EQ(::read(ready[0], &locked, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(locked, 'l');
+    const pid_t one = StartAsOrdinaryUser(folder_, [&] { return SaveBytes(path, first); });
+    const pid_t two = StartAsOrdinaryUser(folder_, [&] { return SaveBytes(path, second); });
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(SavedInChild(one));
+    EXPECT_TRUE(SavedInChild(two));
+  }
   for (int round = 0; round < 4; ++round) {
     const pid_t one = StartAsOrdinaryUser(folder_, [&] { return SaveBytes(path, first); });
     const pid_t two = StartAsOrdinaryUser(folder_, [&] { return SaveBytes(path, second); });

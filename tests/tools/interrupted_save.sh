@@ -34,6 +34,7 @@ make_bytes() {  # make_bytes FILE KIBIBYTES SEED
 make_bytes "$work/old" 2600 old
 make_bytes "$work/longer" 3700 new
 make_bytes "$work/shorter" 1500 short
+make_bytes "$work/host" 3200 host
 target=$work/TARGET.TXT
 torn_on_disk=0 kills=0
 
@@ -95,22 +96,55 @@ check "in-place save: succeeds (got $code)" test "$code" -eq 0
 check "in-place save: the file holds the new bytes" cmp -s "$target" "$work/shorter"
 check "in-place save: no rollback copy left" test "$(leftover_copies)" -eq 0
 
-# --- A copy whose writer still runs (holds its lock) is left alone --------------------
-if [ ${#emulator[@]} -eq 0 ] && command -v python3 >/dev/null; then
+# --- Another program writes the file after the kill (the host's next selection, truncated and
+# rewritten: the same file): the copy is dropped, the new contents kept ----------------
+for rewrite in "$work/shorter" "$work/host"; do
   cp "$work/old" "$target"
   interrupter_run save "$target" "$work/longer" fail:replace:0 kill:overwrite:2
-  cp "$target" "$work/torn"
-  copy=$(find "$copies" -name 'q820-rollback-*' | head -n 1)
-  python3 - "$copy" "$interrupter" "$target" <<'EOF'
-import fcntl, subprocess, sys
-with open(sys.argv[1], "r+b") as held:
-    fcntl.lockf(held, fcntl.LOCK_EX | fcntl.LOCK_NB)  # as its writer does while it runs
-    subprocess.run([sys.argv[2], "read", sys.argv[3]], stderr=subprocess.DEVNULL)
-EOF
-  check "writer still running: its file is not touched" cmp -s "$target" "$work/torn"
-  check "writer still running: its copy stays" test "$(leftover_copies)" -eq 1
+  cat "$rewrite" >"$target"
   interrupter_run read "$target"
-  check "writer gone: the next read puts the old bytes back" cmp -s "$target" "$work/old"
+  code=$?
+  check "rewritten after the kill ($(basename "$rewrite")): the read succeeds (got $code)" test "$code" -eq 0
+  check "rewritten after the kill ($(basename "$rewrite")): the later contents stay" cmp -s "$target" "$rewrite"
+  check "rewritten after the kill ($(basename "$rewrite")): no rollback copy left" test "$(leftover_copies)" -eq 0
+done
+
+# --- A later file under the killed file's identity (a reused file number: here the same
+# file, emptied and given other contents of the old length) is never given its bytes ------
+cp "$work/old" "$target"
+interrupter_run save "$target" "$work/longer" fail:replace:0 kill:overwrite:1
+tr 'a-z' 'A-Z' <"$work/old" >"$work/other"
+cat "$work/other" >"$target"
+interrupter_run read "$target"
+check "another file under the identity: its contents stay" cmp -s "$target" "$work/other"
+check "another file under the identity: no rollback copy left" test "$(leftover_copies)" -eq 0
+
+# --- A run that still writes the file (holds its lock) is waited for, a bounded time ---
+if [ ${#emulator[@]} -eq 0 ] && command -v python3 >/dev/null; then
+  hold() {  # hold SECONDS: locks the file as a writer does while a read starts; prints the
+            # read's exit code and whether the file was left alone while locked (1)
+    python3 - "$target" "$interrupter" "$1" <<'EOF2'
+import fcntl, subprocess, sys, time
+with open(sys.argv[1], "r+b") as held:
+    fcntl.lockf(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    before = held.read()  # through the one handle: closing another would drop the lock
+    reader = subprocess.Popen([sys.argv[2], "read", sys.argv[1]], stderr=subprocess.DEVNULL)
+    time.sleep(float(sys.argv[3]))
+    held.seek(0)
+    untouched = held.read() == before
+    fcntl.lockf(held, fcntl.LOCK_UN)
+    print(reader.wait(), int(untouched))
+EOF2
+  }
+  cp "$work/old" "$target"
+  interrupter_run save "$target" "$work/longer" fail:replace:0 kill:overwrite:2
+  result=$(hold 1)
+  check "locked for a second: the read waits, then succeeds (got $result)" test "$result" = "0 1"
+  check "locked for a second: then the old bytes are back" cmp -s "$target" "$work/old"
+  cp "$work/old" "$target"
+  interrupter_run save "$target" "$work/longer" fail:replace:0 kill:overwrite:2
+  result=$(hold 25)
+  check "locked past the wait: the read fails, the file untouched (got $result)" test "$result" = "1 1"
 fi
 
 exit $((failures > 0))
