@@ -91,14 +91,16 @@ bool SaveFile(const std::u16string& path, const FileContents& contents);
 // Lets one run at a time work on a folder (`name` empty) or on one file in it (`name`, which
 // need not exist yet). The lock is keyed by the folder itself rather than the path that leads
 // to it, belongs to this user (no other user can take it: a locked file in the user's own
-// runtime folder on Linux, a named mutex of the session open to this user alone on Windows)
-// and is released when the holder ends however it ends; taking it never waits. It touches
-// no file in the folder.
+// folder, found from the user database and never the environment, on Linux; a named mutex of
+// the session open to this user alone on Windows) and is released when the holder ends
+// however it ends; taking it never waits. It touches no file in the folder. A run that
+// cannot take it (Failed) must not go ahead.
 class RunLock {
  public:
   enum class State {
     Held,         // this run holds the lock
     Busy,         // another run holds it
+    Failed,       // the lock cannot be taken (the user's own folder cannot be used)
     Unavailable,  // the folder cannot be examined: nothing is locked (the work itself will fail)
   };
   explicit RunLock(const std::u16string& folder, const std::u16string& name = {});

@@ -67,8 +67,9 @@ bool IsPathSeparator(char16_t c);
 // when `name` exists already.
 FileStatus CreateTemporary(const std::u16string& target, const std::u16string& name,
                            FileHandle& file, bool& lasting);
-// Creates an owner-only file in the system's temporary folder that vanishes with its
-// handle, for contents that cannot be staged beside their target.
+// Creates an owner-only file that vanishes with its handle, for contents that cannot be
+// staged beside their target: in this user's own folder (see OpenPrivateFile) on Linux, the
+// user's temporary folder on Windows.
 FileStatus CreateSpool(FileHandle& file);
 bool WriteAll(FileHandle file, std::string_view bytes);
 // Forces the written bytes to the disk.
@@ -113,9 +114,10 @@ bool FileIdentity(FileHandle file, std::string& identity);
 // The identity of what `path` itself names (a link is not followed); false unless that is a
 // regular file.
 bool PathIdentity(const std::u16string& path, std::string& identity);
-// Opens the file `name` (letters, digits, '-' and '.') in this user's private temporary
-// folder for reading and writing: a new one, created exclusive and owner-only (Taken when
-// the name exists), or the existing one, which must be a regular file of this user with no
+// Opens the file `name` (letters, digits, '-' and '.') in this user's own folder, found
+// without the environment (so the same for every run of the user) and that no other user can
+// make, take or enter, for reading and writing: a new one, created exclusive and owner-only (Taken
+// when the name exists), or the existing one, which must be a regular file of this user with no
 // other name (Refused otherwise; Failed when there is none).
 FileStatus OpenPrivateFile(const std::string& name, bool create, FileHandle& file);
 void RemovePrivateFile(const std::string& name);
@@ -148,7 +150,8 @@ bool FolderIdentity(const std::u16string& folder, std::string& identity);
 // `name` as the file system compares names (case folded where it ignores case).
 std::u16string ComparableName(std::u16string_view name);
 // Takes the lock called `key` (letters, digits and '-') of this user: no other user can take
-// it first; the system releases it when the process ends. Busy when another process holds it.
+// it first; the system releases it when the process ends. Busy when another process holds it,
+// Failed when it cannot be taken.
 FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock);
 void ReleaseNamedLock(FileHandle lock);
 

@@ -198,8 +198,10 @@ RunLock::RunLock(const std::u16string& folder, const std::u16string& name) {
     key += '-';
     key += std::to_string(hash);
   }
-  state_ = os::AcquireNamedLock(key, lock_) == FileStatus::Busy ? State::Busy : State::Held;
-  if (lock_ == os::kNoFile && state_ == State::Held) state_ = State::Unavailable;
+  const FileStatus status = os::AcquireNamedLock(key, lock_);
+  state_ = State::Failed;
+  if (status == FileStatus::Done) state_ = State::Held;
+  if (status == FileStatus::Busy) state_ = State::Busy;
 }
 
 RunLock::~RunLock() {

@@ -24,8 +24,8 @@ constexpr int kExitValidation = 2;
 // The run refused to draw (message on stderr): JWC_TEMP.TXT untouched, q731.dat saved.
 constexpr int kExitRefused = 3;
 // A file could not be written (message on stderr): each named file is kept as it was, or
-// removed (emptied when it cannot be) when a write over it failed part-way and its old
-// bytes could not be put back; this wins over kExitRefused, whose message is
+// removed (left for the next run to put right when it cannot be) when a write over it failed
+// part-way and its old bytes could not be put back; this wins over kExitRefused, whose message is
 // printed as well.
 constexpr int kExitNotSaved = 4;
 // Out of memory (message on stderr): the run was abandoned; a file not yet saved is as it
@@ -42,6 +42,9 @@ constexpr int kExitUnreadable = 7;
 constexpr int kExitSettingsUnreadable = 8;
 // DIR cannot be entered (no right to reach its files): nothing read or written.
 constexpr int kExitFolderClosed = 9;
+// The run lock cannot be taken (the user's own folder for locks cannot be used): nothing
+// read or written, since another run could be working in DIR.
+constexpr int kExitNoRunLock = 10;
 // No DIR, or DIR is not a folder.
 constexpr int kExitUsage = 64;
 
@@ -101,8 +104,8 @@ int Run(const std::vector<std::u16string>& arguments) {
         u"終了コード: 0 作図した; 2 入力を確かめるメッセージ; 3 作図しなかった（設定は保存）;\n"
         u"4 ファイルに書き込めなかった（3 より優先）; 5 メモリ不足; 6 そのフォルダで別の処理が\n"
         u"実行中（または jwtool がその中のファイルを書いている）; 7 フォルダの JWC_TEMP.TXT を\n"
-        u"読み込めない; 8 フォルダの q731.dat を読み込めない; 9 フォルダに入れない; 64 "
-        u"使い方の誤り\n");
+        u"読み込めない; 8 フォルダの q731.dat を読み込めない; 9 フォルダに入れない; 10 "
+        u"実行のロックを取れない; 64 使い方の誤り\n");
     return kExitUsage;
   }
   if (platform::KindOfPath(arguments[1]) != platform::PathKind::Folder) {
@@ -135,6 +138,11 @@ int Run(const std::vector<std::u16string>& arguments) {
           platform::StandardStream::Error,
           u"q820-batch: another run is working in " + form.Folder() + u"\n");
       return kExitFolderInUse;
+    case TForm1::StartProblem::NoRunLock:
+      platform::WriteStandardStream(
+          platform::StandardStream::Error,
+          u"q820-batch: cannot take the run lock for " + form.Folder() + u"\n");
+      return kExitNoRunLock;
     case TForm1::StartProblem::ExchangeUnreadable:
       platform::WriteStandardStream(platform::StandardStream::Error,
                                     u"q820-batch: cannot read " + form.ExchangeFile() + u"\n");
