@@ -60,13 +60,18 @@ std::uint64_t Digest(std::uint64_t key, std::string_view bytes) {
 }
 
 // A rollback copy starts with this header: the mark, how far the copy came, the length of the
-// file it holds, the length of the new contents and the digests' key, each in 20 decimal
-// digits; the digests of the new contents' blocks (8 bytes each, least significant first)
-// and the old bytes follow.
-constexpr std::string_view kMark = "q820 rollback 2\n";
+// file it holds, the length of the new contents, the digests' key and the length of the
+// file's path in UTF-16 code units, each in 20 decimal digits; the path (two bytes a unit,
+// the least significant first), the digests of the new contents' blocks (8 bytes each, the
+// least significant first) and the old bytes follow.
+constexpr std::string_view kMark = "q820 rollback 3\n";
 constexpr std::size_t kDigits = 20;
-constexpr std::size_t kHeaderSize = kMark.size() + 2 + 3 * (kDigits + 1);
+constexpr std::size_t kFields = 4;
+constexpr std::size_t kHeaderSize = kMark.size() + 2 + kFields * (kDigits + 1);
 constexpr std::size_t kDigestSize = 8;
+
+constexpr std::string_view kCopyPrefix = "q820-rollback-";
+constexpr std::string_view kCopySuffix = ".tmp";
 
 enum class CopyState : char {
   Taking = 'T',  // the old bytes are being copied: the file itself is untouched
@@ -102,27 +107,38 @@ class RollbackCopy {
     return true;
   }
 
-  // Copies all of `target` (open in place and locked) aside with the digests of the `size`
-  // new bytes in `staged` (from its start), and flushes the copy; false, leaving no copy,
-  // when that cannot be done.
-  bool Take(FileHandle target, FileHandle staged, std::int64_t size) {
+  // Copies all of `target` (the file `path`, open in place and locked) aside with the digests
+  // of the `size` new bytes in `staged` (from its start), and flushes the copy; false,
+  // leaving no copy, when that cannot be done.
+  bool Take(const std::u16string& path, FileHandle target, FileHandle staged, std::int64_t size) {
     std::string identity;
     if (os::StepFails("rollback-create") || !os::FileIdentity(target, identity) ||
         os::OpenPrivateFile(NameFor(identity), true, file_) != FileStatus::Done)
       return false;
     name_ = NameFor(identity);
+    path_ = os::AbsolutePath(path);  // as any run finds it, whatever its working folder
     oldLength_ = os::Length(target);
     newLength_ = size;
     std::random_device source;
     key_ = (std::uint64_t{source()} << 32) ^ source();
-    const bool taken = oldLength_ >= 0 && DigestNewBytes(staged) &&
-                       WriteHeader(CopyState::Taking) && WriteDigests() && os::Rewind(target) &&
-                       CopyBytes(target, file_, oldLength_, "rollback-copy") && os::Flush(file_) &&
-                       !os::StepFails("rollback-seal") && WriteHeader(CopyState::Sealed) &&
-                       os::Flush(file_);
+    const bool taken =
+        oldLength_ >= 0 && DigestNewBytes(staged) && WriteHeader(CopyState::Taking) &&
+        WritePathAndDigests() && os::Rewind(target) &&
+        CopyBytes(target, file_, oldLength_, "rollback-copy") && os::Flush(file_) &&
+        !os::StepFails("rollback-seal") && WriteHeader(CopyState::Sealed) && os::Flush(file_);
     if (!taken) Discard();
     return taken;
   }
+
+  // Opens the copy `name`, of this user, and reads its header; false when it is none.
+  bool Open(const std::string& name) {
+    CopyState state{};
+    if (os::OpenPrivateFile(name, false, file_) != FileStatus::Done) return false;
+    name_ = name;
+    return ReadHeader(state);
+  }
+
+  const std::u16string& path() const { return path_; }
 
   // Opens the sealed copy of the file `identity`; false when there is none. A copy that was
   // never sealed, or was spent, is removed on the way: the file needs nothing from it.
@@ -189,7 +205,7 @@ class RollbackCopy {
 
  private:
   static std::string NameFor(const std::string& identity) {
-    return "q820-rollback-" + identity + ".tmp";
+    return std::string(kCopyPrefix) + identity + std::string(kCopySuffix);
   }
 
   std::size_t DigestCount() const {
@@ -208,9 +224,13 @@ class RollbackCopy {
     return true;
   }
 
-  bool WriteDigests() {
+  bool WritePathAndDigests() {
     std::string bytes;
-    bytes.reserve(digests_.size() * kDigestSize);
+    bytes.reserve(2 * path_.size() + digests_.size() * kDigestSize);
+    for (const char16_t unit : path_) {
+      bytes += static_cast<char>(unit & 0xFF);
+      bytes += static_cast<char>(unit >> 8);
+    }
     for (const std::uint64_t digest : digests_) {
       for (std::size_t i = 0; i < kDigestSize; ++i)
         bytes += static_cast<char>((digest >> (8 * i)) & 0xFF);
@@ -235,7 +255,8 @@ class RollbackCopy {
     header += static_cast<char>(state);
     header += '\n';
     for (const std::uint64_t value :
-         {static_cast<std::uint64_t>(oldLength_), static_cast<std::uint64_t>(newLength_), key_}) {
+         {static_cast<std::uint64_t>(oldLength_), static_cast<std::uint64_t>(newLength_), key_,
+          static_cast<std::uint64_t>(path_.size())}) {
       const std::string digits = std::to_string(value);
       header.append(kDigits - digits.size(), '0');
       header += digits + '\n';
@@ -243,8 +264,8 @@ class RollbackCopy {
     return os::Rewind(file_) && os::WriteAll(file_, header);
   }
 
-  // Reads the header, leaving the position after it; false when the copy is not one, or its
-  // length does not match a sealed copy's.
+  // Reads the header and the path, leaving the position at the digests; false when the copy
+  // is not one, or its length does not match a sealed copy's.
   bool ReadHeader(CopyState& state) {
     char header[kHeaderSize];
     if (!os::Rewind(file_) ||
@@ -252,7 +273,7 @@ class RollbackCopy {
         std::string_view(header, kMark.size()) != kMark)
       return false;
     state = static_cast<CopyState>(header[kMark.size()]);
-    std::uint64_t values[3] = {};
+    std::uint64_t values[kFields] = {};
     const char* digits = header + kMark.size() + 2;
     for (std::uint64_t& value : values) {
       const auto [end, error] = std::from_chars(digits, digits + kDigits, value);
@@ -260,17 +281,27 @@ class RollbackCopy {
       digits = end + 1;
     }
     constexpr std::uint64_t kLargest = std::uint64_t{1} << 62;
-    if (values[0] > kLargest || values[1] > kLargest) return false;
+    constexpr std::uint64_t kLongestPath = 1 << 16;
+    if (values[0] > kLargest || values[1] > kLargest || values[3] > kLongestPath) return false;
     oldLength_ = static_cast<std::int64_t>(values[0]);
     newLength_ = static_cast<std::int64_t>(values[1]);
     key_ = values[2];
+    std::string path(2 * values[3], '\0');
+    if (ReadUpTo(file_, path.data(), path.size()) != static_cast<std::int64_t>(path.size()))
+      return false;
+    path_.assign(values[3], u'\0');
+    for (std::size_t i = 0; i < path_.size(); ++i)
+      path_[i] = static_cast<char16_t>(static_cast<unsigned char>(path[2 * i]) |
+                                       (static_cast<unsigned char>(path[2 * i + 1]) << 8));
     return state != CopyState::Sealed ||
            os::Length(file_) ==
-               static_cast<std::int64_t>(kHeaderSize + DigestCount() * kDigestSize) + oldLength_;
+               static_cast<std::int64_t>(kHeaderSize + path.size() + DigestCount() * kDigestSize) +
+                   oldLength_;
   }
 
   FileHandle file_ = os::kNoFile;
   std::string name_;
+  std::u16string path_;  // the file's, as the save that took the copy named it
   std::int64_t oldLength_ = 0;
   std::int64_t newLength_ = 0;
   std::uint64_t key_ = 0;
@@ -303,7 +334,7 @@ bool OverwriteInPlace(const std::u16string& target, FileHandle staged, std::int6
   // Another writer of the file is waited for, and a save of it cut short put right first.
   bool ok =
       WaitWhileBusy([&] { return os::LockWhole(file, LockKind::Exclusive); }) == FileStatus::Done &&
-      RestoreAbandoned(file) && rollback.Take(file, staged, size);
+      RestoreAbandoned(file) && rollback.Take(target, file, staged, size);
   if (ok) {
     // Reserving may move the file position (where the system reserves by growing the file).
     ok = os::Reserve(file, rollback.oldLength(), size) && os::Rewind(staged) && os::Rewind(file) &&
@@ -328,6 +359,19 @@ bool RestoreInterruptedOverwrite(const std::u16string& path) {
   os::Unlock(file);
   os::Close(file);
   return restored;
+}
+
+void RemoveCopiesOfMissingFiles() {
+  for (const std::string& name : os::PrivateFileNames()) {
+    if (!name.starts_with(kCopyPrefix) || !name.ends_with(kCopySuffix)) continue;
+    const std::string identity =
+        name.substr(kCopyPrefix.size(), name.size() - kCopyPrefix.size() - kCopySuffix.size());
+    RollbackCopy copy;
+    std::string now;
+    // A copy whose header cannot be read yet may be being made: it is left to its file.
+    if (copy.Open(name) && !(os::PathIdentity(copy.path(), now) && now == identity))
+      os::RemovePrivateFile(name);
+  }
 }
 
 std::unique_ptr<os::InputFile> OpenToRead(const std::u16string& path) {

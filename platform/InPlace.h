@@ -29,6 +29,10 @@ bool OverwriteInPlace(const std::u16string& target, os::FileHandle staged, std::
 // False when old bytes that belong back could not be put back.
 bool RestoreInterruptedOverwrite(const std::u16string& path);
 
+// Removes this user's rollback copies whose file is gone: its path names no file, or another
+// one (replaced since). Called by each run as it starts.
+void RemoveCopiesOfMissingFiles();
+
 // Opens the regular file `path` for reading, locked shared against the in-place writers of
 // the project's programs: after a save cut short the old bytes are put back first, and a save
 // going on is waited for, a bounded time. Null when the file cannot be opened, stays locked

@@ -121,6 +121,10 @@ bool PathIdentity(const std::u16string& path, std::string& identity);
 // other name (Refused otherwise; Failed when there is none).
 FileStatus OpenPrivateFile(const std::string& name, bool create, FileHandle& file);
 void RemovePrivateFile(const std::string& name);
+// The names of the files in this user's own folder (none when it has none yet).
+std::vector<std::string> PrivateFileNames();
+// `path` from the root of its drive, the working folder put before a relative one.
+std::u16string AbsolutePath(const std::u16string& path);
 
 // ---- Fault injection ----
 

@@ -186,6 +186,7 @@ bool SaveFile(const std::u16string& path, const FileContents& contents) {
 }
 
 RunLock::RunLock(const std::u16string& folder, const std::u16string& name) {
+  RemoveCopiesOfMissingFiles();  // each run clears what ended runs left for good
   std::string identity;
   if (!os::FolderIdentity(folder, identity)) return;  // nothing to lock: the work will fail
   // FNV-1a of the name as the file system compares names.

@@ -203,6 +203,25 @@ std::string IdentityText(const struct statx& info) {
   return identity;
 }
 
+// Removes the lock files in `folder` that no run holds (the ended runs'), when the guard
+// `guard` of the folder can be had alone at once; else another run is doing it.
+void RemoveIdleLockFiles(const std::string& folder, int guard) {
+  if (::flock(guard, LOCK_EX | LOCK_NB) != 0) return;
+  if (DIR* listing = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string_view name = entry->d_name;
+      if (!name.starts_with("q820-run-") || !name.ends_with(".lock")) continue;
+      const int fd =
+          ::openat(::dirfd(listing), entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) continue;
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(::dirfd(listing), entry->d_name, 0);
+      ::close(fd);
+    }
+    ::closedir(listing);
+  }
+  ::flock(guard, LOCK_UN);
+}
+
 }  // namespace
 
 namespace os {
@@ -455,6 +474,24 @@ void RemovePrivateFile(const std::string& name) {
   if (!folder.empty()) ::unlink((folder + "/" + name).c_str());
 }
 
+std::vector<std::string> PrivateFileNames() {
+  std::vector<std::string> names;
+  const std::string folder = PrivateFolder(false);
+  DIR* listing = folder.empty() ? nullptr : ::opendir(folder.c_str());
+  if (listing == nullptr) return names;
+  while (const dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
+  ::closedir(listing);
+  return names;
+}
+
+std::u16string AbsolutePath(const std::u16string& path) {
+  if (!path.empty() && path[0] == u'/') return path;
+  std::string folder(PATH_MAX, '\0');
+  if (::getcwd(folder.data(), folder.size()) == nullptr) return path;
+  folder.resize(std::strlen(folder.c_str()));
+  return PathFromBytes(folder) + u"/" + path;
+}
+
 std::vector<std::u16string> FolderNames(const std::u16string& folder) {
   std::vector<std::u16string> names;
   DIR* listing = ::opendir(folder.empty() ? "." : NativePath(folder).c_str());
@@ -497,20 +534,31 @@ std::u16string ComparableName(std::u16string_view name) { return std::u16string(
 
 // A lock file in the user's own folder (PrivateFolder), locked with flock. No other user can
 // open it, so none can take the lock; every process of the user that sees the same files sees
-// it (another network namespace too); the system releases it with the process.
+// it (another network namespace too); the system releases it with the process. Lock files no
+// run holds are removed as each lock is taken, under the folder's guard: a run that takes a
+// lock holds the guard shared from opening its lock file to locking it, so none is removed in
+// between.
 FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock) {
   const std::string folder = PrivateFolder(true);
   if (folder.empty()) return FileStatus::Failed;
+  const int guard = ::open((folder + "/q820-locks.guard").c_str(),
+                           O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (guard < 0) return FileStatus::Failed;
+  RemoveIdleLockFiles(folder, guard);
+  FileStatus status = FileStatus::Failed;
   const std::string path = folder + "/" + key + ".lock";
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return FileStatus::Failed;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
+  const int fd = ::flock(guard, LOCK_SH) == 0
+                     ? ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)
+                     : -1;
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    lock = fd;
+    status = FileStatus::Done;
+  } else if (fd >= 0) {
+    status = errno == EWOULDBLOCK ? FileStatus::Busy : FileStatus::Failed;
     ::close(fd);
-    return error == EWOULDBLOCK ? FileStatus::Busy : FileStatus::Failed;
   }
-  lock = fd;
-  return FileStatus::Done;
+  ::close(guard);
+  return status;
 }
 
 void ReleaseNamedLock(FileHandle lock) { ::close(Fd(lock)); }

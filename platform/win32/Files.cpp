@@ -446,6 +446,33 @@ void RemovePrivateFile(const std::string& name) {
   if (!folder.empty()) ::DeleteFileW((folder + std::wstring(name.begin(), name.end())).c_str());
 }
 
+std::vector<std::string> PrivateFileNames() {
+  std::vector<std::string> names;
+  const std::wstring folder = TemporaryFolder();
+  if (folder.empty()) return names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW((folder + L"q820-rollback-*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    // Only the names a copy can have: letters, digits, '-' and '.'.
+    const std::wstring_view name = found.cFileName;
+    if (std::all_of(name.begin(), name.end(), [](wchar_t c) { return c < 0x80; }))
+      names.emplace_back(name.begin(), name.end());
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return names;
+}
+
+std::u16string AbsolutePath(const std::u16string& path) {
+  const std::wstring native(path.begin(), path.end());
+  const DWORD size = ::GetFullPathNameW(native.c_str(), 0, nullptr, nullptr);
+  std::wstring full(size, L'\0');
+  const DWORD n = size == 0 ? 0 : ::GetFullPathNameW(native.c_str(), size, full.data(), nullptr);
+  if (n == 0 || n >= size) return path;
+  full.resize(n);
+  return std::u16string(full.begin(), full.end());
+}
+
 std::uint64_t CurrentProcessId() { return ::GetCurrentProcessId(); }
 
 bool ProcessExists(std::uint64_t id) {

@@ -134,6 +134,24 @@ interrupter_run read "$target"
 check "another file under the identity: its contents stay" cmp -s "$target" "$work/other"
 check "another file under the identity: no rollback copy left" test "$(leftover_copies)" -eq 0
 
+# --- Nothing stays for good: a later run removes the copy of a file that is gone, and the
+# lock files of ended runs --------------------------------------------------------------
+fresh "$work/old"
+interrupter_run save "$target" "$work/longer" fail:replace:0 kill:overwrite:2
+rm "$target"
+mkdir -p "$work/folder"
+interrupter_run lock "$work/folder"
+check "a later run removes the copy of a file that is gone" test "$(leftover_copies)" -eq 0
+if [ ${#emulator[@]} -eq 0 ]; then
+  lock_files() {  # the lock files of the run lock of FOLDER
+    find $(copy_places) -name "q820-run-$(stat -c '%d-%i' "$1").lock" 2>/dev/null | wc -l
+  }
+  interrupter_run lock "$work"
+  check "an ended run leaves its lock file" test "$(lock_files "$work")" -eq 1
+  interrupter_run lock "$work/folder"
+  check "a later run removes the lock files of ended runs" test "$(lock_files "$work")" -eq 0
+fi
+
 # --- A run that still writes the file (holds its lock) is waited for, a bounded time ---
 if [ ${#emulator[@]} -eq 0 ] && command -v python3 >/dev/null; then
   hold() {  # hold SECONDS: locks the file as a writer does while a read starts; prints the
