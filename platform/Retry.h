@@ -1,6 +1,8 @@
 // The retry rules of the platform layer. Private to platform/.
 #pragma once
 
+#include <chrono>
+
 #include "platform/OsInterface.h"
 
 namespace platform {
@@ -24,12 +26,20 @@ os::FileStatus RetryWhileBusy(Attempt&& attempt) {
   return RepeatWhileBusy(attempt, 20, 50);
 }
 
-// Waits about twenty seconds for a file lock that another run holds while it writes the file
+// Waits up to twenty seconds for a file lock that another run holds while it writes the file
 // in place or puts its old bytes back: seconds at most for the largest files, so a lock held
 // longer belongs to a run that hangs, and the wait ends with Busy.
 template <class Attempt>
 os::FileStatus WaitWhileBusy(Attempt&& attempt) {
-  return RepeatWhileBusy(attempt, 1000, 20);
+  constexpr auto kLongest = std::chrono::seconds(20);
+  constexpr unsigned kPauseMs = 20;
+  const auto end = std::chrono::steady_clock::now() + kLongest;
+  os::FileStatus status = attempt();
+  while (status == os::FileStatus::Busy && std::chrono::steady_clock::now() < end) {
+    os::Pause(kPauseMs);
+    status = attempt();
+  }
+  return status;
 }
 
 }  // namespace platform

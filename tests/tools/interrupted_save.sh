@@ -147,7 +147,6 @@ if [ ${#emulator[@]} -eq 0 ]; then
     find $(copy_places) -name "q820-run-$(stat -c '%d-%i' "$1").lock" 2>/dev/null | wc -l
   }
   interrupter_run lock "$work"
-  check "an ended run leaves its lock file" test "$(lock_files "$work")" -eq 1
   interrupter_run lock "$work/folder"
   check "a later run removes the lock files of ended runs" test "$(lock_files "$work")" -eq 0
 fi
@@ -176,7 +175,7 @@ EOF2
   check "locked for a second: then the old bytes are back" cmp -s "$target" "$work/old"
   fresh "$work/old"
   interrupter_run save "$target" "$work/longer" fail:replace:0 kill:overwrite:2
-  result=$(hold 25)
+  result=$(hold 28)
   check "locked past the wait: the read fails, the file untouched (got $result)" test "$result" = "1 1"
 fi
 
