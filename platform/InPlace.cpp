@@ -173,14 +173,21 @@ class RollbackCopy {
         return Holds::Unreadable;
       const std::string_view nowBytes(now.data(), size);
       const std::string_view oldBytes(old.data(), oldSize);
+      // From `from` on, the old bytes, and past the old length the zeros with which a system
+      // that cannot reserve space grows the file.
+      const auto oldOrReserved = [&](std::size_t from) {
+        const std::size_t split = std::max(from, oldSize);
+        return nowBytes.substr(from, split - from) == oldBytes.substr(std::min(from, oldSize)) &&
+               nowBytes.find_first_not_of('\0', split) == std::string_view::npos;
+      };
       // Wholly old, or the new block followed (before the file is cut to its new length) by
       // old bytes.
-      const bool isOld = nowBytes == oldBytes;
+      const bool isOld = oldOrReserved(0);
       const auto newSize = static_cast<std::size_t>(std::min(start + kBlock, newLength_) - start);
       const bool isNew = start < newLength_ && newSize <= size &&
                          Digest(key_, nowBytes.substr(0, newSize)) ==
                              digests_[static_cast<std::size_t>(start / kBlock)] &&
-                         nowBytes.substr(newSize) == oldBytes.substr(std::min(newSize, oldSize));
+                         oldOrReserved(newSize);
       if (!isOld && !isNew) return Holds::OtherBytes;
     }
     return Holds::SavesBytes;
