@@ -145,6 +145,8 @@ std::uint64_t CurrentProcessId();
 // False only when no process `id` exists.
 bool ProcessExists(std::uint64_t id);
 void Pause(unsigned milliseconds);
+// A steady count of milliseconds (from an arbitrary start), for measuring waits.
+std::uint64_t Milliseconds();
 
 // ---- Run locks (RunLock in FileSystem.h) ----
 

@@ -1,7 +1,7 @@
 // The retry rules of the platform layer. Private to platform/.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 
 #include "platform/OsInterface.h"
 
@@ -31,11 +31,11 @@ os::FileStatus RetryWhileBusy(Attempt&& attempt) {
 // longer belongs to a run that hangs, and the wait ends with Busy.
 template <class Attempt>
 os::FileStatus WaitWhileBusy(Attempt&& attempt) {
-  constexpr auto kLongest = std::chrono::seconds(20);
+  constexpr std::uint64_t kLongestMs = 20000;
   constexpr unsigned kPauseMs = 20;
-  const auto end = std::chrono::steady_clock::now() + kLongest;
+  const std::uint64_t end = os::Milliseconds() + kLongestMs;
   os::FileStatus status = attempt();
-  while (status == os::FileStatus::Busy && std::chrono::steady_clock::now() < end) {
+  while (status == os::FileStatus::Busy && os::Milliseconds() < end) {
     os::Pause(kPauseMs);
     status = attempt();
   }

@@ -521,6 +521,13 @@ void Pause(unsigned milliseconds) {
   }
 }
 
+std::uint64_t Milliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+}
+
 bool FolderIdentity(const std::u16string& folder, std::string& identity) {
   struct stat info;
   if (::stat(folder.empty() ? "." : NativePath(folder).c_str(), &info) != 0 ||

@@ -486,6 +486,8 @@ bool ProcessExists(std::uint64_t id) {
 
 void Pause(unsigned milliseconds) { ::Sleep(milliseconds); }
 
+std::uint64_t Milliseconds() { return ::GetTickCount64(); }
+
 bool FolderIdentity(const std::u16string& folder, std::string& identity) {
   const HANDLE handle =
       ::CreateFileW(folder.empty() ? L"." : NativePath(folder).c_str(), FILE_READ_ATTRIBUTES,
