@@ -232,6 +232,8 @@ void TForm1::FormShow() {
     runLocks_.push_back(std::make_unique<platform::RunLock>(ProgramFolder, name));
     if (runLocks_.back()->state() == platform::RunLock::State::Busy)
       return EndAtStart(StartProblem::FolderInUse);
+    if (runLocks_.back()->state() == platform::RunLock::State::Failed)
+      return EndAtStart(StartProblem::NoRunLock);
   }
   JG = std::make_unique<TJGdata>();
   // The run uses the first line entity alone: every other entity is read but not kept.
@@ -338,10 +340,12 @@ void TForm1::EndAtStart(StartProblem problem) {
   runLocks_.clear();
   const std::u16string& unread =
       problem == StartProblem::SettingsUnreadable ? DatFile : ExchangeFile();
-  screen_.ShowWarning(problem == StartProblem::FolderInUse
-                          ? InBrackets(ProgramFolder) +
-                                u"では別の処理が実行中ですので作図出来ません"
-                          : InBrackets(unread) + u"を読み込めませんので作図出来ません");
+  if (problem == StartProblem::FolderInUse)
+    screen_.ShowWarning(InBrackets(ProgramFolder) + u"では別の処理が実行中ですので作図出来ません");
+  else if (problem == StartProblem::NoRunLock)
+    screen_.ShowWarning(u"他の処理との重複を防ぐロックを取れませんので作図出来ません");
+  else
+    screen_.ShowWarning(InBrackets(unread) + u"を読み込めませんので作図出来ません");
   screen_.CloseWindow();
 }
 

@@ -178,6 +178,8 @@ class TForm1 {
   enum class StartProblem {
     None,
     FolderInUse,         // another run holds the program folder
+    NoRunLock,           // the run lock cannot be taken (the user's own folder for it cannot
+                         // be used): without it another run could work in the folder too
     ExchangeUnreadable,  // the exchange file exists but could not be read
     SettingsUnreadable,  // the settings file exists but could not be read: its settings
                          // are neither guessed nor saved over

@@ -74,32 +74,38 @@ using FileContents = std::function<bool(FileWriter& out)>;
 // When `path` still cannot be replaced, or the folder refuses the temporary file or its
 // attributes (the contents then go to an unnamed file in the system's temporary folder),
 // the complete contents are copied over the existing regular file `path` itself, never
-// through a link, sharing it with whoever holds it: the whole file is locked for the copy
-// (writers that lock wait their turn); its old bytes are first kept aside in a rollback copy,
-// a private file of this user's temporary folder named after the file's identity (the save
-// fails, the file untouched, when that cannot be made); the new size is reserved before the
-// first old byte is touched (a full disk fails with the old file intact), and the copy is
-// checked by its length. A copy that fails part-way puts the old bytes back. A run killed
-// part-way leaves the rollback copy, and the next read or save of the file, by any program
-// of the project, puts the old bytes back before it goes on (unless the killed run's lock
-// shows it still running). On failure, abandoning included, no temporary file remains and
-// `path` is as it was (missing, or complete with its old bytes), except when even putting
-// the old bytes back failed: then it is removed, or left empty when it cannot be (and gets
-// its old bytes back at the next read or save). A file-size limit makes the write fail where
-// the program has chosen to ignore the signal that limit raises (SIGXFSZ on POSIX).
+// through a link, sharing it with whoever holds it: the whole file is locked exclusive for
+// the copy (another writer or reader of the project's programs is waited for, about twenty
+// seconds at most); its old bytes are first kept aside in a rollback copy, a private file of
+// this user's own folder named after the file's identity, with the old length, the new
+// length and a keyed digest of each 4 KiB block of the new bytes (the save fails, the file
+// untouched, when that cannot be made); the new size is reserved before the first old byte
+// is touched (a full disk fails with the old file intact), and the copy is checked by its
+// length. A copy that fails part-way puts the old bytes back. A run killed part-way leaves
+// the rollback copy, and the next read or save of the file, by any program of the project,
+// puts the old bytes back before it goes on, but only when the file holds nothing but that
+// run's old and new bytes at their places: any other contents (the file written since by
+// another program or user, or a later file under a reused identity) are kept and the copy
+// dropped. On failure, abandoning included, no temporary file remains and `path` is as it
+// was (missing, or complete with its old bytes), except when even putting the old bytes back
+// failed: then it is removed, or left as it is when it cannot be (and gets its old bytes back
+// at the next read or save). A file-size limit makes the write fail where the program has
+// chosen to ignore the signal that limit raises (SIGXFSZ on POSIX).
 bool SaveFile(const std::u16string& path, const FileContents& contents);
 
 // Lets one run at a time work on a folder (`name` empty) or on one file in it (`name`, which
 // need not exist yet). The lock is keyed by the folder itself rather than the path that leads
 // to it, belongs to this user (no other user can take it: a locked file in the user's own
-// runtime folder on Linux, a named mutex of the session open to this user alone on Windows)
-// and is released when the holder ends however it ends; taking it never waits. It touches
-// no file in the folder.
+// folder, found from the user database and never the environment, on Linux; a named mutex of
+// the session open to this user alone on Windows) and is released when the holder ends
+// however it ends; taking it never waits. It touches no file in the folder. A run that
+// cannot take it (Failed) must not go ahead.
 class RunLock {
  public:
   enum class State {
     Held,         // this run holds the lock
     Busy,         // another run holds it
+    Failed,       // the lock cannot be taken (the user's own folder cannot be used)
     Unavailable,  // the folder cannot be examined: nothing is locked (the work itself will fail)
   };
   explicit RunLock(const std::u16string& folder, const std::u16string& name = {});

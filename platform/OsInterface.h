@@ -28,6 +28,9 @@ enum class FileStatus { Done, Busy, Refused, Taken /* the name exists */, Failed
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle kNoFile = -1;
 
+// Readers share a file lock; a writer holds it alone.
+enum class LockKind { Shared, Exclusive };
+
 // A regular file opened for reading; closed by the destructor. Opening never waits (for a
 // FIFO's writer, say): anything but a regular file is refused once open, by its handle.
 class InputFile {
@@ -38,6 +41,7 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   bool IsOpen() const;
+  FileHandle Handle() const { return handle_; }
   // Why the file could not be opened (Done when it is open).
   FileStatus Status() const { return status_; }
   // Fills `buffer` with up to `size` bytes; fewer only at the end of the file. Returns the
@@ -45,7 +49,7 @@ class InputFile {
   std::int64_t ReadFull(char* buffer, std::size_t size);
 
  private:
-  std::intptr_t handle_;
+  FileHandle handle_;
   FileStatus status_ = FileStatus::Done;
 };
 
@@ -63,8 +67,9 @@ bool IsPathSeparator(char16_t c);
 // when `name` exists already.
 FileStatus CreateTemporary(const std::u16string& target, const std::u16string& name,
                            FileHandle& file, bool& lasting);
-// Creates an owner-only file in the system's temporary folder that vanishes with its
-// handle, for contents that cannot be staged beside their target.
+// Creates an owner-only file that vanishes with its handle, for contents that cannot be
+// staged beside their target: in this user's own folder (see OpenPrivateFile) on Linux, the
+// user's temporary folder on Windows.
 FileStatus CreateSpool(FileHandle& file);
 bool WriteAll(FileHandle file, std::string_view bytes);
 // Forces the written bytes to the disk.
@@ -83,8 +88,10 @@ void Discard(FileHandle file, const std::u16string& name);
 // every kind of holder, never through a link (Refused for a link, a device or anything but a
 // regular file).
 FileStatus OpenInPlace(const std::u16string& target, FileHandle& file);
-// Locks all of `file` against other writers that lock; released by Unlock or on close.
-FileStatus LockWhole(FileHandle file);
+// Locks all of `file` (open for writing for an exclusive lock) against the other holders of
+// its lock, never waiting: Busy when one holds it in a way that excludes `kind`. Released by
+// Unlock or on close; a lock of another handle of the same process counts as another's.
+FileStatus LockWhole(FileHandle file, LockKind kind);
 void Unlock(FileHandle file);
 // Reserves the space for `size` bytes of `file` (already `current` bytes) without changing
 // its contents; false when the disk cannot hold them.
@@ -107,12 +114,17 @@ bool FileIdentity(FileHandle file, std::string& identity);
 // The identity of what `path` itself names (a link is not followed); false unless that is a
 // regular file.
 bool PathIdentity(const std::u16string& path, std::string& identity);
-// Opens the file `name` (letters, digits, '-' and '.') in this user's private temporary
-// folder for reading and writing: a new one, created exclusive and owner-only (Taken when
-// the name exists), or the existing one, which must be a regular file of this user with no
+// Opens the file `name` (letters, digits, '-' and '.') in this user's own folder, found
+// without the environment (so the same for every run of the user) and that no other user can
+// make, take or enter, for reading and writing: a new one, created exclusive and owner-only (Taken
+// when the name exists), or the existing one, which must be a regular file of this user with no
 // other name (Refused otherwise; Failed when there is none).
 FileStatus OpenPrivateFile(const std::string& name, bool create, FileHandle& file);
 void RemovePrivateFile(const std::string& name);
+// The names of the files in this user's own folder (none when it has none yet).
+std::vector<std::string> PrivateFileNames();
+// `path` from the root of its drive, the working folder put before a relative one.
+std::u16string AbsolutePath(const std::u16string& path);
 
 // ---- Fault injection ----
 
@@ -133,6 +145,8 @@ std::uint64_t CurrentProcessId();
 // False only when no process `id` exists.
 bool ProcessExists(std::uint64_t id);
 void Pause(unsigned milliseconds);
+// A steady count of milliseconds (from an arbitrary start), for measuring waits.
+std::uint64_t Milliseconds();
 
 // ---- Run locks (RunLock in FileSystem.h) ----
 
@@ -142,7 +156,8 @@ bool FolderIdentity(const std::u16string& folder, std::string& identity);
 // `name` as the file system compares names (case folded where it ignores case).
 std::u16string ComparableName(std::u16string_view name);
 // Takes the lock called `key` (letters, digits and '-') of this user: no other user can take
-// it first; the system releases it when the process ends. Busy when another process holds it.
+// it first; the system releases it when the process ends. Busy when another process holds it,
+// Failed when it cannot be taken.
 FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock);
 void ReleaseNamedLock(FileHandle lock);
 

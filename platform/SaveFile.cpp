@@ -186,6 +186,7 @@ bool SaveFile(const std::u16string& path, const FileContents& contents) {
 }
 
 RunLock::RunLock(const std::u16string& folder, const std::u16string& name) {
+  RemoveCopiesOfMissingFiles();  // each run clears what ended runs left for good
   std::string identity;
   if (!os::FolderIdentity(folder, identity)) return;  // nothing to lock: the work will fail
   // FNV-1a of the name as the file system compares names.
@@ -198,8 +199,10 @@ RunLock::RunLock(const std::u16string& folder, const std::u16string& name) {
     key += '-';
     key += std::to_string(hash);
   }
-  state_ = os::AcquireNamedLock(key, lock_) == FileStatus::Busy ? State::Busy : State::Held;
-  if (lock_ == os::kNoFile && state_ == State::Held) state_ = State::Unavailable;
+  const FileStatus status = os::AcquireNamedLock(key, lock_);
+  state_ = State::Failed;
+  if (status == FileStatus::Done) state_ = State::Held;
+  if (status == FileStatus::Busy) state_ = State::Busy;
 }
 
 RunLock::~RunLock() {

@@ -10,7 +10,6 @@
 #include "platform/FileSystem.h"
 #include "platform/InPlace.h"
 #include "platform/OsInterface.h"
-#include "platform/Retry.h"
 #include "platform/TextCodec.h"
 #include "platform/TextScan.h"
 
@@ -141,14 +140,9 @@ void AppendUtf16Bytes(std::u16string_view text, bool bigEndian, std::string& out
 }  // namespace
 
 bool ReadTextLines(const std::u16string& path, const LineSink& sink, TextEncoding& found) {
-  RestoreInterruptedOverwrite(path);  // never the torn bytes of a save that was cut short
-  // A file another program holds without sharing it for reading is tried again for a while.
-  std::unique_ptr<os::InputFile> file;
-  RetryWhileBusy([&] {
-    file = std::make_unique<os::InputFile>(path);
-    return file->Status();
-  });
-  if (!file->IsOpen()) return false;
+  // Never the torn bytes of a save that was cut short or still goes on.
+  const std::unique_ptr<os::InputFile> file = OpenToRead(path);
+  if (!file) return false;
 
   // The pieces start small and grow to kPieceSize while the file lasts: a small file (a
   // settings file, a few selected entities) costs little more than its size, and a large

@@ -26,8 +26,10 @@ using LineSink = std::function<void(std::u16string_view line)>;
 // file order while the file is read in pieces, so memory stays bounded whatever its size.
 // Undecodable bytes become U+FFFD; an odd trailing byte of a UTF-16 file becomes U+FFFD.
 // A file that another program holds without sharing it for reading is tried again for about
-// a second. Returns false when the file cannot be opened or read (a folder, say): the sink
-// is not called, unless reading fails in the middle of the file, and `found` is left
+// a second; one that a program of the project is writing in place (or putting right) is
+// waited for, about twenty seconds at most, and the old bytes of such a save cut short are
+// put back first: never torn bytes. Returns false when the file cannot be opened or read (a folder,
+// say): the sink is not called, unless reading fails in the middle of the file, and `found` is left
 // unchanged.
 bool ReadTextLines(const std::u16string& path, const LineSink& sink, TextEncoding& found);
 

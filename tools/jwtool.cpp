@@ -36,6 +36,7 @@ constexpr int kExitInputMissing = 5;
 constexpr int kExitInputUnreadable = 6;
 constexpr int kExitOutputNotAFile = 7;
 constexpr int kExitFolderNotEmpty = 8;
+constexpr int kExitNoRunLock = 9;
 
 constexpr char16_t kUsage[] =
     u"usage: jwtool echo [--regroup] IN OUT\n"
@@ -65,14 +66,15 @@ constexpr char16_t kUsage[] =
     u"\n"
     u"Exit codes: 0 done; 1 OUT could not be written (it keeps its old bytes, or is missing;\n"
     u"only when writing over it in place failed part-way and its old bytes could not be put\n"
-    u"back is it removed, or left empty when it cannot be removed); 2 usage error; 3 out of memory "
-    u"(OUT not changed); 4 another run\n"
+    u"back is it removed, or left for the next run to put right when it cannot be removed);\n"
+    u"2 usage error; 3 out of memory (OUT not changed); 4 another run\n"
     u"is writing OUT (jwtool, or q820-batch or q820.exe in its folder; nothing done); 5 an\n"
     u"input file is missing; 6 an input file exists but cannot be read (no rights, held by\n"
     u"another program, a FIFO or a device); 7 OUT is a folder, device, FIFO or socket (never\n"
-    u"written); 8 new: FOLDER is not empty (nothing written). Exits 5 to 7 leave OUT as it\n"
-    u"was; new gives 1 when a file could not be written (then nothing of it is left) and\n"
-    u"2 for a NAME it refuses.\n";
+    u"written); 8 new: FOLDER is not empty (nothing written); 9 the run lock cannot be taken\n"
+    u"(the user's own folder for it cannot be used; nothing done). Exits 5 to 7 and 9 leave\n"
+    u"OUT as it was; new gives 1 when a file could not be written (then nothing of it is\n"
+    u"left) and 2 for a NAME it refuses.\n";
 
 int Fail(int code, std::u16string_view message) {
   platform::WriteStandardStream(platform::StandardStream::Error,
@@ -246,6 +248,8 @@ int Run(const std::vector<std::u16string>& arguments) {
   const platform::RunLock lock(folder, name);
   if (lock.state() == platform::RunLock::State::Busy)
     return Fail(kExitOutputInUse, u"another run is writing " + operands[1]);
+  if (lock.state() == platform::RunLock::State::Failed)
+    return Fail(kExitNoRunLock, u"cannot take the run lock for " + operands[1]);
   const platform::PathKind kind = platform::KindOfPath(operands[1]);
   if (kind == platform::PathKind::Folder || kind == platform::PathKind::Other)
     return Fail(kExitOutputNotAFile, u"not a regular file: " + operands[1]);

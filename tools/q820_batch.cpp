@@ -23,9 +23,10 @@ enum class Ending {
   Drawn,               // JWC_TEMP.TXT rewritten, q731.dat saved; nothing printed
   Validation,          // the dialog would have stayed open; no file touched
   Refused,             // JWC_TEMP.TXT untouched, q731.dat saved
-  NotSaved,            // a file could not be written: kept as it was, or removed (emptied
-                       // when it cannot be) when a write over it failed part-way and its old
-                       // bytes could not be put back; wins over Refused, both lines printed
+  NotSaved,            // a file could not be written: kept as it was, or removed (left for the
+                       // next run to put right when it cannot be) when a write over it failed
+                       // part-way and its old bytes could not be put back; wins over Refused,
+                       // both lines printed
   OutOfMemory,         // abandoned; the memory goes to reading and building, before either
                        // file is written, so both are as they were
   FolderInUse,         // another run (q820-batch or q820.exe) is working in DIR, or jwtool is
@@ -35,6 +36,8 @@ enum class Ending {
   SettingsUnreadable,  // q731.dat exists but cannot be read (the same): nothing written, its
                        // settings are not taken as defaults
   FolderClosed,        // DIR cannot be entered: nothing read or written
+  NoRunLock,           // the run lock cannot be taken (the user's own folder for locks cannot
+                       // be used): nothing read or written, since another run could be working
   Usage,               // no DIR, or DIR is not a folder
 };
 
@@ -62,6 +65,8 @@ constexpr EndingRow kEndings[] = {
     {Ending::SettingsUnreadable, 8,  u"フォルダの q731.dat を読み込めない（何も書き込まない）",
                                      u"%を読み込めませんので作図出来ません"},
     {Ending::FolderClosed,       9,  u"フォルダに入れない", u"%に入れませんので作図出来ません"},
+    {Ending::NoRunLock,          10, u"実行のロックを取れない（何も読み書きしない）",
+                                     u"%で他の処理との重複を防ぐロックを取れませんので作図出来ません"},
     {Ending::Usage,              64, u"使い方の誤り", u"%はフォルダではありません"},
 };
 // clang-format on
@@ -178,6 +183,7 @@ int Run(const std::vector<std::u16string>& arguments) {
 
   switch (form.Problem) {
     case TForm1::StartProblem::FolderInUse: return End(Ending::FolderInUse, {form.Folder()});
+    case TForm1::StartProblem::NoRunLock: return End(Ending::NoRunLock, {form.Folder()});
     case TForm1::StartProblem::ExchangeUnreadable:
       return End(Ending::ExchangeUnreadable, {form.ExchangeFile()});
     case TForm1::StartProblem::SettingsUnreadable:

@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -128,22 +129,62 @@ bool CopyExtendedAttributes(const std::string& source, int fd) {
   return true;
 }
 
-// True when `folder` is a folder this user owns and alone may enter.
-bool OwnPrivateFolder(const std::string& folder) {
+// True when `folder` itself (not through a link) is a folder of this user's that no other
+// user may change: nobody else can make, replace or remove anything in it.
+bool OwnFolder(const std::string& folder) {
   struct stat info;
   return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-         info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+         info.st_uid == ::geteuid() && (info.st_mode & 022) == 0;
 }
 
-// The folder "q820-<uid>" in the system's temporary folder ($TMPDIR or /tmp), made when
-// `make` is true and it is missing; empty when it is not a folder of this user's alone.
-std::string PrivateTemporaryFolder(bool make) {
-  const char* temporary = std::getenv("TMPDIR");
-  const std::string folder =
-      std::string(temporary != nullptr && *temporary == '/' ? temporary : "/tmp") + "/q820-" +
-      std::to_string(::geteuid());
-  if (make) (void)::mkdir(folder.c_str(), 0700);
-  return OwnPrivateFolder(folder) ? folder : std::string();
+// True when `folder` is a folder of this user's that no other user may even enter.
+bool OwnPrivateFolder(const std::string& folder) {
+  struct stat info;
+  return OwnFolder(folder) && ::lstat(folder.c_str(), &info) == 0 && (info.st_mode & 077) == 0;
+}
+
+// Makes `folder` (owner-only) when it is missing; true when it is then this user's alone.
+bool MakePrivateFolder(const std::string& folder) {
+  (void)::mkdir(folder.c_str(), 0700);
+  return OwnPrivateFolder(folder);
+}
+
+// Names in the shared temporary folder tried for a user without a home folder of its own.
+constexpr int kSharedNamesTried = 16;
+
+// This user's own folder for rollback copies and run locks, found from the user database,
+// never from the environment, so every run of the user finds the same one whatever TMPDIR or
+// XDG_RUNTIME_DIR say: "<home>/.cache/q820" when the home folder is this user's and no other
+// user may change it. A user without such a home (nobody, say) gets "/tmp/q820-<uid>-<n>":
+// the first of those names that is already a folder of this user's alone, else the first
+// that can be made. Another user can make those names first, but never remove or rename
+// this user's folder in the sticky /tmp, so every later run finds the folder an earlier one
+// chose, whichever names others hold. Only `make` makes a folder missing so far: looking
+// for a file makes nothing. Empty when there is none (every name taken by others).
+std::string PrivateFolder(bool make) {
+  const uid_t user = ::geteuid();
+  std::string buffer(16384, '\0');
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+    const std::string home = found->pw_dir;
+    const std::string cache = (home == "/" ? "" : home) + "/.cache";
+    if (OwnFolder(home)) {
+      if (make) (void)::mkdir(cache.c_str(), 0700);
+      if (OwnFolder(cache) &&
+          (make ? MakePrivateFolder(cache + "/q820") : OwnPrivateFolder(cache + "/q820")))
+        return cache + "/q820";
+    }
+  }
+  const std::string stem = "/tmp/q820-" + std::to_string(user) + "-";
+  for (int n = 0; n < kSharedNamesTried; ++n) {
+    if (OwnPrivateFolder(stem + std::to_string(n))) return stem + std::to_string(n);
+  }
+  for (int n = 0; make && n < kSharedNamesTried; ++n) {
+    if (MakePrivateFolder(stem + std::to_string(n))) return stem + std::to_string(n);
+  }
+  return {};
 }
 
 // The identity of the file `statx` described: device, number and, where the file system
@@ -162,6 +203,25 @@ std::string IdentityText(const struct statx& info) {
     identity += std::to_string(info.stx_btime.tv_nsec);
   }
   return identity;
+}
+
+// Removes the lock files in `folder` that no run holds (the ended runs'), when the guard
+// `guard` of the folder can be had alone at once; else another run is doing it.
+void RemoveIdleLockFiles(const std::string& folder, int guard) {
+  if (::flock(guard, LOCK_EX | LOCK_NB) != 0) return;
+  if (DIR* listing = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string_view name = entry->d_name;
+      if (!name.starts_with("q820-run-") || !name.ends_with(".lock")) continue;
+      const int fd =
+          ::openat(::dirfd(listing), entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) continue;
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(::dirfd(listing), entry->d_name, 0);
+      ::close(fd);
+    }
+    ::closedir(listing);
+  }
+  ::flock(guard, LOCK_UN);
 }
 
 }  // namespace
@@ -255,8 +315,9 @@ FileStatus CreateTemporary(const std::u16string& target, const std::u16string& n
 }
 
 FileStatus CreateSpool(FileHandle& file) {
-  const char* folder = std::getenv("TMPDIR");
-  const std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  // In the user's own folder, whatever the environment says; else the shared one.
+  std::string path = PrivateFolder(true);
+  if (path.empty()) path = "/tmp";
   int fd = ::open(path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0) {
     std::string name = path + "/q820-XXXXXX";
@@ -329,8 +390,9 @@ FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {
   return FileStatus::Done;
 }
 
-FileStatus LockWhole(FileHandle file) {
-  if (SetWholeFileLock(Fd(file), F_WRLCK) == 0) return FileStatus::Done;
+FileStatus LockWhole(FileHandle file, LockKind kind) {
+  if (SetWholeFileLock(Fd(file), kind == LockKind::Shared ? F_RDLCK : F_WRLCK) == 0)
+    return FileStatus::Done;
   return errno == EACCES || errno == EAGAIN ? FileStatus::Busy : FileStatus::Failed;
 }
 
@@ -390,8 +452,7 @@ bool PathIdentity(const std::u16string& path, std::string& identity) {
 }
 
 FileStatus OpenPrivateFile(const std::string& name, bool create, FileHandle& file) {
-  // Looking for a file never makes the folder.
-  const std::string folder = PrivateTemporaryFolder(create);
+  const std::string folder = PrivateFolder(create);
   if (folder.empty()) return create ? FileStatus::Refused : FileStatus::Failed;
   const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   const int fd =
@@ -411,8 +472,26 @@ FileStatus OpenPrivateFile(const std::string& name, bool create, FileHandle& fil
 }
 
 void RemovePrivateFile(const std::string& name) {
-  const std::string folder = PrivateTemporaryFolder(false);
+  const std::string folder = PrivateFolder(false);
   if (!folder.empty()) ::unlink((folder + "/" + name).c_str());
+}
+
+std::vector<std::string> PrivateFileNames() {
+  std::vector<std::string> names;
+  const std::string folder = PrivateFolder(false);
+  DIR* listing = folder.empty() ? nullptr : ::opendir(folder.c_str());
+  if (listing == nullptr) return names;
+  while (const dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
+  ::closedir(listing);
+  return names;
+}
+
+std::u16string AbsolutePath(const std::u16string& path) {
+  if (!path.empty() && path[0] == u'/') return path;
+  std::string folder(PATH_MAX, '\0');
+  if (::getcwd(folder.data(), folder.size()) == nullptr) return path;
+  folder.resize(std::strlen(folder.c_str()));
+  return PathFromBytes(folder) + u"/" + path;
 }
 
 std::vector<std::u16string> FolderNames(const std::u16string& folder) {
@@ -444,6 +523,13 @@ void Pause(unsigned milliseconds) {
   }
 }
 
+std::uint64_t Milliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+}
+
 bool FolderIdentity(const std::u16string& folder, std::string& identity) {
   struct stat info;
   if (::stat(folder.empty() ? "." : NativePath(folder).c_str(), &info) != 0 ||
@@ -455,25 +541,33 @@ bool FolderIdentity(const std::u16string& folder, std::string& identity) {
 
 std::u16string ComparableName(std::u16string_view name) { return std::u16string(name); }
 
-// A lock file of the user's own: in the user's runtime folder ($XDG_RUNTIME_DIR), else in
-// the private temporary folder, locked with flock. No other user can open it, so none can
-// take the lock; every process that sees the same files sees it (another network namespace
-// too); the system releases it with the process. The (empty) file stays for the next run.
+// A lock file in the user's own folder (PrivateFolder), locked with flock. No other user can
+// open it, so none can take the lock; every process of the user that sees the same files sees
+// it (another network namespace too); the system releases it with the process. Lock files no
+// run holds are removed as each lock is taken, under the folder's guard: a run that takes a
+// lock holds the guard shared from opening its lock file to locking it, so none is removed in
+// between.
 FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string folder =
-      runtime != nullptr && *runtime == '/' ? runtime : PrivateTemporaryFolder(true);
-  if (folder.empty() || !OwnPrivateFolder(folder)) return FileStatus::Failed;
+  const std::string folder = PrivateFolder(true);
+  if (folder.empty()) return FileStatus::Failed;
+  const int guard = ::open((folder + "/q820-locks.guard").c_str(),
+                           O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (guard < 0) return FileStatus::Failed;
+  RemoveIdleLockFiles(folder, guard);
+  FileStatus status = FileStatus::Failed;
   const std::string path = folder + "/" + key + ".lock";
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return FileStatus::Failed;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
+  const int fd = ::flock(guard, LOCK_SH) == 0
+                     ? ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)
+                     : -1;
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    lock = fd;
+    status = FileStatus::Done;
+  } else if (fd >= 0) {
+    status = errno == EWOULDBLOCK ? FileStatus::Busy : FileStatus::Failed;
     ::close(fd);
-    return error == EWOULDBLOCK ? FileStatus::Busy : FileStatus::Failed;
   }
-  lock = fd;
-  return FileStatus::Done;
+  ::close(guard);
+  return status;
 }
 
 void ReleaseNamedLock(FileHandle lock) { ::close(Fd(lock)); }

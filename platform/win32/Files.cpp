@@ -318,10 +318,11 @@ FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {
   return FileStatus::Done;
 }
 
-FileStatus LockWhole(FileHandle file) {
+FileStatus LockWhole(FileHandle file, LockKind kind) {
   OVERLAPPED whole{};
-  if (::LockFileEx(AsHandle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                   MAXDWORD, &whole))
+  const DWORD exclusive = kind == LockKind::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+  if (::LockFileEx(AsHandle(file), exclusive | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                   &whole))
     return FileStatus::Done;
   return ::GetLastError() == ERROR_LOCK_VIOLATION || ::GetLastError() == ERROR_IO_PENDING
              ? FileStatus::Busy
@@ -445,6 +446,33 @@ void RemovePrivateFile(const std::string& name) {
   if (!folder.empty()) ::DeleteFileW((folder + std::wstring(name.begin(), name.end())).c_str());
 }
 
+std::vector<std::string> PrivateFileNames() {
+  std::vector<std::string> names;
+  const std::wstring folder = TemporaryFolder();
+  if (folder.empty()) return names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW((folder + L"q820-rollback-*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    // Only the names a copy can have: letters, digits, '-' and '.'.
+    const std::wstring_view name = found.cFileName;
+    if (std::all_of(name.begin(), name.end(), [](wchar_t c) { return c < 0x80; }))
+      names.emplace_back(name.begin(), name.end());
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return names;
+}
+
+std::u16string AbsolutePath(const std::u16string& path) {
+  const std::wstring native(path.begin(), path.end());
+  const DWORD size = ::GetFullPathNameW(native.c_str(), 0, nullptr, nullptr);
+  std::wstring full(size, L'\0');
+  const DWORD n = size == 0 ? 0 : ::GetFullPathNameW(native.c_str(), size, full.data(), nullptr);
+  if (n == 0 || n >= size) return path;
+  full.resize(n);
+  return std::u16string(full.begin(), full.end());
+}
+
 std::uint64_t CurrentProcessId() { return ::GetCurrentProcessId(); }
 
 bool ProcessExists(std::uint64_t id) {
@@ -457,6 +485,8 @@ bool ProcessExists(std::uint64_t id) {
 }
 
 void Pause(unsigned milliseconds) { ::Sleep(milliseconds); }
+
+std::uint64_t Milliseconds() { return ::GetTickCount64(); }
 
 bool FolderIdentity(const std::u16string& folder, std::string& identity) {
   const HANDLE handle =

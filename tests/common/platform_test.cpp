@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <new>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include <process.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -746,11 +748,13 @@ TEST_F(TextFiles, SaveKeepsTheAccessListAndExtendedAttributes) {
   EXPECT_EQ(Bytes(path), "hq\r\n");
 }
 
-// The run lock belongs to the user: another process of the same user is refused it, while
-// another user holding a lock on the same folder (and file) takes nothing from this one.
+// The run lock belongs to the user: another process of the same user is refused it, whatever
+// TMPDIR or XDG_RUNTIME_DIR each says, while another user holding a lock on the same folder
+// (and file) takes nothing from this one. A user without a home folder (as nobody) whose
+// usual name in the shared temporary folder another user made first still gets its lock.
 TEST_F(TextFiles, RunLockCannotBeTakenByAnotherUser) {
   const std::u16string folder = folder_.u16string();
-  const auto lockedInChild = [&](uid_t user) {
+  const auto inChild = [](uid_t user, const std::function<char()>& work) {
     int ready[2], release[2];
     EXPECT_EQ(::pipe(ready), 0);
     EXPECT_EQ(::pipe(release), 0);
@@ -758,23 +762,32 @@ TEST_F(TextFiles, RunLockCannotBeTakenByAnotherUser) {
     if (child == 0) {
       ::close(release[1]);
       if (user != ::geteuid() && (::setgid(user) != 0 || ::setuid(user) != 0)) ::_exit(2);
-      const platform::RunLock folderLock(folder);
-      const platform::RunLock fileLock(folder, u"JWC_TEMP.TXT");
-      const char held = folderLock.state() == platform::RunLock::State::Held &&
-                                fileLock.state() == platform::RunLock::State::Held
-                            ? 'h'
-                            : 'n';
-      (void)!::write(ready[1], &held, 1);
+      const char result = work();
+      (void)!::write(ready[1], &result, 1);
       char ignored;
       (void)!::read(release[0], &ignored, 1);
       ::_exit(0);
     }
     ::close(ready[1]);
     ::close(release[0]);
-    char held = 0;
-    EXPECT_EQ(::read(ready[0], &held, 1), 1);
+    char result = 0;
+    EXPECT_EQ(::read(ready[0], &result, 1), 1);
     ::close(ready[0]);
-    return std::array<int, 3>{held == 'h', release[1], static_cast<int>(child)};
+    return std::array<int, 3>{result, release[1], static_cast<int>(child)};
+  };
+  const auto lockedInChild = [&](uid_t user) {
+    return inChild(user, [&] {
+      // The environment names other folders: the lock is where it always is.
+      ::setenv("TMPDIR", folder_.c_str(), 1);
+      ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+      static std::optional<platform::RunLock> folderLock, fileLock;
+      folderLock.emplace(folder);
+      fileLock.emplace(folder, u"JWC_TEMP.TXT");
+      return folderLock->state() == platform::RunLock::State::Held &&
+                     fileLock->state() == platform::RunLock::State::Held
+                 ? 'h'
+                 : 'n';
+    });
   };
   const auto finish = [](const std::array<int, 3>& child) {
     ::close(child[1]);
@@ -782,7 +795,7 @@ TEST_F(TextFiles, RunLockCannotBeTakenByAnotherUser) {
   };
   // The same user: busy while the other process holds it.
   auto same = lockedInChild(::geteuid());
-  ASSERT_TRUE(same[0]);
+  ASSERT_EQ(same[0], 'h');
   EXPECT_EQ(platform::RunLock(folder).state(), platform::RunLock::State::Busy);
   EXPECT_EQ(platform::RunLock(folder, u"JWC_TEMP.TXT").state(), platform::RunLock::State::Busy);
   EXPECT_EQ(platform::RunLock(folder, u"q731.dat").state(), platform::RunLock::State::Held);
@@ -792,10 +805,25 @@ TEST_F(TextFiles, RunLockCannotBeTakenByAnotherUser) {
   // Another user: its locks are its own.
   ::chmod(folder_.c_str(), 0755);
   auto other = lockedInChild(65534);
-  EXPECT_TRUE(other[0]);
+  EXPECT_EQ(other[0], 'h');
   EXPECT_EQ(platform::RunLock(folder).state(), platform::RunLock::State::Held);
   EXPECT_EQ(platform::RunLock(folder, u"JWC_TEMP.TXT").state(), platform::RunLock::State::Held);
   finish(other);
+  // A user with no entry in the user database, whose first names in /tmp another user made.
+  constexpr uid_t kHomeless = 4242;
+  const std::string stem = "/tmp/q820-" + std::to_string(kHomeless);
+  for (const std::string& squatted : {stem, stem + "-0"})
+    ASSERT_EQ(::mkdir(squatted.c_str(), 0777), 0);
+  auto homeless = lockedInChild(kHomeless);
+  EXPECT_EQ(homeless[0], 'h');
+  auto second = inChild(kHomeless, [&] {
+    return platform::RunLock(folder).state() == platform::RunLock::State::Busy ? 'b' : 'n';
+  });
+  EXPECT_EQ(second[0], 'b');
+  finish(second);
+  finish(homeless);
+  for (int n = 0; n < 16; ++n) fs::remove_all(stem + "-" + std::to_string(n));
+  fs::remove_all(stem);
 }
 
 // Linux names are bytes: one that is not UTF-8 goes through the path type and back
@@ -820,12 +848,39 @@ TEST_F(TextFiles, NamesThatAreNotUtf8AreKeptByteForByte) {
 
 // Two processes writing over one file in place at once (the folder refuses new entries): the
 // whole-file lock lets one copy finish before the other starts, so both succeed and the
-// file holds one of the two contents whole.
+// file holds one of the two contents whole. A writer that keeps the file longer (a large
+// file, a slow disk: here a stand-in holding its lock for a second and a half) is waited for.
 TEST_F(TextFiles, ConcurrentInPlaceSavesNeverTear) {
   const std::u16string path = Write(u"OUT.TXT", "old\r\n");
   const std::string first(3 << 20, 'a');
   const std::string second(3 << 20, 'b');
   MakeReadOnly(folder_);
+  {
+    // The stand-in is a process of its own: the savers must not inherit its lock.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+      const int held = ::open(PathOf(u"OUT.TXT").c_str(), O_RDWR);
+      struct flock whole {};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
+      const char locked = ::fcntl(held, F_OFD_SETLK, &whole) == 0 ? 'l' : 'n';
+      (void)!::write(ready[1], &locked, 1);
+      ::usleep(1500000);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char locked = 0;
+    EXPECT_EQ(::read(ready[0], &locked, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(locked, 'l');
+    const pid_t one = StartAsOrdinaryUser(folder_, [&] { return SaveBytes(path, first); });
+    const pid_t two = StartAsOrdinaryUser(folder_, [&] { return SaveBytes(path, second); });
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(SavedInChild(one));
+    EXPECT_TRUE(SavedInChild(two));
+  }
   for (int round = 0; round < 4; ++round) {
     const pid_t one = StartAsOrdinaryUser(folder_, [&] { return SaveBytes(path, first); });
     const pid_t two = StartAsOrdinaryUser(folder_, [&] { return SaveBytes(path, second); });

@@ -2,6 +2,7 @@
 // process ends there as a kill would, or the step fails. For the tests of saves cut short.
 //   save_interrupter save TARGET SOURCE [FAULT...]  makes SOURCE's bytes the contents of TARGET
 //   save_interrupter read TARGET [FAULT...]         reads TARGET as the programs do
+//   save_interrupter lock FOLDER                    takes FOLDER's run lock, as a run starts
 // FAULT is kill:STEP:N or fail:STEP:N, acting at the Nth time STEP is reached (N = 0: every
 // time). Exit: 0 done, 1 the save or read failed, 2 usage, 137 ended at a step.
 #include <cstdlib>
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
   const std::vector<std::u16string> args = platform::CommandLineArguments(argc, argv);
   const bool save = args.size() >= 4 && args[1] == u"save";
   const bool read = args.size() >= 3 && args[1] == u"read";
+  if (args.size() == 3 && args[1] == u"lock")
+    return platform::RunLock(args[2]).state() == platform::RunLock::State::Held ? 0 : 1;
   if (!save && !read) return 2;
   for (std::size_t i = save ? 4 : 3; i < args.size(); ++i) {
     if (!ParseFault(args[i])) return 2;

@@ -3,11 +3,12 @@
 # full disk on the in-place path, two writers of one file at once, four q820-batch runs on
 # one folder at once, an unreadable exchange file, exchange and settings files that are not
 # regular files, a folder that cannot be entered, jwtool and q820-batch on one exchange file,
-# the run lock from another network namespace, names that are not UTF-8, a short name in a
-# folder near the limit on path lengths, a refusal whose settings cannot be kept, a read-only
-# settings file, and runs killed at random moments (no torn file, no leftover), on the
-# in-place path too (the next reader gets the old bytes back). The in-place cases run as an
-# ordinary user in a folder that refuses new entries (as root: the user nobody).
+# the run lock from another network namespace, a run lock that cannot be taken, names that
+# are not UTF-8, a short name in a folder near the limit on path lengths, a refusal whose
+# settings cannot be kept, a read-only settings file, and runs killed at random moments (no
+# torn file, no leftover), on the in-place path too (the next reader gets the old bytes back).
+# The in-place cases run as an ordinary user in a folder that refuses new entries (as root:
+# the user nobody).
 #   saving_cli.sh BATCH JWTOOL FIXTURES_DIR WORK_DIR [KILL_RUNS] [BATCH_ROUNDS]
 set -u
 batch=$1 jwtool=$2 fixtures=$3 work=$4 kill_runs=${5:-40} rounds=${6:-8}
@@ -304,6 +305,26 @@ for runner in as_user env; do
   check "read-only q731.dat ($runner): still mode 444" test "$(stat -c %a "$folder/q731.dat")" = 444
 done
 
+# --- A run that cannot take its lock stops before reading or writing anything -----------
+# A user without a home folder whose every name in /tmp another user (here root) took first.
+if [ "$(id -u)" -eq 0 ]; then
+  homeless=4243  # no entry in the user database
+  for n in $(seq 0 15); do mkdir -p "/tmp/q820-$homeless-$n"; done
+  mkdir -p "$work/no-lock" && chmod 777 "$work/no-lock"
+  cp "$worked/q731.dat" "$work/a.in" "$work/no-lock/" && mv "$work/no-lock/a.in" "$work/no-lock/JWC_TEMP.TXT"
+  chmod 666 "$work/no-lock/"*
+  setpriv --reuid=$homeless --regid=$homeless --clear-groups "$batch" "$work/no-lock" 2>"$work/stderr"
+  code=$?
+  check "no run lock: q820-batch exits 10 (got $code)" test "$code" -eq 10
+  check "no run lock: one line saying so" grep -q 'ロックを取れません' "$work/stderr"
+  check "no run lock: the exchange file is untouched" same "$work/no-lock/JWC_TEMP.TXT" "$work/a.in"
+  setpriv --reuid=$homeless --regid=$homeless --clear-groups "$jwtool" echo "$work/a.in" "$work/no-lock/OUT.TXT" 2>"$work/stderr"
+  code=$?
+  check "no run lock: jwtool exits 9 (got $code)" test "$code" -eq 9
+  check "no run lock: jwtool writes nothing" test ! -e "$work/no-lock/OUT.TXT"
+  rm -rf /tmp/q820-"$homeless"-*
+fi
+
 # --- Four q820-batch runs on one folder at once -----------------------------------------
 mkdir -p "$work/solo" "$work/four"
 cp "$worked/q731.dat" "$work/solo/" && cp "$work/a.in" "$work/solo/JWC_TEMP.TXT"
@@ -357,7 +378,7 @@ own "$work/killed-in-place/OUT.TXT"
 chmod 555 "$work/killed-in-place"
 # The kills fall in the second half of the time one whole run takes here, where it saves.
 start=$(date +%s%N)
-TMPDIR=$work/private-temp as_user "$jwtool" echo "$work/a.in" "$work/killed-in-place/OUT.TXT"
+as_user "$jwtool" echo "$work/a.in" "$work/killed-in-place/OUT.TXT"
 run_ms=$((($(date +%s%N) - start) / 1000000 + 1))
 torn_on_disk=0 torn_read=0 copies_left=0
 for run in $(seq 1 "$kill_runs"); do
@@ -365,14 +386,20 @@ for run in $(seq 1 "$kill_runs"); do
   [ $((run % 2)) -eq 0 ] && input=$work/b.in
   # timeout waits for the killed run to be gone before the reader starts.
   delay_ms=$((run_ms / 2 + RANDOM % (run_ms / 2 + 1)))
-  TMPDIR=$work/private-temp as_user timeout -s KILL "${delay_ms}e-3" \
+  # Each run has another TMPDIR and XDG_RUNTIME_DIR (relative too): the rollback copies and
+  # locks are where they always are.
+  TMPDIR=temp-$run XDG_RUNTIME_DIR=$work/private-temp as_user timeout -s KILL "${delay_ms}e-3" \
     "$jwtool" echo "$input" "$work/killed-in-place/OUT.TXT" 2>/dev/null
   out=$work/killed-in-place/OUT.TXT
   same "$out" "$work/a.out" || same "$out" "$work/b.out" || torn_on_disk=$((torn_on_disk + 1))
   TMPDIR=$work/private-temp as_user "$jwtool" echo "$out" "$work/private-temp/read-back.txt" 2>/dev/null
   same "$out" "$work/a.out" || same "$out" "$work/b.out" || torn_read=$((torn_read + 1))
 done
-copies_left=$(find "$work/private-temp" -name 'q820-rollback-*' | wc -l)
+# The copies of OUT.TXT (its file number ends their names) in that user's own folder.
+user_id=$(as_user id -u)
+out_number=$(stat -c %i "$work/killed-in-place/OUT.TXT")
+copies_left=$(find "$(getent passwd "$user_id" | cut -d: -f6)/.cache/q820" /tmp/q820-"$user_id"-* \
+  -name "q820-rollback-*-$out_number[-.]*" 2>/dev/null | wc -l)
 echo "in-place runs killed after $((run_ms / 2)) to $run_ms ms: $kill_runs runs, $torn_on_disk left the file torn on disk, $torn_read torn once read again, $copies_left rollback copies left"
 check "no in-place run is seen torn by the next reader" test "$torn_read" -eq 0
 check "no rollback copy stays once the file is read again" test "$copies_left" -eq 0
