@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The one test command: sets up a fresh Debian machine, builds every toolchain and runs every
-# test — native, sanitized, the Windows x64 and x86 builds under Wine, the reproducible
-# release archives, the example tools against the installed library and the library as a
-# folder, the cross-platform byte comparison, the fuzz targets for a bounded time and the
-# end-to-end runs of q820.exe.
+# test — native, sanitized, aarch64 and 32-bit x86 Linux under qemu-user, the Windows x64
+# and x86 builds under Wine, the reproducible release archives, the example tools against the
+# installed library and the library as a folder, the cross-platform byte comparison, the fuzz
+# targets for a bounded time and the end-to-end runs of q820.exe.
 #
 #   bash scripts/test.sh            (every stage; build folders under ./build)
 #   bash scripts/test.sh native tidy (only the stages named; --list names them all)
@@ -180,19 +180,20 @@ long_double_64() {
     ctest --test-dir "$build/long-double-64" --output-on-failure -j "$jobs"
 }
 
-# 64-bit ARM Linux under qemu-user: every test program, and the batch runs and pictures
-# byte-identical with the x86 build's (through small scripts that start qemu).
-aarch64_tests() {
-  local dir="$build/aarch64"
-  # One test is left out: the arm64 cross C library has no iconv modules for CP1252.
-  configure_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" &&
+# Linux on another CPU (CPU: aarch64, i686) with Debian's cross compiler, under qemu-user:
+# every test program, and the batch runs and pictures byte-identical with the x86-64 build's
+# (through small scripts that start qemu).
+cross_linux_tests() {  # cross_linux_tests CPU QEMU
+  local cpu=$1 qemu=$2 dir="$build/$1"
+  # One test is left out: the cross C libraries have no iconv modules for CP1252.
+  configure_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$cpu-linux-gnu.cmake" &&
     GTEST_FILTER=-CodePage.SettingOnPosix ctest --test-dir "$dir" --output-on-failure -j "$jobs" ||
     return 1
   local program
-  for program in q820-batch jwtool; do
-    printf '#!/bin/sh\nexec qemu-aarch64 -L /usr/aarch64-linux-gnu "%s" "$@"\n' \
-      "$dir/tools/$program" >"$dir/$program-qemu"
-    chmod +x "$dir/$program-qemu"
+  for program in tools/q820-batch tools/jwtool; do
+    printf '#!/bin/sh\nexec %s -L /usr/%s-linux-gnu "%s" "$@"\n' \
+      "$qemu" "$cpu" "$dir/$program" >"$dir/${program##*/}-qemu"
+    chmod +x "$dir/${program##*/}-qemu"
   done
   bash "$root/tests/app/batch_compare.sh" "$build/native/tools/q820-batch" "$dir/q820-batch-qemu" &&
     bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$dir/jwtool-qemu"
@@ -218,7 +219,8 @@ stage pedantic "common/ and jwwgaibu/ compile with -std=c++20 -pedantic-errors (
 stage asan "sanitized tests (ASan+UBSan)" sanitized_tests
 stage portable "portable arithmetic forced on x86: native tests, batch runs and pictures identical" portable_arithmetic
 stage ld64 "long double = double (-mlong-double-64) tests" long_double_64
-stage aarch64 "aarch64 Linux under qemu: tests, batch runs and pictures identical" aarch64_tests
+stage aarch64 "aarch64 Linux under qemu: tests, batch runs and pictures identical" cross_linux_tests aarch64 qemu-aarch64
+stage i686 "i686 (32-bit x86) Linux under qemu: tests, batch runs and pictures identical" cross_linux_tests i686 qemu-i386
 stage windows "Windows tests under Wine" windows_tests
 stage x86 "Windows x86 (32-bit) tests and batch runs under 32-bit Wine" windows_x86_tests
 stage release "release archives reproducible (x64 and x86)" reproducible_release
