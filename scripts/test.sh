@@ -172,11 +172,10 @@ portable_arithmetic() {
     bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$build/portable/tools/jwtool"
 }
 
-# long double as double (GCC's -mlong-double-64), as with Visual C++: the library and its
-# test programs build and pass (the programs on top add no arithmetic of their own).
+# long double as double (GCC's -mlong-double-64), as with Visual C++: the library, the
+# programs and their test programs build and pass.
 long_double_64() {
-  configure_build "$build/long-double-64" -DCMAKE_CXX_FLAGS=-mlong-double-64 \
-    -DJWWGAIBU_BUILD_PROGRAMS=OFF &&
+  configure_build "$build/long-double-64" -DCMAKE_CXX_FLAGS=-mlong-double-64 &&
     ctest --test-dir "$build/long-double-64" --output-on-failure -j "$jobs"
 }
 
@@ -190,13 +189,24 @@ cross_linux_tests() {  # cross_linux_tests CPU QEMU
     GTEST_FILTER=-CodePage.SettingOnPosix ctest --test-dir "$dir" --output-on-failure -j "$jobs" ||
     return 1
   local program
-  for program in tools/q820-batch tools/jwtool; do
+  for program in tools/q820-batch tools/jwtool tests/app/batch_runs; do
     printf '#!/bin/sh\nexec %s -L /usr/%s-linux-gnu "%s" "$@"\n' \
       "$qemu" "$cpu" "$dir/$program" >"$dir/${program##*/}-qemu"
     chmod +x "$dir/${program##*/}-qemu"
   done
   bash "$root/tests/app/batch_compare.sh" "$build/native/tools/q820-batch" "$dir/q820-batch-qemu" &&
     bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$dir/jwtool-qemu"
+}
+
+# Whole runs of generated drawings and settings in every build the stages before made, each
+# build's files byte-identical with the x86-64 hardware build's; Wine's file work is slow, so
+# the Windows build runs the first 300 cases.
+differential_runs() {
+  local app=tests/app
+  bash "$root/tests/app/batch_differential.sh" 32 3000 "$build/native/$app/batch_case_generator" \
+    "$build/native/$app/batch_runs" "$build/portable/$app/batch_runs" \
+    "$build/long-double-64/$app/batch_runs" "$build/aarch64/batch_runs-qemu" \
+    "$build/i686/batch_runs-qemu" "$build/mingw/$app/batch_runs.exe:300"
 }
 
 # common/ and jwwgaibu/ are ISO C++20 (the extensions only behind the hardware types' guards):
@@ -226,6 +236,7 @@ stage x86 "Windows x86 (32-bit) tests and batch runs under 32-bit Wine" windows_
 stage release "release archives reproducible (x64 and x86)" reproducible_release
 stage package "jwwgaibu package: example tools built against the installed library and as a folder" installed_package
 stage compare "Linux and Windows batch runs and pictures byte-identical" batch_compare
+stage differential "whole runs of 3000 generated cases identical in every build" differential_runs
 stage fuzz "fuzzing (reader ${fuzz_seconds} s, other targets ${fuzz_other_seconds} s each)" fuzz_targets
 stage e2e "end-to-end q820.exe under Wine" end_to_end
 $listing && exit 0
