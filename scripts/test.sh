@@ -236,7 +236,7 @@ stage x86 "Windows x86 (32-bit) tests and batch runs under 32-bit Wine" windows_
 stage release "release archives reproducible (x64 and x86)" reproducible_release
 stage package "jwwgaibu package: example tools built against the installed library and as a folder" installed_package
 stage compare "Linux and Windows batch runs and pictures byte-identical" batch_compare
-stage differential "whole runs of 3000 generated cases identical in every build" differential_runs
+stage diffrun "whole runs of 3000 generated cases identical in every build" differential_runs
 stage fuzz "fuzzing (reader ${fuzz_seconds} s, other targets ${fuzz_other_seconds} s each)" fuzz_targets
 stage e2e "end-to-end q820.exe under Wine" end_to_end
 $listing && exit 0
