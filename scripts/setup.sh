@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing q820 needs on a Debian machine, when it is missing:
-# compilers (native, MinGW-w64 cross for x86-64 and i686, clang for fuzzing), GoogleTest and
-# Google Benchmark, MPFR (the reference the trigonometry is tested against), Wine (64- and
-# 32-bit) with an X server for the Windows runs, Japanese locale and fonts, xmllint for the SVG
-# pictures.
+# compilers (native, MinGW-w64 cross for x86-64 and i686, Linux cross for aarch64 and i686,
+# clang for fuzzing), GoogleTest and Google Benchmark, MPFR (the reference the trigonometry is
+# tested against), Wine (64- and 32-bit) with an X server for the Windows runs, qemu-user for
+# the Linux cross builds, Japanese locale and fonts, xmllint for the SVG pictures.
 set -euo pipefail
 
 packages=(
@@ -18,6 +18,8 @@ packages=(
   libxml2-utils
   # the ARM64 Linux build and its test runs
   g++-aarch64-linux-gnu qemu-user
+  # the 32-bit x86 Linux build, run under qemu-user (g++-multilib would remove the ARM64 one)
+  g++-i686-linux-gnu
 )
 
 missing=()

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The one test command: sets up a fresh Debian machine, builds every toolchain and runs every
-# test — native, sanitized, the Windows x64 and x86 builds under Wine, the reproducible
-# release archives, the example tools against the installed library and the library as a
-# folder, the cross-platform byte comparison, the fuzz targets for a bounded time and the
-# end-to-end runs of q820.exe.
+# test — native, sanitized, aarch64 and 32-bit x86 Linux under qemu-user, the Windows x64
+# and x86 builds under Wine, the reproducible release archives, the example tools against the
+# installed library and the library as a folder, the cross-platform byte comparison, the fuzz
+# targets for a bounded time and the end-to-end runs of q820.exe.
 #
 #   bash scripts/test.sh            (every stage; build folders under ./build)
 #   bash scripts/test.sh native tidy (only the stages named; --list names them all)
@@ -174,12 +174,12 @@ portable_arithmetic() {
     bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$build/portable/tools/jwtool"
 }
 
-# long double as double (GCC's -mlong-double-64), as with Visual C++: the library and its
-# test programs build and pass (the programs on top add no arithmetic of their own); its
-# package asks its users for the same model, and a new tool built against it passes.
+# long double as double (GCC's -mlong-double-64), as with Visual C++: the library, the
+# programs and their test programs build and pass; its package asks its users for the same
+# model, and a new tool built against it passes.
 long_double_64() {
   local dir=$build/long-double-64 package=$build/package-long-double-64
-  configure_build "$dir" -DCMAKE_CXX_FLAGS=-mlong-double-64 -DJWWGAIBU_BUILD_PROGRAMS=OFF &&
+  configure_build "$dir" -DCMAKE_CXX_FLAGS=-mlong-double-64 &&
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" &&
     cmake --install "$dir" --prefix "$package/prefix" >/dev/null &&
     grep -q 'INTERFACE_COMPILE_OPTIONS ".*-mlong-double-64' \
@@ -188,22 +188,34 @@ long_double_64() {
       long-double-64="$package/prefix"
 }
 
-# 64-bit ARM Linux under qemu-user: every test program, and the batch runs and pictures
-# byte-identical with the x86 build's (through small scripts that start qemu).
-aarch64_tests() {
-  local dir="$build/aarch64"
-  # One test is left out: the arm64 cross C library has no iconv modules for CP1252.
-  configure_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" &&
+# Linux on another CPU (CPU: aarch64, i686) with Debian's cross compiler, under qemu-user:
+# every test program, and the batch runs and pictures byte-identical with the x86-64 build's
+# (through small scripts that start qemu).
+cross_linux_tests() {  # cross_linux_tests CPU QEMU
+  local cpu=$1 qemu=$2 dir="$build/$1"
+  # One test is left out: the cross C libraries have no iconv modules for CP1252.
+  configure_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$cpu-linux-gnu.cmake" &&
     GTEST_FILTER=-CodePage.SettingOnPosix ctest --test-dir "$dir" --output-on-failure -j "$jobs" ||
     return 1
   local program
-  for program in q820-batch jwtool; do
-    printf '#!/bin/sh\nexec qemu-aarch64 -L /usr/aarch64-linux-gnu "%s" "$@"\n' \
-      "$dir/tools/$program" >"$dir/$program-qemu"
-    chmod +x "$dir/$program-qemu"
+  for program in tools/q820-batch tools/jwtool tests/app/batch_runs; do
+    printf '#!/bin/sh\nexec %s -L /usr/%s-linux-gnu "%s" "$@"\n' \
+      "$qemu" "$cpu" "$dir/$program" >"$dir/${program##*/}-qemu"
+    chmod +x "$dir/${program##*/}-qemu"
   done
   bash "$root/tests/app/batch_compare.sh" "$build/native/tools/q820-batch" "$dir/q820-batch-qemu" &&
     bash "$root/tests/tools/svg_compare.sh" "$build/native/tools/jwtool" "$dir/jwtool-qemu"
+}
+
+# Whole runs of generated drawings and settings in every build the stages before made, each
+# build's files byte-identical with the x86-64 hardware build's; Wine's file work is slow, so
+# the Windows build runs the first 300 cases.
+differential_runs() {
+  local app=tests/app
+  bash "$root/tests/app/batch_differential.sh" 32 3000 "$build/native/$app/batch_case_generator" \
+    "$build/native/$app/batch_runs" "$build/portable/$app/batch_runs" \
+    "$build/long-double-64/$app/batch_runs" "$build/aarch64/batch_runs-qemu" \
+    "$build/i686/batch_runs-qemu" "$build/mingw/$app/batch_runs.exe:300"
 }
 
 # common/ and jwwgaibu/ are ISO C++20 (the extensions only behind the hardware types' guards):
@@ -226,12 +238,14 @@ stage pedantic "common/ and jwwgaibu/ compile with -std=c++20 -pedantic-errors (
 stage asan "sanitized tests (ASan+UBSan)" sanitized_tests
 stage portable "portable arithmetic forced on x86: native tests, batch runs and pictures identical" portable_arithmetic
 stage ld64 "long double = double (-mlong-double-64) tests" long_double_64
-stage aarch64 "aarch64 Linux under qemu: tests, batch runs and pictures identical" aarch64_tests
+stage aarch64 "aarch64 Linux under qemu: tests, batch runs and pictures identical" cross_linux_tests aarch64 qemu-aarch64
+stage i686 "i686 (32-bit x86) Linux under qemu: tests, batch runs and pictures identical" cross_linux_tests i686 qemu-i386
 stage windows "Windows tests under Wine" windows_tests
 stage x86 "Windows x86 (32-bit) tests and batch runs under 32-bit Wine" windows_x86_tests
 stage release "release archives reproducible (x64 and x86)" reproducible_release
 stage package "jwwgaibu package: example tools built against the installed library and as a folder" installed_package
 stage compare "Linux and Windows batch runs and pictures byte-identical" batch_compare
+stage diffrun "whole runs of 3000 generated cases identical in every build" differential_runs
 stage fuzz "fuzzing (reader ${fuzz_seconds} s, other targets ${fuzz_other_seconds} s each)" fuzz_targets
 stage e2e "end-to-end q820.exe under Wine" end_to_end
 $listing && exit 0

@@ -48,9 +48,12 @@ fi
 build_example() {
   local name=$1 folder=$2; shift 2
   cmake -S "$root/examples/$name" -B "$folder" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$work/prefix" "$@" >"$folder.configure.log" 2>&1 ||
-    { cat "$folder.configure.log"; return 1; }
+    -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" \
+    >"$folder.configure.log" 2>&1 || { cat "$folder.configure.log"; return 1; }
   cmake --build "$folder" >"$folder.build.log" 2>&1 || { cat "$folder.build.log"; return 1; }
+  # The package hands on its arithmetic rule: the tool's own code never fuses a * b + c.
+  grep -q -- "-ffp-contract=off" "$folder/compile_commands.json" ||
+    { echo "$name: the package gave its users no -ffp-contract=off" >&2; return 1; }
   ctest --test-dir "$folder" --output-on-failure
 }
 

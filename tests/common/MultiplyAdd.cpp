@@ -1,0 +1,3 @@
+#include "MultiplyAdd.h"
+
+double ProductThenSum(double a, double b, double c) { return a * b + c; }
