@@ -15,8 +15,8 @@ interrupter=$1 work=$2
 shift 2
 emulator=("$@")
 rm -rf "$work" && mkdir -p "$work"
-copy_places() {
-  if [ ${#emulator[@]} -eq 0 ]; then
+copy_places() {  # a Windows program keeps its copies in the prefix; any other in the user's
+  if [[ $interrupter != *.exe ]]; then
     echo "$(getent passwd "$(id -u)" | cut -d: -f6)/.cache/q820"
     ls -d /tmp/q820-"$(id -u)"-* 2>/dev/null
   else
@@ -28,12 +28,16 @@ check() {  # check DESCRIPTION COMMAND...: the command must succeed
   local what=$1; shift
   if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
 }
-target_number=none
+target_number=none target_birth=none
 fresh() {  # fresh SOURCE: the target gets SOURCE's bytes (as the same file when it exists)
-  cp "$1" "$target" && target_number=$(stat -c %i "$target")
+  cp "$1" "$target" && target_number=$(stat -c %i "$target") && target_birth=$(stat -c %W "$target")
 }
-leftover_copies() {  # the rollback copies of the target left behind
-  find $(copy_places) -name 'q820-rollback-*' 2>/dev/null | grep -c -- "-$target_number\.tmp\$\|-$target_number-[0-9]*-[0-9]*\.tmp\$"
+# The rollback copies of the target left behind, named after its identity: the file number
+# (Windows), or on Linux the number and the birth time where the file system has one, so
+# that a copy an earlier run left of another file under a reused number is not counted.
+leftover_copies() {
+  find $(copy_places) -name 'q820-rollback-*' 2>/dev/null |
+    grep -c -- "-$target_number\.tmp\$\|-$target_number-$target_birth-[0-9]*\.tmp\$"
 }
 interrupter_run() {  # interrupter_run COMMAND TARGET [ARGS...]: the exit code
   "${emulator[@]}" "$interrupter" "$@" 2>/dev/null
