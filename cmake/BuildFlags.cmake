@@ -32,8 +32,9 @@ if(Q820_GNU_FLAGS)
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 endif()
 
-# 64-bit file offsets on 32-bit Linux as well: files past 2 GB, and the 64-bit lock record
-# that the lock commands of open file descriptions are defined with.
+# 64-bit file offsets on 32-bit Linux as well: files past 2 GB, and the lock commands of open
+# file descriptions, which take the 64-bit lock record whatever the build (with the 32-bit
+# one the kernel reads another lock than the one asked for, and a lock waits for itself).
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   target_compile_definitions(q820_compile_flags INTERFACE _FILE_OFFSET_BITS=64)
 endif()

@@ -13,5 +13,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # double arithmetic in SSE2 registers, as in the 32-bit Windows build (mingw-w64-i686.cmake).
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+# Programs linked statically: qemu-i386 7.2 hangs for good in a dynamically linked i386
+# program as it starts a thread (a plain std::thread does it), while the static one runs.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 find_program(Q820_QEMU_I386 NAMES qemu-i386 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${Q820_QEMU_I386} -L /usr/i686-linux-gnu)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The one test command: sets up a fresh Debian machine, builds every toolchain and runs every
-# test — native, sanitized, aarch64 Linux under qemu-user, the Windows x64 and x86 builds
-# under Wine, the reproducible release archives, the example tools against the
+# test — native, sanitized, aarch64 and 32-bit x86 Linux under qemu-user, the Windows x64
+# and x86 builds under Wine, the reproducible release archives, the example tools against the
 # installed library and the library as a folder, the cross-platform byte comparison, the fuzz
 # targets for a bounded time and the end-to-end runs of q820.exe.
 #
@@ -188,7 +188,7 @@ long_double_64() {
       long-double-64="$package/prefix"
 }
 
-# Linux on another CPU (aarch64 here; i686 too, by hand) with Debian's cross compiler, under qemu-user:
+# Linux on another CPU (CPU: aarch64, i686) with Debian's cross compiler, under qemu-user:
 # every test program, and the batch runs and pictures byte-identical with the x86-64 build's
 # (through small scripts that start qemu).
 cross_linux_tests() {  # cross_linux_tests CPU QEMU
@@ -215,7 +215,7 @@ differential_runs() {
   bash "$root/tests/app/batch_differential.sh" 32 3000 "$build/native/$app/batch_case_generator" \
     "$build/native/$app/batch_runs" "$build/portable/$app/batch_runs" \
     "$build/long-double-64/$app/batch_runs" "$build/aarch64/batch_runs-qemu" \
-    "$build/mingw/$app/batch_runs.exe:300"
+    "$build/i686/batch_runs-qemu" "$build/mingw/$app/batch_runs.exe:300"
 }
 
 # common/ and jwwgaibu/ are ISO C++20 (the extensions only behind the hardware types' guards):
@@ -239,6 +239,7 @@ stage asan "sanitized tests (ASan+UBSan)" sanitized_tests
 stage portable "portable arithmetic forced on x86: native tests, batch runs and pictures identical" portable_arithmetic
 stage ld64 "long double = double (-mlong-double-64) tests" long_double_64
 stage aarch64 "aarch64 Linux under qemu: tests, batch runs and pictures identical" cross_linux_tests aarch64 qemu-aarch64
+stage i686 "i686 (32-bit x86) Linux under qemu: tests, batch runs and pictures identical" cross_linux_tests i686 qemu-i386
 stage windows "Windows tests under Wine" windows_tests
 stage x86 "Windows x86 (32-bit) tests and batch runs under 32-bit Wine" windows_x86_tests
 stage release "release archives reproducible (x64 and x86)" reproducible_release
