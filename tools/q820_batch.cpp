@@ -6,11 +6,10 @@
 // the line it prints, is the table kEndings below; README copies the codes.
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "app/HeadlessRun.h"
 #include "app/Unit1.h"
 #include "common/NumberText.h"
 #include "platform/Console.h"
@@ -111,43 +110,6 @@ std::u16string UsageText() {
   return text;
 }
 
-// A screen without a screen: messages go to stderr, the window position is only kept, and
-// closing the window runs the form's close handler at once, as the toolkit does.
-class BatchScreen final : public FormScreen {
- public:
-  void OnClose(std::function<void()> handler) { onClose_ = std::move(handler); }
-
-  void ShowMessage(const std::u16string& text) override {
-    validationFailed_ = true;
-    PrintLine(text);
-  }
-  void ShowConfirmation(const std::u16string& /*caption*/, const std::u16string& text) override {
-    refused_ = true;
-    PrintLine(text);
-  }
-  // The warnings say in words what the exit code says; the tool prints its ending's line.
-  void ShowWarning(const std::u16string& /*text*/) override {}
-  void FocusControl(ControlId /*id*/) override {}
-  void RepaintStatus() override {}
-  void MoveWindow(WindowPosition position) override { position_ = position; }
-  WindowPosition CurrentWindowPosition() override { return position_; }
-  void CloseWindow() override {
-    closed_ = true;
-    if (onClose_) onClose_();
-  }
-
-  bool validationFailed() const { return validationFailed_; }
-  bool refused() const { return refused_; }
-  bool closed() const { return closed_; }
-
- private:
-  std::function<void()> onClose_;
-  WindowPosition position_;
-  bool validationFailed_ = false;
-  bool refused_ = false;
-  bool closed_ = false;
-};
-
 // DIR with exactly one trailing separator, as the program folder always has.
 std::u16string AsProgramFolder(std::u16string dir) {
   const bool endsWithSeparator =
@@ -170,17 +132,13 @@ int Run(const std::vector<std::u16string>& arguments) {
   if (platform::KindOfPath(folder + TForm1::ExchangeFileName()) == platform::PathKind::Unknown)
     return End(Ending::FolderClosed, {arguments[1]});
 
-  BatchScreen screen;
-  TForm1 form(screen, [&folder] { return folder; });
-  screen.OnClose([&form] { form.FormClose(); });
+  HeadlessRun run(folder);
+  run.Run();
+  // The dialog's own messages, as the user would have read them.
+  for (const std::u16string& text : run.messages()) PrintLine(text);
+  for (const HeadlessRun::Confirmation& refusal : run.confirmations()) PrintLine(refusal.text);
 
-  form.FormShow();
-  // Showing closes the dialog at once when another run has the folder or one of its files
-  // cannot be read.
-  if (!screen.closed()) form.Button1Click();
-  // A failed check leaves the dialog open; the user would then leave it without OK.
-  if (!screen.closed()) form.Button2Click();
-
+  const TForm1& form = run.form();
   switch (form.Problem) {
     case TForm1::StartProblem::FolderInUse: return End(Ending::FolderInUse, {form.Folder()});
     case TForm1::StartProblem::NoRunLock: return End(Ending::NoRunLock, {form.Folder()});
@@ -190,9 +148,10 @@ int Run(const std::vector<std::u16string>& arguments) {
       return End(Ending::SettingsUnreadable, {form.Folder() + TForm1::DatFileName()});
     case TForm1::StartProblem::None: break;
   }
-  if (screen.validationFailed()) return End(Ending::Validation);
+  if (!run.messages().empty()) return End(Ending::Validation);
+  // The warnings say in words what the exit code says; the tool prints its ending's line.
   if (!form.UnsavedFiles.empty()) return End(Ending::NotSaved, form.UnsavedFiles);
-  if (screen.refused()) return End(Ending::Refused);
+  if (!run.confirmations().empty()) return End(Ending::Refused);
   return End(Ending::Drawn);
 }
 

@@ -1,14 +1,14 @@
 // batch_runs FOLDER: in every folder inside FOLDER (by name), the dimension tool's whole run
-// as q820-batch makes it (dialog shown, OK pressed, then closed), one process for all of
-// them, so that a build under an emulator runs thousands of cases in seconds. What the run
-// said goes into run.txt beside the files it wrote, for comparison with another build's.
+// as q820-batch makes it (HeadlessRun), one process for all of them, so that a build under an
+// emulator runs thousands of cases in seconds. What the run said goes into run.txt beside the
+// files it wrote, for comparison with another build's.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "AppTestSupport.h"
+#include "app/HeadlessRun.h"
 #include "platform/CodePage.h"
 #include "platform/Console.h"
 #include "tools/ToolMain.h"
@@ -19,20 +19,16 @@ std::string Utf8(const std::u16string& text) { return platform::Utf16ToUtf8(text
 
 // One run in `folder`; returns false when run.txt cannot be written.
 bool RunCase(const std::filesystem::path& folder) {
-  const std::u16string programFolder = (folder / "").u16string();
-  apptest::FakeScreen screen;
-  TForm1 form(screen, [&programFolder] { return programFolder; });
-  screen.onClose = [&form] { form.FormClose(); };
-  form.FormShow();
-  if (screen.closeCount == 0) form.Button1Click();
-  if (screen.closeCount == 0) form.Button2Click();
+  HeadlessRun run((folder / "").u16string());
+  run.Run();
+  const TForm1& form = run.form();
 
   std::ofstream out(folder / "run.txt", std::ios::binary);
   out << "problem " << static_cast<int>(form.Problem) << "\n";
-  for (const std::u16string& text : screen.messages) out << "message " << Utf8(text) << "\n";
-  for (const auto& c : screen.confirmations)
+  for (const std::u16string& text : run.messages()) out << "message " << Utf8(text) << "\n";
+  for (const auto& c : run.confirmations())
     out << "confirmation " << Utf8(c.caption) << " " << Utf8(c.text) << "\n";
-  for (const std::u16string& text : screen.warnings) out << "warning " << Utf8(text) << "\n";
+  for (const std::u16string& text : run.warnings()) out << "warning " << Utf8(text) << "\n";
   for (const std::u16string& file : form.UnsavedFiles) out << "unsaved " << Utf8(file) << "\n";
   return static_cast<bool>(out.flush());
 }

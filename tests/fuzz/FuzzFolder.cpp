@@ -6,6 +6,8 @@
 #include <random>
 #include <system_error>
 
+#include "app/HeadlessRun.h"
+
 namespace fuzz {
 namespace {
 
@@ -55,13 +57,6 @@ void PutFile(const char* name, const std::string_view* bytes) {
   out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
 }
 
-void RunTool() {
-  SilentScreen screen;
-  TForm1 form(screen, [] { return ProgramFolder(); });
-  screen.onClose = [&form] { form.FormClose(); };
-  form.FormShow();
-  form.Button1Click();
-  if (!screen.closed) form.Button2Click();
-}
+void RunTool() { HeadlessRun(ProgramFolder()).Run(); }
 
 }  // namespace fuzz
