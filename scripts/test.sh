@@ -123,16 +123,26 @@ reproducible_release() {
   done
 }
 
+# The guide's recipe for the library alone (the `library` preset: no programs, no tests),
+# installed into DIR/prefix: it still carries jwtool, whose `new` starts the tool below.
+library_only_package() {  # library_only_package DIR
+  configure_build "$1" -DJWWGAIBU_BUILD_PROGRAMS=OFF -DJWWGAIBU_BUILD_TESTS=OFF &&
+    cmake --install "$1" --prefix "$1/prefix" >/dev/null || return 1
+  [[ -x $1/prefix/bin/jwtool ]] || { echo "the library-only package has no jwtool"; return 1; }
+}
+
 # The exchange library installed as a package, and the example tools built against it with
 # both toolchains (the Windows build tested under Wine) and with clang++; then the library
-# taken into another project as a folder (add_subdirectory and FetchContent).
+# taken into another project as a folder (add_subdirectory and FetchContent), and a tool from
+# the library-only package's `jwtool new` passing with its native and mingw-x64 presets.
 installed_package() {
   bash "$root/tests/package/consume.sh" "$build/native" "$build/package-native" &&
     bash "$root/tests/package/as_folder.sh" "$build/package-folder" &&
     bash "$root/tests/package/consume.sh" "$build/mingw" "$build/package-mingw" \
       "$root/cmake/mingw-w64-x86_64.cmake" &&
-    bash "$root/tests/package/new_tool.sh" "$build/package-new" "$build/package-native/prefix" \
-      native="$build/package-native/prefix" mingw-x64="$build/package-mingw/prefix" &&
+    library_only_package "$build/library" &&
+    bash "$root/tests/package/new_tool.sh" "$build/package-new" "$build/library/prefix" \
+      native="$build/library/prefix" mingw-x64="$build/package-mingw/prefix" &&
     bash "$root/tests/release/no_copyleft.sh" --package "$build/package-native/prefix" \
       --package "$build/package-mingw/prefix" \
       --program "$build/native/tools/q820-batch" --program "$build/native/tools/jwtool"
