@@ -28,7 +28,7 @@ class DrawingSink {
 };
 
 // Queues every piece as host commands into `jg`: each line, marker and text preceded by its
-// own S_Attr(4).
+// own entity flag "z3" (S_Attr), the value text as text number 2 (the "cs" text).
 class CommandSink final : public DrawingSink {
  public:
   explicit CommandSink(TJGdata& jg) : jg_(jg) {}

@@ -11,7 +11,7 @@ struct ValueTextSettings {
   std::u16string prefix;           // already passed through AffixAfterBlankRule
   std::u16string suffix;           // the same
   int32_t decimals = 3;            // precision: number of decimals, 0 to 8
-  int32_t roundingMode = 2;        // 0 truncate, 1 round up, 2 round half away from zero
+  int32_t roundingMode = 2;        // 0 truncate, 1 add 0.9 of the last unit, 2 half away from 0
   bool keepTrailingZeros = false;  // off: trailing zeros of the decimals are dropped
   bool metres = false;             // the value is shown in metres instead of millimetres
   bool thousandsSeparators = false;

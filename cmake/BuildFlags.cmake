@@ -62,6 +62,8 @@ endif()
 if(Q820_SANITIZE OR Q820_BUILD_FUZZ)
   target_compile_options(q820_compile_flags INTERFACE $<IF:$<BOOL:${Q820_GNU_FLAGS}>,-UNDEBUG,/UNDEBUG>)
 endif()
+# Windows 7 (0x0601), the oldest system the user guide names: the headers declare nothing
+# newer, so a function of a later system is looked up when the program runs.
 if(WIN32)
   target_compile_definitions(q820_compile_flags INTERFACE
     UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)

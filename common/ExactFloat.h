@@ -48,7 +48,7 @@ class HardQuad;
 class HardExtended {
  public:
   constexpr HardExtended() = default;
-  HardExtended(long double) = delete;                  // no silent rounding through double
+  HardExtended(long double) = delete;  // only through Of(): no stray long double arithmetic
   constexpr HardExtended(double value) : v_(value) {}  // NOLINT: exact
   template <std::integral I>
   constexpr HardExtended(I value) : v_(static_cast<long double>(value)) {}  // NOLINT: exact
@@ -129,8 +129,8 @@ class HardExtended {
 class HardQuad {
  public:
   constexpr HardQuad() = default;
-  HardQuad(long double) = delete;                           // no silent rounding through double
-  constexpr HardQuad(double value) : v_(value) {}           // NOLINT: exact
+  HardQuad(long double) = delete;                  // no stray long double arithmetic comes in
+  constexpr HardQuad(double value) : v_(value) {}  // NOLINT: exact
   constexpr HardQuad(HardExtended value) : v_(value.v_) {}  // NOLINT: exact
   template <std::integral I>
   constexpr HardQuad(I value) : v_(static_cast<__float128>(value)) {}  // NOLINT: exact

@@ -391,7 +391,7 @@ struct TJGdata::ExchangeLineRules {
   // A "cs" text while a dimension is pending is the dimension's value; it stores the
   // dimension with the line read since "msg" (EntSunLine).
   static void StoreText(TJGdata& jg, const Tokens& t, int32_t no) {
-    if (no == 2 && jg.w_DimFl) {
+    if (no == jww::kDimensionTextNo && jg.w_DimFl) {
       TJwwEntDim& d = NewEntity<kJwwDim>(jg);
       d.lin = jg.EntSunLine;
       d.lin.CrvNo = 0;

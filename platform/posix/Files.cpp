@@ -300,8 +300,11 @@ FileStatus CreateTemporary(const std::u16string& target, const std::u16string& n
   if (existed) {
     (void)::fchown(fd, old.st_uid, old.st_gid);
     struct stat now;
-    if (::fstat(fd, &now) != 0) status = FileStatus::Failed;
-    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) mode &= ~(S_ISUID | S_ISGID);
+    if (::fstat(fd, &now) != 0) {
+      status = FileStatus::Failed;
+    } else if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+      mode &= ~(S_ISUID | S_ISGID);
+    }
   }
   if (status == FileStatus::Done && ::fchmod(fd, mode) != 0) status = FileStatus::Failed;
   // A target whose attributes cannot be given to a new file is written in place instead.
