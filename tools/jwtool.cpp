@@ -6,7 +6,7 @@
 //                                    draw a tool's RESULT over the host's INPUT
 //   jwtool new NAME [FOLDER]         write a new tool's project
 //
-// Errors give one line on stderr and an exit code of their own (kUsage lists them); no
+// Errors give one line on stderr and an exit code of their own (kExitCodes lists them); no
 // partial output file is left behind.
 #include <functional>
 #include <new>
@@ -64,17 +64,41 @@ constexpr char16_t kUsage[] =
     u"      aarch64; the packages in this jwtool's prefix and beside it), README.md and two\n"
     u"      test cases that pass at once. NAME: letters, digits and _, a letter first.\n"
     u"\n"
-    u"Exit codes: 0 done; 1 OUT could not be written (it keeps its old bytes, or is missing;\n"
-    u"only when writing over it in place failed part-way and its old bytes could not be put\n"
-    u"back is it removed, or left for the next run to put right when it cannot be removed);\n"
-    u"2 usage error; 3 out of memory (OUT not changed); 4 another run\n"
-    u"is writing OUT (jwtool, or q820-batch or q820.exe in its folder; nothing done); 5 an\n"
-    u"input file is missing; 6 an input file exists but cannot be read (no rights, held by\n"
-    u"another program, a FIFO or a device); 7 OUT is a folder, device, FIFO or socket (never\n"
-    u"written); 8 new: FOLDER is not empty (nothing written); 9 the run lock cannot be taken\n"
-    u"(the user's own folder for it cannot be used; nothing done). Exits 5 to 7 and 9 leave\n"
-    u"OUT as it was; new gives 1 when a file could not be written (then nothing of it is\n"
-    u"left) and 2 for a NAME it refuses.\n";
+    u"Exit codes:\n";
+
+// Every exit code with its meaning, as the usage text lists them; README copies the codes.
+struct ExitCodeRow {
+  int code;
+  const char16_t* meaning;
+};
+// clang-format off
+constexpr ExitCodeRow kExitCodes[] = {
+    {kExitOk,              u"done"},
+    {kExitNotWritten,      u"OUT could not be written: it keeps its old bytes, or is missing; only\n"
+                           u"     when writing over it in place failed part-way and its old bytes\n"
+                           u"     could not be put back is it removed (or left for the next run to\n"
+                           u"     put right when it cannot be removed); new: a file could not be\n"
+                           u"     written (then nothing of it is left)"},
+    {kExitUsageError,      u"usage error (new: a NAME it refuses)"},
+    {kExitOutOfMemory,     u"out of memory (OUT not changed)"},
+    {kExitOutputInUse,     u"another run is writing OUT (jwtool, or q820-batch or q820.exe in its\n"
+                           u"     folder; nothing done)"},
+    {kExitInputMissing,    u"an input file is missing (OUT as it was)"},
+    {kExitInputUnreadable, u"an input file exists but cannot be read: no rights, held by another\n"
+                           u"     program, a FIFO or a device (OUT as it was)"},
+    {kExitOutputNotAFile,  u"OUT is a folder, device, FIFO or socket (never written)"},
+    {kExitFolderNotEmpty,  u"new: FOLDER is not empty (nothing written)"},
+    {kExitNoRunLock,       u"the run lock cannot be taken: the user's own folder for it cannot\n"
+                           u"     be used (nothing done, OUT as it was)"},
+};
+// clang-format on
+
+std::u16string UsageText() {
+  std::u16string text = kUsage;
+  for (const ExitCodeRow& row : kExitCodes)
+    text += u"  " + IntToText(row.code) + u"  " + row.meaning + u"\n";
+  return text;
+}
 
 int Fail(int code, std::u16string_view message) {
   platform::WriteStandardStream(platform::StandardStream::Error,
@@ -214,7 +238,7 @@ int Run(const std::vector<std::u16string>& arguments) {
   if (args.empty()) return UsageError(u"no command given");
   for (const std::u16string& arg : args) {
     if (arg == u"--help" || arg == u"-h") {
-      platform::WriteStandardStream(platform::StandardStream::Output, kUsage);
+      platform::WriteStandardStream(platform::StandardStream::Output, UsageText());
       return kExitOk;
     }
   }
