@@ -8,7 +8,7 @@ option(JWWGAIBU_PORTABLE_ARITHMETIC
 set(CMAKE_REQUIRED_INCLUDES ${PROJECT_SOURCE_DIR})
 check_cxx_source_compiles([=[
 #include "common/ExactFloat.h"
-#if !ARITH_HARDWARE_AVAILABLE
+#if !JWWGAIBU_HARDWARE_TYPES
 #error no hardware extended and quadruple types
 #endif
 int main() {}

@@ -18,9 +18,9 @@
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && \
     defined(__SIZEOF_FLOAT128__) && __LDBL_MANT_DIG__ == 64
-#define ARITH_HARDWARE_AVAILABLE 1
+#define JWWGAIBU_HARDWARE_TYPES 1
 #else
-#define ARITH_HARDWARE_AVAILABLE 0
+#define JWWGAIBU_HARDWARE_TYPES 0
 #endif
 
 #ifndef JWWGAIBU_PORTABLE_ARITHMETIC
@@ -29,7 +29,7 @@
 
 namespace arith {
 
-#if ARITH_HARDWARE_AVAILABLE
+#if JWWGAIBU_HARDWARE_TYPES
 
 // 2^n for a normal result, in constant expressions too (std::ldexp is not constexpr).
 template <class T>
@@ -186,7 +186,7 @@ class HardQuad {
 
 #endif
 
-#if ARITH_HARDWARE_AVAILABLE && !JWWGAIBU_PORTABLE_ARITHMETIC
+#if JWWGAIBU_HARDWARE_TYPES && !JWWGAIBU_PORTABLE_ARITHMETIC
 using Extended = HardExtended;
 using Quad = HardQuad;
 #else

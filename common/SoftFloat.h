@@ -96,14 +96,14 @@ constexpr WordQuotient DivideWordsPortable(std::uint64_t high, std::uint64_t low
 // Where the compiler has a 128-bit integer type, the word operations use it: one multiply or
 // divide instruction instead of a few dozen (the same results; a test compares them).
 #if defined(__SIZEOF_INT128__)
-#define ARITH_WIDE_WORDS 1
+#define JWWGAIBU_WIDE_WORDS 1
 __extension__ typedef unsigned __int128 WideWord;
 #else
-#define ARITH_WIDE_WORDS 0
+#define JWWGAIBU_WIDE_WORDS 0
 #endif
 
 constexpr U128 Multiply64(std::uint64_t a, std::uint64_t b) {
-#if ARITH_WIDE_WORDS
+#if JWWGAIBU_WIDE_WORDS
   const WideWord p = static_cast<WideWord>(a) * b;
   return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 #else
@@ -112,7 +112,7 @@ constexpr U128 Multiply64(std::uint64_t a, std::uint64_t b) {
 }
 
 constexpr WordQuotient DivideWords(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
-#if ARITH_WIDE_WORDS
+#if JWWGAIBU_WIDE_WORDS
   const WideWord n = static_cast<WideWord>(high) << 64 | low;
   return {static_cast<std::uint64_t>(n / divisor), static_cast<std::uint64_t>(n % divisor)};
 #else

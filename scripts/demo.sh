@@ -31,9 +31,9 @@ else
 fi
 
 step "Building jwtool (Linux) and q820.exe (Windows)"
-cmake -S "$root" -B "$build/demo-native" -DCMAKE_BUILD_TYPE=Release -DQ820_BUILD_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build/demo-native" -DCMAKE_BUILD_TYPE=Release -DJWWGAIBU_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build/demo-native" -j "$jobs" --target jwtool
-cmake -S "$root" -B "$build/demo-mingw" -DCMAKE_BUILD_TYPE=Release -DQ820_BUILD_TESTS=OFF \
+cmake -S "$root" -B "$build/demo-mingw" -DCMAKE_BUILD_TYPE=Release -DJWWGAIBU_BUILD_TESTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$build/demo-mingw" -j "$jobs" --target q820
 jwtool=$build/demo-native/tools/jwtool

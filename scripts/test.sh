@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # The one test command: sets up a fresh Debian machine, builds every toolchain and runs every
-# test — native, sanitized, aarch64 and 32-bit x86 Linux under qemu-user, the Windows x64
-# and x86 builds under Wine, the reproducible release archives, the example tools against the
-# installed library and the library as a folder, the cross-platform byte comparison, the fuzz
-# targets for a bounded time and the end-to-end runs of q820.exe.
+# test, one stage after another; the `stage` lines at the end are the whole list, and
+# `--list` prints it.
 #
 #   bash scripts/test.sh            (every stage; build folders under ./build)
 #   bash scripts/test.sh native tidy (only the stages named; --list names them all)
@@ -111,7 +109,7 @@ reproducible_release() {
   for pair in x86_64:mingw i686:mingw32; do
     toolchain=$root/cmake/mingw-w64-${pair%%:*}.cmake tested=$build/${pair#*:} again=$build/again-${pair%%:*}
     cmake --build "$tested" --target release || return 1
-    configure_build "$again" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQ820_BUILD_TESTS=OFF &&
+    configure_build "$again" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DJWWGAIBU_BUILD_TESTS=OFF &&
       cmake --build "$again" --target release >/dev/null || return 1
     for file in app/win32/q820.exe tools/q820-batch.exe tools/jwtool.exe release/SHA256SUMS \
                 "release/$(cd "$tested/release" && ls -- *.zip)"; do
@@ -157,7 +155,7 @@ source_format() {
 
 # clang-tidy's checks (.clang-tidy) over the product code, warnings as errors.
 clang_tidy() {
-  configure "$build/tidy" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DQ820_BUILD_TESTS=OFF || return 1
+  configure "$build/tidy" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DJWWGAIBU_BUILD_TESTS=OFF || return 1
   local files
   mapfile -t files < <(cd "$root" && git ls-files 'common/*.cpp' 'platform/*.cpp' \
     'jwwgaibu/*.cpp' 'app/*.cpp' 'tools/*.cpp' | grep -v -e '/win32/' -e '^tools/[a-z]*/')

@@ -20,6 +20,7 @@
 #include "common/MyFunc.h"
 #include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/JwwGaibu.h"
+#include "platform/TextCodec.h"
 
 namespace tools {
 namespace {
@@ -86,28 +87,29 @@ class XmlOut {
   // surrogates without their partner by U+FFFD), so any text the host sends gives a
   // well-formed document.
   void Text(std::u16string_view text) {
+    std::size_t run = 0;  // the start of the characters taken as they are
+    const auto escape = [&](std::size_t k, std::string_view replacement) {
+      platform::codec::AppendUtf8Bytes(text.substr(run, k - run), buffer_);
+      *this << replacement;
+      run = k + 1;
+    };
     for (std::size_t k = 0; k < text.size(); ++k) {
-      const char16_t c = text[k];
-      switch (c) {
-        case u'&': *this << "&amp;"; continue;
-        case u'<': *this << "&lt;"; continue;
-        case u'>': *this << "&gt;"; continue;
-        case u'"': *this << "&quot;"; continue;
-        case u'\'': *this << "&apos;"; continue;
-        default: break;
-      }
-      if (c < 0x20) {
-        *this << ' ';
-      } else if (c >= 0xD800 && c <= 0xDBFF && k + 1 < text.size() && text[k + 1] >= 0xDC00 &&
-                 text[k + 1] <= 0xDFFF) {
-        Utf8(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[k + 1] - 0xDC00));
-        ++k;
-      } else if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF) {
-        Utf8(0xFFFD);
-      } else {
-        Utf8(c);
+      switch (const char16_t c = text[k]) {
+        case u'&': escape(k, "&amp;"); break;
+        case u'<': escape(k, "&lt;"); break;
+        case u'>': escape(k, "&gt;"); break;
+        case u'"': escape(k, "&quot;"); break;
+        case u'\'': escape(k, "&apos;"); break;
+        case u'\uFFFE':
+        case u'\uFFFF': escape(k, "\xEF\xBF\xBD"); break;  // U+FFFD
+        default:
+          if (c < 0x20) escape(k, " ");
+          break;
       }
     }
+    // The UTF-8 encoder puts U+FFFD for a surrogate without its partner.
+    platform::codec::AppendUtf8Bytes(text.substr(run), buffer_);
+    if (buffer_.size() >= kPieceBytes) Flush();
   }
 
   // Hands the rest to the stream; false when the stream failed at any point.
@@ -119,25 +121,6 @@ class XmlOut {
 
  private:
   static constexpr std::size_t kPieceBytes = 64 * 1024;
-
-  void Utf8(char32_t c) {
-    if (c < 0x80) {
-      buffer_ += static_cast<char>(c);
-    } else if (c < 0x800) {
-      buffer_ += static_cast<char>(0xC0 | (c >> 6));
-      buffer_ += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      buffer_ += static_cast<char>(0xE0 | (c >> 12));
-      buffer_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      buffer_ += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      buffer_ += static_cast<char>(0xF0 | (c >> 18));
-      buffer_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      buffer_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      buffer_ += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    if (buffer_.size() >= kPieceBytes) Flush();
-  }
 
   void Flush() {
     if (!buffer_.empty()) out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));

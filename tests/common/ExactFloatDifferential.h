@@ -14,7 +14,7 @@
 
 #include "common/ExactFloat.h"
 
-#if ARITH_HARDWARE_AVAILABLE
+#if JWWGAIBU_HARDWARE_TYPES
 
 namespace exact_diff {
 

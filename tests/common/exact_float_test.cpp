@@ -17,7 +17,7 @@ namespace {
 
 // The word operations in 32-bit pieces give what the 128-bit integer type gives.
 TEST(SoftFloat, PortableWordOperationsAgree) {
-#if ARITH_WIDE_WORDS
+#if JWWGAIBU_WIDE_WORDS
   std::mt19937_64 random(24);
   for (int i = 0; i < 1'000'000; ++i) {
     const std::uint64_t a = random() >> (random() % 64), b = random() >> (random() % 64);
@@ -35,7 +35,7 @@ TEST(SoftFloat, PortableWordOperationsAgree) {
 #endif
 }
 
-#if ARITH_HARDWARE_AVAILABLE
+#if JWWGAIBU_HARDWARE_TYPES
 
 using exact_diff::Count;
 

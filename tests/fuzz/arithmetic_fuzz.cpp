@@ -12,7 +12,7 @@
 #include "tests/common/ExactFloatDifferential.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-#if ARITH_HARDWARE_AVAILABLE
+#if JWWGAIBU_HARDWARE_TYPES
   std::uint8_t bytes[84] = {};  // missing bytes are zero
   std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
   const auto word = [&bytes](std::size_t at) {

@@ -22,7 +22,7 @@ other_seconds=${3:-20}
 fixtures=$root/tests/fixtures
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQ820_BUILD_FUZZ=ON -DQ820_BUILD_TESTS=OFF >"$build.configure.log" 2>&1 \
+  -DQ820_BUILD_FUZZ=ON -DJWWGAIBU_BUILD_TESTS=OFF >"$build.configure.log" 2>&1 \
   || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" --target reader_fuzz stream_fuzz settings_fuzz numbers_fuzz run_fuzz arithmetic_fuzz \
   -j "${JOBS:-2}" >"$build.build.log" 2>&1 || { tail -n 60 "$build.build.log"; exit 1; }
