@@ -368,7 +368,9 @@ FileStatus Replace(FileHandle file, const std::u16string& name, bool lasting,
   if (::renameat(folder.fd(), temporary, folder.fd(), replaced) == 0) return FileStatus::Done;
   const int error = errno;
   if (!lasting) ::unlinkat(folder.fd(), temporary, 0);  // back to unnamed
-  return Refusal(error) ? FileStatus::Refused : FileStatus::Failed;
+  // A target that is a mount point (a file bind-mounted there) cannot be replaced, only
+  // written over.
+  return Refusal(error) || error == EBUSY ? FileStatus::Refused : FileStatus::Failed;
 }
 
 void Discard(FileHandle file, const std::u16string& name) {

@@ -30,6 +30,8 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -636,6 +638,33 @@ TEST_F(TextFiles, SaveOverTheFileWhenTheFolderRefusesTheReplace) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(Bytes(path), "hq\r\n");
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+// A file bind-mounted over the target cannot be replaced (the rename meets a mount point),
+// only written over: the new bytes go through the mount into the mounted file.
+TEST_F(TextFiles, SaveOverABindMountedFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to mount a file: run as root";
+  const std::u16string path = Write(u"JWC_TEMP.TXT", "the file under the mount\r\n");
+  const std::u16string mounted = Write(u"mounted", "old contents that are longer\r\n");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // In a mount namespace of the child's own, private, so the mount ends with the child.
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(PathOf(u"mounted").c_str(), PathOf(u"JWC_TEMP.TXT").c_str(), nullptr, MS_BIND,
+                nullptr) != 0)
+      ::_exit(77);
+    ::_exit(platform::SaveTextLines(path, Lines{u"hq"}, TextEncoding::Ansi) ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Bytes(mounted), "hq\r\n");
+  EXPECT_EQ(Bytes(path), "the file under the mount\r\n");
+  std::vector<std::string> entries = FolderEntries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"JWC_TEMP.TXT", "mounted"}));
 }
 
 // The replacing file keeps the old one's permissions and owner.
