@@ -184,9 +184,9 @@ struct EntityKind;
 enum class ReadResult : int32_t {
   NotRead,     // nothing was read yet
   Read,        // the file was read and held at least one line with something on it
-  Missing,     // no file of that name (or an empty name, or a folder)
-  Unreadable,  // the name exists but could not be read (no rights, held, a FIFO or device,
-               // an error part-way)
+  Missing,     // nothing of that name (or an empty name)
+  Unreadable,  // the name exists but could not be read (no rights, held, a folder, a FIFO or
+               // device, a link that loops, an error part-way)
   Empty,       // the file was read and held nothing but blanks and line breaks
 };
 

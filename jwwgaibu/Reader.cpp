@@ -681,12 +681,16 @@ bool TJGdata::StreamTempFile(const std::u16string& fn, const jww::EntitySink& si
                              const jww::KeepOptions& keep) {
   MojiCode = false;
   readReport_ = jww::ReadingReport{};
-  // A name that exists as anything but a folder is read: a FIFO, a device or a file that
-  // cannot be examined is unreadable, not missing.
+  // A name that exists is read or told unreadable, never missing: a folder, a FIFO, a device
+  // or a file that cannot be examined.
   const platform::PathKind kind =
       fn.empty() ? platform::PathKind::Missing : platform::KindOfPath(fn);
-  if (kind == platform::PathKind::Missing || kind == platform::PathKind::Folder) {
+  if (kind == platform::PathKind::Missing) {
     readReport_.result = jww::ReadResult::Missing;
+    return false;
+  }
+  if (kind == platform::PathKind::Folder) {
+    readReport_.result = jww::ReadResult::Unreadable;
     return false;
   }
   readReport_.result = jww::ReadResult::Empty;  // until a line with something on it

@@ -20,7 +20,7 @@ enum class PathKind {
   Missing,  // nothing has that name
   File,     // a regular file
   Folder,
-  Other,    // a device, FIFO or socket
+  Other,    // a device, FIFO or socket, or a link that loops (POSIX)
   Unknown,  // it cannot be examined (a folder on the way cannot be entered, say)
 };
 PathKind KindOfPath(const std::u16string& path);

@@ -267,6 +267,8 @@ int Run(const std::vector<std::u16string>& arguments) {
     return UsageError(command + u" takes two file names, " +
                       IntToText(static_cast<int32_t>(operands.size())) + u" given");
   }
+  for (const std::u16string& operand : operands)
+    if (operand.empty()) return UsageError(u"an empty file name");
   // One run at a time writes a given OUT: a second would race the first's save.
   const auto [folder, name] = platform::SplitPath(operands[1]);
   const platform::RunLock lock(folder, name);

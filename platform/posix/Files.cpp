@@ -594,8 +594,11 @@ bool FileExists(const std::u16string& path) {
 
 PathKind KindOfPath(const std::u16string& path) {
   struct stat info;
-  if (::stat(NativePath(path).c_str(), &info) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Unknown;
+  if (::stat(NativePath(path).c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return PathKind::Missing;
+    // A link that leads only back to itself still names something: no file, no folder.
+    return errno == ELOOP ? PathKind::Other : PathKind::Unknown;
+  }
   if (S_ISREG(info.st_mode)) return PathKind::File;
   return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
 }

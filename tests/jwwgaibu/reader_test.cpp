@@ -821,7 +821,7 @@ TEST(ReaderTest, ReportTellsReadMissingAndEmptyFilesApart) {
       {"a host file", FixturePath("exchange/host_cp932.txt"), jww::ReadResult::Read, -1},
       {"no such file", FixturePath("exchange/does-not-exist.txt"), jww::ReadResult::Missing, 0},
       {"an empty name", u"", jww::ReadResult::Missing, 0},
-      {"a folder", FixturePath("exchange"), jww::ReadResult::Missing, 0},
+      {"a folder", FixturePath("exchange"), jww::ReadResult::Unreadable, 0},
       {"no bytes", folder.Write("empty.txt", ""), jww::ReadResult::Empty, 0},
       {"a mark and blank lines", folder.Write("blank.txt", "\xEF\xBB\xBF \r\n\t\r\n\r\n"),
        jww::ReadResult::Empty, 3},

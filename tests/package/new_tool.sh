@@ -16,6 +16,10 @@ shift 2
 rm -rf "$work"
 mkdir -p "$work"
 
+# As on a tool author's machine: the package's toolchain files find a Wine that starts here
+# by themselves, without the 64-bit launcher the test command puts first on PATH.
+PATH=$(tr ':' '\n' <<<"$PATH" | grep -v '/tests/e2e/wine64-only$' | paste -sd:)
+
 start=$SECONDS
 "$prefix/bin/jwtool" new fence "$work/fence"
 cd "$work/fence"

@@ -81,6 +81,8 @@ expect_error "svg --over without its input" 2 "$work/over2.svg" svg "$over_outpu
 expect_error "unknown option" 2 "$work/opt.out" echo --fast "$cp932" "$work/opt.out"
 expect_error "unknown command" 2 "$work/cmd.out" draw "$cp932" "$work/cmd.out"
 expect_error "missing argument" 2 "$work/arg.out" echo "$cp932"
+expect_error "an empty OUT" 2 "$work/empty.out" echo "$cp932" ""
+expect_error "an input that is a folder" 6 "$work/folder.out" echo "$fixtures/exchange" "$work/folder.out"
 
 # new: the names it refuses (nothing made), a folder that is not empty (nothing written),
 # and a project whose case answers are the tool's own.

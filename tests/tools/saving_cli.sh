@@ -137,17 +137,20 @@ check "unreadable exchange file: the settings are untouched" same "$work/unreada
 
 # --- An exchange file that is not a regular file: read without waiting, refused ---------
 # Each kind once as JWC_TEMP.TXT (q820-batch: exit 7, nothing written) and as jwtool's IN
-# (exit 1); a FIFO with no writer would hang a reader that waits for one.
+# (exit 6); a FIFO with no writer would hang a reader that waits for one. A folder and a link
+# that loops are names that exist as well: unreadable, not missing.
 mkdir -p "$work/kinds"
 make_kind() {  # make_kind KIND PATH
   case $1 in
     fifo) mkfifo "$2" ;;
     device-link) ln -s /dev/zero "$2" ;;
     device) mknod -m 666 "$2" c 1 5 2>/dev/null ;;
+    folder) mkdir "$2" ;;
+    link-loop) ln -s "$(basename "$2")" "$2" ;;
   esac
 }
 fifo_runs=0 fifo_ok=0
-for kind in fifo device-link device; do
+for kind in fifo device-link device folder link-loop; do
   folder=$work/kinds/$kind
   rm -rf "$folder" && mkdir -p "$folder" && cp "$worked/q731.dat" "$folder/"
   make_kind "$kind" "$folder/JWC_TEMP.TXT" || { echo "skip $kind (needs root)"; continue; }
