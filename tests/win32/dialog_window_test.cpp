@@ -444,32 +444,39 @@ TEST_F(DialogWindowTest, MessageBoxesBlockTheDialog) {
 // Another run holds the program folder (from a thread of its own: a lock is this process's
 // own to take again from the same thread). Show gives the one warning, owned by the dialog,
 // and the dialog itself never appears.
-DWORD WINAPI HoldRunLock(void* release) {
+struct LockHolding {
+  HANDLE taken;    // set once the holder has tried to take the lock
+  HANDLE release;  // set when the holder may let it go
+};
+
+DWORD WINAPI HoldRunLock(void* events) {
+  const LockHolding& holding = *static_cast<const LockHolding*>(events);
   platform::RunLock held(platform::ProgramFolder());
-  WaitForSingleObject(static_cast<HANDLE>(release), 30000);
+  SetEvent(holding.taken);
+  WaitForSingleObject(holding.release, 30000);
   return held.state() == platform::RunLock::State::Held ? 0 : 1;
 }
 
 TEST_F(DialogWindowTest, ARunThatEndsAtTheStartNeverShowsTheDialog) {
   ASSERT_TRUE(dialog_.Created());
-  const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  const HANDLE holder = CreateThread(nullptr, 0, HoldRunLock, release, 0, nullptr);
-  // The holder has the lock once a lock of this thread's finds the folder busy.
-  bool busy = false;
-  for (int i = 0; i < 200 && !busy; ++i, Sleep(10))
-    busy = platform::RunLock(platform::ProgramFolder()).state() == platform::RunLock::State::Busy;
-  ASSERT_TRUE(busy);
+  LockHolding holding{CreateEventW(nullptr, TRUE, FALSE, nullptr),
+                      CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  const HANDLE holder = CreateThread(nullptr, 0, HoldRunLock, &holding, 0, nullptr);
+  // However long taking the lock takes on a loaded machine, the folder is busy after it.
+  ASSERT_EQ(WaitForSingleObject(holding.taken, 60000), WAIT_OBJECT_0);
+  ASSERT_EQ(platform::RunLock(platform::ProgramFolder()).state(), platform::RunLock::State::Busy);
   const BoxWatch watch = WatchWhile(window(), [&] { dialog_.Show(SW_SHOWNORMAL); });
   EXPECT_TRUE(watch.seen);
   EXPECT_EQ(watch.owner, window());
   EXPECT_FALSE(IsWindowVisible(window()));
-  SetEvent(release);
+  SetEvent(holding.release);
   WaitForSingleObject(holder, INFINITE);
   DWORD held = 1;
   GetExitCodeThread(holder, &held);
   EXPECT_EQ(held, 0u);
   CloseHandle(holder);
-  CloseHandle(release);
+  CloseHandle(holding.taken);
+  CloseHandle(holding.release);
 }
 
 // --- colours -----------------------------------------------------------------------------
