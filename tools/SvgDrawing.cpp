@@ -1,26 +1,23 @@
 #include "tools/SvgDrawing.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <iterator>
-#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "common/MyFunc.h"
 #include "jwwgaibu/EntityKinds.h"
 #include "jwwgaibu/JwwGaibu.h"
-#include "platform/TextCodec.h"
+#include "tools/DrawingExtent.h"
+#include "tools/EntityWalk.h"
+#include "tools/UnchangedEntities.h"
+#include "tools/XmlOut.h"
 
 namespace tools {
 namespace {
@@ -43,93 +40,6 @@ constexpr std::string_view kBlockColour = "#808080";
 constexpr std::string_view kLegendUnchangedColour = "#000000";
 
 constexpr double kDegree = kPi / 180;
-
-// ---- Text output ---------------------------------------------------------------------------
-
-// The document as UTF-8 bytes, handed to the stream in pieces as it grows, so that memory
-// stays small whatever the drawing's size.
-class XmlOut {
- public:
-  explicit XmlOut(std::ostream& out) : out_(out) { buffer_.reserve(kPieceBytes + 4096); }
-
-  XmlOut& operator<<(std::string_view s) {
-    buffer_ += s;
-    if (buffer_.size() >= kPieceBytes) Flush();
-    return *this;
-  }
-  XmlOut& operator<<(char c) {
-    buffer_ += c;
-    return *this;
-  }
-
-  // Fixed notation with at most `decimals` decimals (trailing zeros dropped). "." whatever the
-  // locale: std::to_chars never looks at it. Rounding away the last digits also keeps the
-  // picture the same where the platforms' arithmetic differs in the last bit.
-  void Fixed(double v, int decimals) {
-    char digits[400];  // room for the 309 digits of the largest double
-    const auto result = std::isfinite(v) ? std::to_chars(digits, digits + sizeof digits, v,
-                                                         std::chars_format::fixed, decimals)
-                                         : std::to_chars_result{digits, std::errc::value_too_large};
-    if (result.ec != std::errc()) {
-      *this << '0';
-      return;
-    }
-    std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
-    if (text.find('.') != std::string_view::npos) {
-      text = text.substr(0, text.find_last_not_of('0') + 1);
-      if (text.back() == '.') text.remove_suffix(1);
-    }
-    *this << (text == "-0" ? std::string_view("0") : text);
-  }
-
-  // Text content or an attribute value: the five XML specials escaped, and every character
-  // XML 1.0 does not allow replaced (control characters by a blank; U+FFFE, U+FFFF and
-  // surrogates without their partner by U+FFFD), so any text the host sends gives a
-  // well-formed document.
-  void Text(std::u16string_view text) {
-    std::size_t run = 0;  // the start of the characters taken as they are
-    const auto escape = [&](std::size_t k, std::string_view replacement) {
-      platform::codec::AppendUtf8Bytes(text.substr(run, k - run), buffer_);
-      *this << replacement;
-      run = k + 1;
-    };
-    for (std::size_t k = 0; k < text.size(); ++k) {
-      switch (const char16_t c = text[k]) {
-        case u'&': escape(k, "&amp;"); break;
-        case u'<': escape(k, "&lt;"); break;
-        case u'>': escape(k, "&gt;"); break;
-        case u'"': escape(k, "&quot;"); break;
-        case u'\'': escape(k, "&apos;"); break;
-        case u'\uFFFE':
-        case u'\uFFFF': escape(k, "\xEF\xBF\xBD"); break;  // U+FFFD
-        default:
-          if (c < 0x20) escape(k, " ");
-          break;
-      }
-    }
-    // The UTF-8 encoder puts U+FFFD for a surrogate without its partner.
-    platform::codec::AppendUtf8Bytes(text.substr(run), buffer_);
-    if (buffer_.size() >= kPieceBytes) Flush();
-  }
-
-  // Hands the rest to the stream; false when the stream failed at any point.
-  bool Finish() {
-    Flush();
-    out_.flush();
-    return static_cast<bool>(out_);
-  }
-
- private:
-  static constexpr std::size_t kPieceBytes = 64 * 1024;
-
-  void Flush() {
-    if (!buffer_.empty()) out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
-  }
-
-  std::ostream& out_;
-  std::string buffer_;
-};
 
 // "#rrggbb" of a colour the host packs as r + g * 256 + b * 65536.
 std::string Rgb(int32_t rgb) {
@@ -197,187 +107,8 @@ double ArcSweep(double sa, double ea) {
   return sweep;
 }
 
-// Calls visit(position, kind, record) for every entity of `jg` in index order, the order in
-// which the host draws them; `position` is the entry's position in EntNo, `kind` the kind's
-// description (jww::EntityKind). An index entry that names no stored record is skipped.
-template <class Visit>
-void ForEachEntityAt(const TJGdata& jg, Visit&& visit) {
-  const int32_t entries = jww::ReadableCount(jg.EntN, jg.EntNo);
-  for (int32_t p = 0; p < entries; ++p) {
-    const TJwwEntNo entry = jg.EntNo[p];
-    jww::VisitKind(entry.yn, [&](auto kind) {
-      using Kind = decltype(kind);
-      const auto& list = jww::ListOf<Kind>(jg);
-      if (entry.no >= 0 && entry.no < jww::ReadableCount(jww::CountOf<Kind>(jg), list)) {
-        visit(p, kind, list[entry.no]);
-      }
-    });
-  }
-}
-
-// The same without the position.
-template <class Visit>
-void ForEachEntity(const TJGdata& jg, Visit&& visit) {
-  ForEachEntityAt(jg, [&](int32_t, auto kind, const auto& e) { visit(kind, e); });
-}
-
-// ---- Entities a tool gave back unchanged ---------------------------------------------------
-
-// Two entities of one kind are the same when their operands and the attributes the kind
-// carries are equal (the polyline a line belongs to and its indicated point are not compared:
-// a tool's output numbers its polylines afresh).
-bool SameLayerAndFlags(const TJwwEntAttr& a, const TJwwEntAttr& b) {
-  return a.LGrp == b.LGrp && a.Lay == b.Lay && a.Attr == b.Attr;
-}
-
-template <class Kind>
-bool SameEntity(const typename Kind::Record& a, const typename Kind::Record& b) {
-  if constexpr (Kind::kCode == kJwwDim) {
-    return SameLayerAndFlags(a.att, b.att) && SameEntity<jww::EntityKind<kJwwLine>>(a.lin, b.lin) &&
-           SameEntity<jww::EntityKind<kJwwText>>(a.txt, b.txt);
-  } else {
-    constexpr uint32_t carried = Kind::kAttributes;
-    bool same =
-        SameLayerAndFlags(a.att, b.att) &&
-        std::apply([&](auto... field) { return ((a.*field == b.*field) && ...); }, Kind::kOperands);
-    if constexpr (carried != 0) same = same && a.att.Col == b.att.Col;
-    if constexpr ((carried & jww::kLineType) != 0) same = same && a.att.Ltp == b.att.Ltp;
-    if constexpr ((carried & jww::kWidth) != 0) same = same && a.att.Wid == b.att.Wid;
-    if constexpr ((carried & jww::kSolidColour) != 0) same = same && a.Color == b.Color;
-    if constexpr ((carried & jww::kTextType) != 0) {
-      same = same && a.cc == b.cc && a.cn == b.cn && a.mw == b.mw && a.mh == b.mh && a.md == b.md &&
-             a.fo == b.fo;
-    }
-    return same;
-  }
-}
-
-// A hash of an entity's kind and position, equal for entities SameEntity finds the same.
-uint64_t Mix(uint64_t hash, double v) {
-  if (v == 0) v = 0;  // -0 equals 0
-  uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return (hash ^ bits) * 0x100000001b3ull;
-}
-
-template <class Kind>
-uint64_t EntityHash(const typename Kind::Record& e) {
-  uint64_t hash = 0xcbf29ce484222325ull ^ static_cast<uint64_t>(Kind::kCode);
-  if constexpr (Kind::kCode == kJwwDim) {
-    for (const double v : {e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2}) hash = Mix(hash, v);
-  } else {
-    jww::ForEachOperand<Kind>(e, [&](const auto& field) {
-      if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(field)>>) {
-        hash = Mix(hash, static_cast<double>(field));
-      }
-    });
-  }
-  return hash;
-}
-
-// Which entries of a tool's output equal an entity of its input (the output's index order).
-std::vector<bool> UnchangedEntries(const TJGdata& input, const TJGdata& output) {
-  std::unordered_multimap<uint64_t, TJwwEntNo> inputEntities;
-  ForEachEntityAt(input, [&](int32_t p, auto kind, const auto& e) {
-    inputEntities.emplace(EntityHash<decltype(kind)>(e), input.EntNo[p]);
-  });
-  std::vector<bool> unchanged(
-      static_cast<std::size_t>(jww::ReadableCount(output.EntN, output.EntNo)));
-  ForEachEntityAt(output, [&](int32_t p, auto kind, const auto& e) {
-    using Kind = decltype(kind);
-    const auto [first, last] = inputEntities.equal_range(EntityHash<Kind>(e));
-    unchanged[static_cast<std::size_t>(p)] = std::any_of(first, last, [&](const auto& candidate) {
-      const TJwwEntNo entry = candidate.second;
-      return entry.yn == Kind::kCode && SameEntity<Kind>(jww::ListOf<Kind>(input)[entry.no], e);
-    });
-  });
-  return unchanged;
-}
-
 using jww::PlaceText;
 using jww::TextPlacement;
-
-// The rectangle the drawing covers.
-class Extent {
- public:
-  void Include(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    minX = std::min(minX, x);
-    maxX = std::max(maxX, x);
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y);
-  }
-  void IncludeCircle(double cx, double cy, double r) {
-    Include(cx - r, cy - r);
-    Include(cx + r, cy + r);
-  }
-  // The box a text covers: along its direction as long as the text, across it as high as
-  // its characters.
-  void IncludeText(const TextPlacement& p) {
-    Include(p.x, p.y);
-    Include(p.x + p.ux * p.length, p.y + p.uy * p.length);
-    Include(p.x - p.uy * p.height, p.y + p.ux * p.height);
-    Include(p.x + p.ux * p.length - p.uy * p.height, p.y + p.uy * p.length + p.ux * p.height);
-  }
-
-  // Every entity of `jg`: circular entities as their whole circle, the others by their
-  // points; markers count as their position, as their size is set in pixels.
-  void IncludeEntities(const TJGdata& jg) {
-    ForEachEntity(jg, [&](auto kind, const auto& e) { IncludeEntity<decltype(kind)>(jg, e); });
-  }
-
-  void IncludeIndicatedPoints(const TJGdata& jg) {
-    for (std::size_t k = 1; k < jg.IPoints.size(); ++k) {
-      if (jg.IPoints[k].flg) Include(jg.IPoints[k].x, jg.IPoints[k].y);
-    }
-  }
-
-  // A drawing without extent gets a small empty sheet, a single point or a straight line an
-  // area around it.
-  void Settle() {
-    if (!(minX <= maxX)) {
-      minX = minY = 0;
-      maxX = maxY = 100;
-    }
-    const double least = std::max({Width(), Height(), 1.0}) * 0.05;
-    if (maxX - minX < least) minX -= least, maxX += least;
-    if (maxY - minY < least) minY -= least, maxY += least;
-  }
-
-  double Width() const { return std::max(maxX - minX, 1e-9); }
-  double Height() const { return std::max(maxY - minY, 1e-9); }
-
-  double minX = std::numeric_limits<double>::infinity();
-  double minY = std::numeric_limits<double>::infinity();
-  double maxX = -std::numeric_limits<double>::infinity();
-  double maxY = -std::numeric_limits<double>::infinity();
-
- private:
-  // As far as the kind's outline reaches.
-  template <class Kind>
-  void IncludeEntity(const TJGdata& jg, const typename Kind::Record& e) {
-    using jww::Outline;
-    if constexpr (Kind::kOutline == Outline::Corners) {
-      double x = 0;
-      bool haveX = false;  // the operands are the corners' x and y in turn
-      jww::ForEachOperand<Kind>(e, [&](double v) {
-        if (haveX) Include(x, v);
-        x = v;
-        haveX = !haveX;
-      });
-    } else if constexpr (Kind::kOutline == Outline::Round) {
-      IncludeCircle(e.cx, e.cy, e.cr);
-    } else if constexpr (Kind::kOutline == Outline::Text) {
-      IncludeText(PlaceText(jg, e));
-    } else if constexpr (Kind::kOutline == Outline::Dimension) {
-      IncludeEntity<jww::EntityKind<kJwwLine>>(jg, e.lin);
-      IncludeEntity<jww::EntityKind<kJwwText>>(jg, e.txt);
-    } else {
-      static_assert(Kind::kOutline == Outline::Spot);
-      Include(e.px, e.py);
-    }
-  }
-};
 
 // ---- The picture ---------------------------------------------------------------------------
 
