@@ -153,15 +153,33 @@ source_format() {
   (cd "$root" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
 }
 
-# clang-tidy's checks (.clang-tidy) over the product code, warnings as errors.
+# clang-tidy's checks (.clang-tidy) over the product code, warnings as errors: the native
+# build's files, then the Windows files (`/win32/`) as the MinGW x64 build compiles them.
 clang_tidy() {
-  configure "$build/tidy" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DJWWGAIBU_BUILD_TESTS=OFF || return 1
   local files
+  configure "$build/tidy" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DJWWGAIBU_BUILD_TESTS=OFF || return 1
   mapfile -t files < <(cd "$root" && git ls-files 'common/*.cpp' 'platform/*.cpp' \
     'jwwgaibu/*.cpp' 'app/*.cpp' 'tools/*.cpp' | grep -v -e '/win32/' -e '^tools/[a-z]*/')
-  (cd "$root" && run-clang-tidy -quiet -j "$jobs" -p "$build/tidy" \
-    -header-filter="^$root/(common|platform|jwwgaibu|app|tools)/" "${files[@]}") \
-    >"$build/tidy.log" 2>&1 || { grep -E -A3 'warning:|error:' "$build/tidy.log" | head -n 80; return 1; }
+  run_tidy "$build/tidy" "${files[@]}" || return 1
+  configure "$build/tidy-mingw" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DJWWGAIBU_BUILD_TESTS=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" || return 1
+  mapfile -t files < <(cd "$root" && git ls-files '*/win32/*.cpp' | grep -v '^tests/')
+  # Clang parses them for the MinGW target with MinGW's C++ library and Windows headers (and
+  # its own compiler headers, not GCC's).
+  local compiler dir target=(-extra-arg=--target=x86_64-w64-mingw32)
+  compiler=$(grep -m1 -o '"command": "[^ ]*' "$build/tidy-mingw/compile_commands.json" | cut -d'"' -f4)
+  while read -r dir; do
+    [[ $dir == */include/c++* || $dir == */x86_64-w64-mingw32/include ]] &&
+      target+=(-extra-arg-before=-isystem"$dir")
+  done < <(echo | "$compiler" -xc++ -E -v - 2>&1 | sed -n '/^#include <...>/,/^End of/s/^ //p')
+  run_tidy "$build/tidy-mingw" "${target[@]}" "${files[@]}"
+}
+
+run_tidy() {  # run_tidy BUILD_DIR [OPTIONS] FILES...: the build's compile commands, quiet
+  local dir=$1; shift
+  (cd "$root" && run-clang-tidy -quiet -j "$jobs" -p "$dir" \
+    -header-filter="^$root/(common|platform|jwwgaibu|app|tools)/" "$@") \
+    >"$dir.tidy.log" 2>&1 || { grep -E -A3 'warning:|error:' "$dir.tidy.log" | head -n 80; return 1; }
 }
 
 fuzz_targets() {
@@ -241,7 +259,7 @@ pedantic_sources() {
 mkdir -p "$build"
 stage format "source format (clang-format)" source_format
 stage native "native tests" native_tests
-stage tidy "clang-tidy over the product code" clang_tidy
+stage tidy "clang-tidy over the product code (Linux and Windows files)" clang_tidy
 stage pedantic "common/ and jwwgaibu/ compile with -std=c++20 -pedantic-errors (GCC, Clang)" pedantic_sources
 stage asan "sanitized tests (ASan+UBSan)" sanitized_tests
 stage portable "portable arithmetic forced on x86: native tests, batch runs and pictures identical" portable_arithmetic

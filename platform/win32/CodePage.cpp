@@ -1,7 +1,7 @@
 // The ANSI code page on Windows: the system's CP_ACP.
 #include <windows.h>
 
-#include <cstring>
+#include <algorithm>
 
 #include "platform/CodePage.h"
 #include "platform/OsInterface.h"
@@ -28,7 +28,7 @@ std::size_t DecodeAnsiRun(std::string_view run, bool mayContinue, char16_t* dst,
   if (AnsiCodePage() == CP_UTF8) {  // the system-wide UTF-8 option of Windows 10 and later
     std::u16string text;
     const std::size_t consumed = codec::AppendUtf8(run, !mayContinue, text);
-    std::memcpy(dst + written, text.data(), text.size() * sizeof(char16_t));
+    std::copy(text.begin(), text.end(), dst + written);
     written += text.size();
     return consumed;
   }
