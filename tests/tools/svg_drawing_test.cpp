@@ -26,11 +26,13 @@ std::string Draw(TJGdata& drawing) {
   return out.str();
 }
 
-// The fixtures' host file, and a tool's output for it that sets no layer group or text type
-// before its first text and then switches to group 0 and text type 3.
-std::string DrawOver(TJGdata& input, TJGdata& output) {
+// The fixtures' host file with a tool's output for it drawn over it: by default an output
+// that sets no layer group or text type before its first text and then switches to group 0
+// and text type 3.
+std::string DrawOver(TJGdata& input, TJGdata& output,
+                     const char* outputFixture = "tools/over_output.txt") {
   input.OpenTempFile(Fixture("tools/over_input.txt"));
-  tools::ReadToolOutput(input, Fixture("tools/over_output.txt"), output);
+  tools::ReadToolOutput(input, Fixture(outputFixture), output);
   std::ostringstream out;
   EXPECT_TRUE(tools::WriteSvgDrawingOver(input, output, u"result over input", out));
   return out.str();
@@ -104,11 +106,7 @@ TEST(SvgDrawingOver, OutputStandsOutInItsOwnColourAboveTheInput) {
 // as the input's line does, below them.
 TEST(SvgDrawingOver, WhatTheOutputGivesBackUnchangedIsDrawnAsInTheInput) {
   TJGdata input, output;
-  input.OpenTempFile(Fixture("tools/over_input.txt"));
-  tools::ReadToolOutput(input, Fixture("tools/over_echo_output.txt"), output);
-  std::ostringstream out;
-  ASSERT_TRUE(tools::WriteSvgDrawingOver(input, output, u"echo over input", out));
-  const std::string svg = out.str();
+  const std::string svg = DrawOver(input, output, "tools/over_echo_output.txt");
   const std::size_t unchanged = svg.find("<g id=\"tool-output-unchanged\">");
   const std::size_t changed = svg.find("<g id=\"tool-output\"");
   ASSERT_NE(unchanged, std::string::npos);
@@ -132,11 +130,7 @@ TEST(SvgDrawingOver, WhatTheOutputGivesBackUnchangedIsDrawnAsInTheInput) {
 // so rather than only counting none of either look.
 TEST(SvgDrawingOver, TheLegendNamesAnAnswerWithoutEntities) {
   TJGdata input, output;
-  input.OpenTempFile(Fixture("tools/over_input.txt"));
-  tools::ReadToolOutput(input, Fixture("tools/over_hq_output.txt"), output);
-  std::ostringstream out;
-  ASSERT_TRUE(tools::WriteSvgDrawingOver(input, output, u"hq over input", out));
-  const std::string svg = out.str();
+  const std::string svg = DrawOver(input, output, "tools/over_hq_output.txt");
   const std::size_t legend = svg.find("<g id=\"legend\">");
   ASSERT_NE(legend, std::string::npos);
   EXPECT_NE(svg.find("new or changed by the tool: 0<", legend), std::string::npos);
