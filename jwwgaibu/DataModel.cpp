@@ -1,4 +1,4 @@
-// TJGdata: construction, initial values (S_Init's attribute state among them), release, and
+// TJGdata: construction, initial values, the writers' start (S_Init), release, and
 // the bookkeeping every stored entity goes through (order list, attributes), plus the colour
 // and line-type lookups.
 #include <cstdint>
@@ -10,10 +10,6 @@
 #include "jwwgaibu/JwwGaibu.h"
 
 namespace {
-
-// The font in force before any font command: nine characters, the angle brackets included;
-// Ｍ and Ｓ are full-width letters, the blank before ゴシック is an ordinary one.
-constexpr std::u16string_view kInitialFont = u"<ＭＳ ゴシック>";
 
 constexpr int32_t kIPointsLength = 100;  // indicated points 1-99; entry 0 is never used
 constexpr int32_t kGroupCount = 16;
@@ -53,26 +49,9 @@ constexpr DisplayColour kDisplayColours[] = {
 
 TJGdata::TJGdata() { DataInit(); }
 
-// The attribute state in force as the writers start from it, every first-use flag set; the
-// reader starts from it too (DataInit).
-void TJGdata::S_Init() {
-  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
-  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
-  w_LGrp = 0;
-  w_Lay = 0;
-  w_Col = 1;
-  w_Ltp = 1;
-  w_Wid = 0;
-  w_Mjs = 1;
-  w_MjsW = 2.0;
-  w_MjsH = 2.0;
-  w_MjsD = 0.0;
-  w_MjsC = 1;
-  w_Mbs = 0;
-  w_Font = kInitialFont;
-  w_PtCol = 1;
-  w_SlCol = 0;
-}
+// The attribute state in force as the writers start from it, every first-use flag set (the
+// values are WriterState's own).
+void TJGdata::S_Init() { static_cast<jww::WriterState&>(*this) = jww::WriterState{}; }
 
 TJGdata::~TJGdata() { DataFree(); }
 
@@ -110,12 +89,8 @@ void TJGdata::DataInit() {
   IPointN = 0;
   WidF = false;
 
-  S_Init();  // the first-use flags and the attribute state, as the writer starts from
-  w_IPNo = 0;
-  w_Attr = 0;
-  w_CrvNo = 0;
-  w_CrvFl = false;
-  w_DimFl = false;
+  // The reader starts from the writers' attribute state, nothing pending.
+  static_cast<jww::WorkingState&>(*this) = jww::WorkingState{};
 
   EntSunLine = TJwwEntLine{};
   EntSunLine.att.Col = 1;
@@ -156,37 +131,7 @@ void TJGdata::SetEntAttr(TJwwEntAttr& at) {
   at.Attr = w_Attr;
 }
 
-jww::WorkingState TJGdata::WorkingState() const {
-  return {.FlgLGrp = w_FlgLGrp,
-          .FlgLay = w_FlgLay,
-          .FlgCol = w_FlgCol,
-          .FlgLtp = w_FlgLtp,
-          .FlgWid = w_FlgWid,
-          .FlgMjs = w_FlgMjs,
-          .FlgMbs = w_FlgMbs,
-          .FlgFont = w_FlgFont,
-          .FlgPCol = w_FlgPCol,
-          .FlgSCol = w_FlgSCol,
-          .IPNo = w_IPNo,
-          .LGrp = w_LGrp,
-          .Lay = w_Lay,
-          .Col = w_Col,
-          .Ltp = w_Ltp,
-          .Wid = w_Wid,
-          .Mjs = w_Mjs,
-          .MjsW = w_MjsW,
-          .MjsH = w_MjsH,
-          .MjsD = w_MjsD,
-          .MjsC = w_MjsC,
-          .Mbs = w_Mbs,
-          .Font = w_Font,
-          .Attr = w_Attr,
-          .CrvNo = w_CrvNo,
-          .CrvFl = w_CrvFl,
-          .DimFl = w_DimFl,
-          .PtCol = w_PtCol,
-          .SlCol = w_SlCol};
-}
+jww::WorkingState TJGdata::WorkingState() const { return *this; }
 
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
 

@@ -289,33 +289,41 @@ struct ReadEntity {
 // Receives each entity the streaming readers read, in file order.
 using EntitySink = std::function<void(const ReadEntity& entity)>;
 
-// The reading and writing state of a TJGdata, as TJGdata::WorkingState copies it: the
-// attributes in force, which the reader and the appenders give each entity they store and the
-// attribute commands compare with, and what is pending for the next entity.
-struct WorkingState {
-  // First-use flags: S_Init sets them, and a set flag has the next command of its attribute
-  // queued whatever its value. The first "lg", "ly", "lc", "lt", "lw" and "cn" line read
-  // also sets the matching Cur field and clears its flag.
-  bool FlgLGrp, FlgLay, FlgCol, FlgLtp, FlgWid, FlgMjs, FlgMbs, FlgFont, FlgPCol, FlgSCol;
-  int32_t IPNo;  // indicated-point number of the next entity ("hhp")
-  int32_t LGrp, Lay, Col, Ltp, Wid;
-  int32_t Mjs;              // text type
-  double MjsW, MjsH, MjsD;  // width, height and spacing of a text type outside 1-10
-  int32_t MjsC;             // and its colour
-  int32_t Mbs;              // "cc" value, 0-8
-  std::u16string Font;
-  int32_t Attr;   // entity flag bits of the next entity ("z1".."z5")
-  int32_t CrvNo;  // the polyline group last opened by "pl"
-  bool CrvFl;     // a polyline group is open
-  bool DimFl;     // a dimension is pending (after "msg")
-  int32_t PtCol;  // point colour ("pn")
-  int32_t SlCol;  // solid colour, an RGB value ("lc10")
+// The attribute state the writers start from, with the values S_Init gives it: for each
+// attribute a first-use flag and the value last written (or read, or given to an appender).
+// A set flag has the next command of its attribute queued whatever its value. While reading,
+// the first "lg", "ly", "lc", "lt", "lw" and "cn" line also sets the matching Cur field and
+// clears its flag; the other four flags serve the writers only.
+struct WriterState {
+  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,
+       w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
+  int32_t w_LGrp = 0, w_Lay = 0, w_Col = 1, w_Ltp = 1, w_Wid = 0;
+  int32_t w_Mjs = 1;                                // text type
+  double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;  // sizes of a text type outside 1-10
+  int32_t w_MjsC = 1;                               // and its colour
+  int32_t w_Mbs = 0;                                // "cc" value, 0-8
+  // Nine characters: the angle brackets belong to it, Ｍ and Ｓ are full-width letters and
+  // the blank before ゴシック is an ordinary one.
+  std::u16string w_Font = u"<ＭＳ ゴシック>";
+  int32_t w_PtCol = 1;  // point colour ("pn")
+  int32_t w_SlCol = 0;  // solid colour, an RGB value ("lc10")
+};
+
+// The reading and writing state of a TJGdata (the private w_ fields), as a new object has it:
+// the attribute state in force, which the reader and the appenders give each entity they store
+// and the attribute commands compare with, and what is pending for the next entity.
+struct WorkingState : WriterState {
+  int32_t w_IPNo = 0;    // indicated-point number of the next entity ("hhp")
+  int32_t w_Attr = 0;    // entity flag bits of the next entity ("z1".."z5")
+  int32_t w_CrvNo = 0;   // the polyline group last opened by "pl"
+  bool w_CrvFl = false;  // a polyline group is open
+  bool w_DimFl = false;  // a dimension is pending (after "msg")
 };
 }  // namespace jww
 
 // ---- TJGdata -------------------------------------------------------------------------------
 
-class TJGdata {
+class TJGdata : private jww::WorkingState {
  public:
   // Create: every field at its initial value (DataInit); RGB all 0.
   TJGdata();
@@ -716,27 +724,6 @@ class TJGdata {
   Reading* reading_ = nullptr;
   bool saveFailed_ = false;
   jww::ReadingReport readReport_;
-
-  // Reading and writing state.
-  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,
-       w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
-  int32_t w_IPNo = 0;
-  int32_t w_LGrp = 0;
-  int32_t w_Lay = 0;
-  int32_t w_Col = 1;
-  int32_t w_Ltp = 1;
-  int32_t w_Wid = 0;
-  int32_t w_Mjs = 1;
-  double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
-  int32_t w_MjsC = 1;
-  int32_t w_Mbs = 0;
-  std::u16string w_Font;
-  int32_t w_Attr = 0;
-  int32_t w_CrvNo = 0;
-  bool w_CrvFl = false;
-  bool w_DimFl = false;
-  int32_t w_PtCol = 1;
-  int32_t w_SlCol = 0;
 };
 
 namespace jww {

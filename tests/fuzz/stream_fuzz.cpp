@@ -99,8 +99,9 @@ std::string StateBytes(const TJGdata& jg) {
   b.Put(jg.AreaX1, jg.AreaY1, jg.AreaX2, jg.AreaY2, jg.CurLGrp, jg.CurLay, jg.CurCol, jg.CurLtp,
         jg.CurWid, jg.CurMjs, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC, jg.CurFont);
   b.Put(jg.IPoints, jg.IPointN, jg.WidF, jg.LGrpStat, jg.LGrpName, jg.LayStat, jg.LayName);
-  b.Put(w.IPNo, w.LGrp, w.Lay, w.Col, w.Ltp, w.Wid, w.Mjs, w.MjsW, w.MjsH, w.MjsD, w.MjsC, w.Mbs,
-        w.Font, w.Attr, w.CrvNo, w.CrvFl, w.DimFl, w.PtCol, w.SlCol);
+  b.Put(w.w_IPNo, w.w_LGrp, w.w_Lay, w.w_Col, w.w_Ltp, w.w_Wid, w.w_Mjs, w.w_MjsW, w.w_MjsH,
+        w.w_MjsD, w.w_MjsC, w.w_Mbs, w.w_Font, w.w_Attr, w.w_CrvNo, w.w_CrvFl, w.w_DimFl, w.w_PtCol,
+        w.w_SlCol);
   return b.Text();
 }
 

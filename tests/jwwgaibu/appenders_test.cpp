@@ -223,9 +223,9 @@ TEST(AppenderTextTypes, FreeTypeSizesAreSetWhateverTheType) {
   TJGdata d;
   d.A_Mjs(0, 2, 3, 0.5, 4, 0);
   d.A_Mjs(5, 9, 9, 9, 9, 0);
-  EXPECT_EQ(d.WorkingState().Mjs, 5);
-  EXPECT_EQ(d.WorkingState().MjsW, 9);  // stored whatever the type
-  EXPECT_EQ(d.WorkingState().MjsC, 9);
+  EXPECT_EQ(d.WorkingState().w_Mjs, 5);
+  EXPECT_EQ(d.WorkingState().w_MjsW, 9);  // stored whatever the type
+  EXPECT_EQ(d.WorkingState().w_MjsC, 9);
 }
 
 // ---- Entity appenders: refusals and adjustments -----------------------------------------

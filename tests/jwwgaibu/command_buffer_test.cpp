@@ -106,8 +106,8 @@ TEST(CommandBufferTest, ColoursLineTypesAndWidths) {
       {"no width is written when the host's file had none",
        [](TJGdata& jg) {
          jg.S_Wid(5);
-         EXPECT_EQ(jg.WorkingState().Wid, 0);
-         EXPECT_TRUE(jg.WorkingState().FlgWid);
+         EXPECT_EQ(jg.WorkingState().w_Wid, 0);
+         EXPECT_TRUE(jg.WorkingState().w_FlgWid);
        },
        {}},
       {"width -1 is the host's current width; out of range is 0",
@@ -217,8 +217,8 @@ TEST(CommandBufferTest, TextTypeSettingAndFont) {
       {"a numbered type keeps the free sizes",
        [](TJGdata& jg) {
          jg.S_Mjs(4, 9, 9, 9, 9, 0);
-         EXPECT_EQ(jg.WorkingState().MjsW, 2.0);
-         EXPECT_EQ(jg.WorkingState().MjsC, 1);
+         EXPECT_EQ(jg.WorkingState().w_MjsW, 2.0);
+         EXPECT_EQ(jg.WorkingState().w_MjsC, 1);
          jg.S_Mjs(4, 1, 1, 1, 1, 0);
        },
        {u"cn4"}},
@@ -303,15 +303,15 @@ TEST(CommandBufferTest, SInitSetsTheWriterStateAndLeavesTheBuffer) {
   jg.S_Init();
   EXPECT_EQ(jg.t_MemN, 1);
   const jww::WorkingState w = jg.WorkingState();
-  EXPECT_EQ(w.LGrp, 0);
-  EXPECT_TRUE(w.FlgLGrp);
-  EXPECT_EQ(w.Col, 1);
-  EXPECT_EQ(w.Mjs, 1);
-  EXPECT_EQ(w.MjsW, 2.0);
-  EXPECT_EQ(w.MjsC, 1);
-  EXPECT_EQ(w.Font, u"<ＭＳ ゴシック>");
-  EXPECT_EQ(w.SlCol, 0);
-  EXPECT_EQ(w.Attr, 2);      // not writer state: S_Init leaves it
+  EXPECT_EQ(w.w_LGrp, 0);
+  EXPECT_TRUE(w.w_FlgLGrp);
+  EXPECT_EQ(w.w_Col, 1);
+  EXPECT_EQ(w.w_Mjs, 1);
+  EXPECT_EQ(w.w_MjsW, 2.0);
+  EXPECT_EQ(w.w_MjsC, 1);
+  EXPECT_EQ(w.w_Font, u"<ＭＳ ゴシック>");
+  EXPECT_EQ(w.w_SlCol, 0);
+  EXPECT_EQ(w.w_Attr, 2);    // not writer state: S_Init leaves it
   EXPECT_EQ(jg.CurLGrp, 3);  // the values read stay
   EXPECT_EQ(jg.CurMjsC, 5);
 }

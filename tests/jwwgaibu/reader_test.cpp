@@ -65,12 +65,12 @@ std::string DescribeState(const TJGdata& jg) {
     }
   }
   const jww::WorkingState w = jg.WorkingState();
-  o << "\nstate " << w.FlgLGrp << w.FlgLay << w.FlgCol << w.FlgLtp << w.FlgWid << w.FlgMjs
-    << w.FlgMbs << w.FlgFont << w.FlgPCol << w.FlgSCol << ' ' << w.IPNo << ' ' << w.LGrp << ' '
-    << w.Lay << ' ' << w.Col << ' ' << w.Ltp << ' ' << w.Wid << ' ' << w.Mjs << ' ' << w.MjsW << ' '
-    << w.MjsH << ' ' << w.MjsD << ' ' << w.MjsC << ' ' << w.Mbs << " [" << Utf8(w.Font) << "] "
-    << w.Attr << ' ' << w.CrvNo << ' ' << w.CrvFl << ' ' << w.DimFl << ' ' << w.PtCol << ' '
-    << w.SlCol << "\nsun ";
+  o << "\nstate " << w.w_FlgLGrp << w.w_FlgLay << w.w_FlgCol << w.w_FlgLtp << w.w_FlgWid
+    << w.w_FlgMjs << w.w_FlgMbs << w.w_FlgFont << w.w_FlgPCol << w.w_FlgSCol << ' ' << w.w_IPNo
+    << ' ' << w.w_LGrp << ' ' << w.w_Lay << ' ' << w.w_Col << ' ' << w.w_Ltp << ' ' << w.w_Wid
+    << ' ' << w.w_Mjs << ' ' << w.w_MjsW << ' ' << w.w_MjsH << ' ' << w.w_MjsD << ' ' << w.w_MjsC
+    << ' ' << w.w_Mbs << " [" << Utf8(w.w_Font) << "] " << w.w_Attr << ' ' << w.w_CrvNo << ' '
+    << w.w_CrvFl << ' ' << w.w_DimFl << ' ' << w.w_PtCol << ' ' << w.w_SlCol << "\nsun ";
   testsupport::DescribeRecord<jww::EntityKind<kJwwLine>>(o, jg.EntSunLine);
   o << "\nentities " << jg.EntN << '\n' << testsupport::DescribeEntities(jg);
   return o.str();
@@ -296,67 +296,67 @@ TEST(ReaderTest, AttributeRules) {
       {"lgA 1",
        {u"lgA 1"},
        [](TJGdata& jg) {
-         EXPECT_EQ(jg.WorkingState().LGrp, 10);
+         EXPECT_EQ(jg.WorkingState().w_LGrp, 10);
          EXPECT_EQ(jg.CurLGrp, 10);
-         EXPECT_FALSE(jg.WorkingState().FlgLGrp);
+         EXPECT_FALSE(jg.WorkingState().w_FlgLGrp);
          EXPECT_EQ(jg.LGrpStat[10], 1);
        }},
       {"lower-case hex digit",
        {u"lgf"},
-       [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().LGrp, 15); }},
+       [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().w_LGrp, 15); }},
       {"lgG selects group 0",
        {u"lg5", u"lgG"},
        [](TJGdata& jg) {
-         EXPECT_EQ(jg.WorkingState().LGrp, 0);
+         EXPECT_EQ(jg.WorkingState().w_LGrp, 0);
          EXPECT_EQ(jg.CurLGrp, 5);
        }},
       {"lg without a digit selects group 0",
        {u"lg7", u"lg 3"},
        [](TJGdata& jg) {
-         EXPECT_EQ(jg.WorkingState().LGrp, 0);
+         EXPECT_EQ(jg.WorkingState().w_LGrp, 0);
          EXPECT_EQ(jg.LGrpStat[0], 3);
        }},
       {"layer status indexes group * 16 + layer",
        {u"lg2", u"ly3 5"},
        [](TJGdata& jg) {
-         EXPECT_EQ(jg.WorkingState().Lay, 3);
+         EXPECT_EQ(jg.WorkingState().w_Lay, 3);
          EXPECT_EQ(jg.CurLay, 3);
          EXPECT_EQ(jg.LayStat[35], 5);
        }},
       {"lc 5: colour 0 and nothing else",
        {u"lc 5"},
        [](TJGdata& jg) {
-         EXPECT_EQ(jg.WorkingState().Col, 0);
+         EXPECT_EQ(jg.WorkingState().w_Col, 0);
          EXPECT_EQ(jg.CurCol, 0);
-         EXPECT_EQ(jg.WorkingState().SlCol, 0);
+         EXPECT_EQ(jg.WorkingState().w_SlCol, 0);
          EXPECT_EQ(jg.EntN, 0);
        }},
       {"only the first lc sets CurCol",
        {u"lc3", u"lc4"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurCol, 3);
-         EXPECT_EQ(jg.WorkingState().Col, 4);
+         EXPECT_EQ(jg.WorkingState().w_Col, 4);
        }},
       {"lc10 255 sets the solid colour",
        {u"lc10 255"},
        [](TJGdata& jg) {
-         EXPECT_EQ(jg.WorkingState().Col, 10);
-         EXPECT_EQ(jg.WorkingState().SlCol, 255);
+         EXPECT_EQ(jg.WorkingState().w_Col, 10);
+         EXPECT_EQ(jg.WorkingState().w_SlCol, 255);
        }},
       {"lc9 255 is no solid colour",
        {u"lc9 255"},
-       [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().SlCol, 0); }},
+       [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().w_SlCol, 0); }},
       {"lt",
        {u"lt5", u"lt6"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurLtp, 5);
-         EXPECT_EQ(jg.WorkingState().Ltp, 6);
+         EXPECT_EQ(jg.WorkingState().w_Ltp, 6);
        }},
       {"lw",
        {u"lw7", u"lw8"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurWid, 7);
-         EXPECT_EQ(jg.WorkingState().Wid, 8);
+         EXPECT_EQ(jg.WorkingState().w_Wid, 8);
          EXPECT_TRUE(jg.WidF);
        }},
       {"cn0 as the first cn line",
@@ -367,50 +367,50 @@ TEST(ReaderTest, AttributeRules) {
          EXPECT_EQ(jg.CurMjsH, 2.5);
          EXPECT_EQ(jg.CurMjsD, 0.5);
          EXPECT_EQ(jg.CurMjsC, 3);
-         EXPECT_EQ(jg.WorkingState().Mjs, 0);
-         EXPECT_EQ(jg.WorkingState().MjsW, 2.5);
-         EXPECT_EQ(jg.WorkingState().MjsC, 3);
+         EXPECT_EQ(jg.WorkingState().w_Mjs, 0);
+         EXPECT_EQ(jg.WorkingState().w_MjsW, 2.5);
+         EXPECT_EQ(jg.WorkingState().w_MjsC, 3);
        }},
       {"a later cn0 changes only the state in force",
        {u"cn3", u"cn0 1 2 3 4"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurMjs, 3);
          EXPECT_EQ(jg.CurMjsW, 2.0);
-         EXPECT_EQ(jg.WorkingState().Mjs, 0);
-         EXPECT_EQ(jg.WorkingState().MjsW, 1.0);
-         EXPECT_EQ(jg.WorkingState().MjsH, 2.0);
-         EXPECT_EQ(jg.WorkingState().MjsD, 3.0);
-         EXPECT_EQ(jg.WorkingState().MjsC, 4);
+         EXPECT_EQ(jg.WorkingState().w_Mjs, 0);
+         EXPECT_EQ(jg.WorkingState().w_MjsW, 1.0);
+         EXPECT_EQ(jg.WorkingState().w_MjsH, 2.0);
+         EXPECT_EQ(jg.WorkingState().w_MjsD, 3.0);
+         EXPECT_EQ(jg.WorkingState().w_MjsC, 4);
        }},
       {"cn0 with too few values keeps the free sizes",
        {u"cn0 1 2 3"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurMjs, 0);
          EXPECT_EQ(jg.CurMjsW, 2.0);
-         EXPECT_EQ(jg.WorkingState().MjsW, 2.0);
+         EXPECT_EQ(jg.WorkingState().w_MjsW, 2.0);
        }},
       {"font with blanks",
        {u"cn\"$ＭＳ 明朝", u"cn\"$Other"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurFont, u"ＭＳ 明朝");
-         EXPECT_EQ(jg.WorkingState().Font, u"Other");
+         EXPECT_EQ(jg.WorkingState().w_Font, u"Other");
        }},
       {"an empty font name leaves CurFont for the next one",
        {u"cn$", u"cn$A", u"cn$B"},
        [](TJGdata& jg) {
          EXPECT_EQ(jg.CurFont, u"A");
-         EXPECT_EQ(jg.WorkingState().Font, u"B");
+         EXPECT_EQ(jg.WorkingState().w_Font, u"B");
          EXPECT_EQ(jg.CurMjs, 1);  // a font line is no text type line
        }},
-      {"cc9 gives 0", {u"cc5", u"cc9"}, [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().Mbs, 0); }},
+      {"cc9 gives 0", {u"cc5", u"cc9"}, [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().w_Mbs, 0); }},
       {"cc reads one character",
        {u"cc12"},
-       [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().Mbs, 1); }},
-      {"z1 twice", {u"z1", u"z1"}, [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().Attr, 1); }},
+       [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().w_Mbs, 1); }},
+      {"z1 twice", {u"z1", u"z1"}, [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().w_Attr, 1); }},
       {"z flags add up",
        {u"z1", u"z3", u"z5"},
-       [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().Attr, 21); }},
-      {"pn", {u"pn6"}, [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().PtCol, 6); }},
+       [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().w_Attr, 21); }},
+      {"pn", {u"pn6"}, [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().w_PtCol, 6); }},
   });
 }
 
@@ -448,7 +448,7 @@ TEST(ReaderTest, IndicatedPoints) {
          EXPECT_EQ(jg.EntCirc[0].att.IPNo, 3);
          EXPECT_EQ(jg.EntCirc[1].att.IPNo, 0);
        }},
-      {"hhp with a mark", {u"hhp7ln"}, [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().IPNo, 7); }},
+      {"hhp with a mark", {u"hhp7ln"}, [](TJGdata& jg) { EXPECT_EQ(jg.WorkingState().w_IPNo, 7); }},
   });
 }
 
@@ -500,7 +500,7 @@ TEST(ReaderTest, Dimensions) {
          EXPECT_EQ(d.txt.no, 2);
          EXPECT_EQ(d.txt.st, u"100");
          EXPECT_EQ(d.txt.x1, 50.0);
-         EXPECT_FALSE(jg.WorkingState().DimFl);
+         EXPECT_FALSE(jg.WorkingState().w_DimFl);
        }},
       {"the dimension's parts carry their own attributes",
        {u"lc3", u"msg", u"z1", u"0 0 1 0", u"lc4", u"z2", u"cs 0 0 1 0 \"1"},
@@ -622,8 +622,8 @@ TEST(ReaderTest, Entities) {
          EXPECT_EQ(e.y1, 2.0);
          EXPECT_EQ(e.x2, 300.0);
          EXPECT_EQ(e.y2, 0.5);
-         EXPECT_EQ(jg.WorkingState().Attr, 0);
-         EXPECT_EQ(jg.WorkingState().IPNo, 0);
+         EXPECT_EQ(jg.WorkingState().w_Attr, 0);
+         EXPECT_EQ(jg.WorkingState().w_IPNo, 0);
        }},
       {"circle",
        {u"ci 1 2 3"},
@@ -709,9 +709,9 @@ TEST(ReaderTest, Entities) {
        [](TJGdata& jg) {
          EXPECT_EQ(jg.EntSld2[0].att.Attr, 1);
          EXPECT_EQ(jg.EntSld2[0].att.IPNo, 2);
-         EXPECT_EQ(jg.WorkingState().Attr, 0);
-         EXPECT_EQ(jg.WorkingState().IPNo, 0);
-         EXPECT_FALSE(jg.WorkingState().DimFl);
+         EXPECT_EQ(jg.WorkingState().w_Attr, 0);
+         EXPECT_EQ(jg.WorkingState().w_IPNo, 0);
+         EXPECT_FALSE(jg.WorkingState().w_DimFl);
        }},
   });
 }
