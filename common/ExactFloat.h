@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 
+#include "common/NumberOperators.h"
 #include "common/SoftFloat.h"
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && \
@@ -45,7 +46,7 @@ constexpr T PowerOfTwo(int n) {
 
 class HardQuad;
 
-class HardExtended {
+class HardExtended : public NumberOperators<HardExtended> {
  public:
   constexpr HardExtended() = default;
   HardExtended(long double) = delete;  // only through Of(): no stray long double arithmetic
@@ -88,15 +89,9 @@ class HardExtended {
   friend constexpr HardExtended operator/(HardExtended a, HardExtended b) {
     return Of(a.v_ / b.v_);
   }
-  constexpr HardExtended& operator+=(HardExtended b) { return *this = *this + b; }
-  constexpr HardExtended& operator-=(HardExtended b) { return *this = *this - b; }
-  constexpr HardExtended& operator*=(HardExtended b) { return *this = *this * b; }
-  constexpr HardExtended& operator/=(HardExtended b) { return *this = *this / b; }
-  friend constexpr bool operator==(HardExtended a, HardExtended b) { return a.v_ == b.v_; }
-  friend constexpr bool operator<(HardExtended a, HardExtended b) { return a.v_ < b.v_; }
-  friend constexpr bool operator>(HardExtended a, HardExtended b) { return a.v_ > b.v_; }
-  friend constexpr bool operator<=(HardExtended a, HardExtended b) { return a.v_ <= b.v_; }
-  friend constexpr bool operator>=(HardExtended a, HardExtended b) { return a.v_ >= b.v_; }
+  static constexpr std::partial_ordering Order(HardExtended a, HardExtended b) {
+    return OrderOfValues(a.v_, b.v_);
+  }
 
   friend HardExtended Abs(HardExtended x) { return Of(std::fabs(x.v_)); }
   friend HardExtended Sqrt(HardExtended x) { return Of(std::sqrt(x.v_)); }
@@ -126,7 +121,7 @@ class HardExtended {
   long double v_ = 0;
 };
 
-class HardQuad {
+class HardQuad : public NumberOperators<HardQuad> {
  public:
   constexpr HardQuad() = default;
   HardQuad(long double) = delete;                  // no stray long double arithmetic comes in
@@ -161,15 +156,9 @@ class HardQuad {
   friend constexpr HardQuad operator-(HardQuad a, HardQuad b) { return Of(a.v_ - b.v_); }
   friend constexpr HardQuad operator*(HardQuad a, HardQuad b) { return Of(a.v_ * b.v_); }
   friend constexpr HardQuad operator/(HardQuad a, HardQuad b) { return Of(a.v_ / b.v_); }
-  constexpr HardQuad& operator+=(HardQuad b) { return *this = *this + b; }
-  constexpr HardQuad& operator-=(HardQuad b) { return *this = *this - b; }
-  constexpr HardQuad& operator*=(HardQuad b) { return *this = *this * b; }
-  constexpr HardQuad& operator/=(HardQuad b) { return *this = *this / b; }
-  friend constexpr bool operator==(HardQuad a, HardQuad b) { return a.v_ == b.v_; }
-  friend constexpr bool operator<(HardQuad a, HardQuad b) { return a.v_ < b.v_; }
-  friend constexpr bool operator>(HardQuad a, HardQuad b) { return a.v_ > b.v_; }
-  friend constexpr bool operator<=(HardQuad a, HardQuad b) { return a.v_ <= b.v_; }
-  friend constexpr bool operator>=(HardQuad a, HardQuad b) { return a.v_ >= b.v_; }
+  static constexpr std::partial_ordering Order(HardQuad a, HardQuad b) {
+    return OrderOfValues(a.v_, b.v_);
+  }
   friend constexpr HardQuad Abs(HardQuad q) {
     const QuadBits bits = q.Bits();
     return FromBits({bits.high & ~(std::uint64_t{1} << 63), bits.low});

@@ -7,9 +7,12 @@
 #pragma once
 
 #include <bit>
+#include <compare>
 #include <concepts>
 #include <cstdint>
 #include <utility>
+
+#include "common/NumberOperators.h"
 
 namespace arith {
 namespace soft {
@@ -379,21 +382,23 @@ constexpr Encoded NeighbourUnpacked(const Format& f, const Unpacked& a, bool awa
   return next;
 }
 
-// -1, 0, 1 for less, equal, greater; 2 when either is NaN.
-constexpr int CompareUnpacked(const Unpacked& a, const Unpacked& b) {
-  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return 2;
-  if (a.kind == Kind::Zero && b.kind == Kind::Zero) return 0;
+// The order of two values, unordered when either is NaN; the two zeros are equivalent.
+constexpr std::partial_ordering CompareUnpacked(const Unpacked& a, const Unpacked& b) {
+  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return std::partial_ordering::unordered;
+  if (a.kind == Kind::Zero && b.kind == Kind::Zero) return std::partial_ordering::equivalent;
   const auto sign = [](const Unpacked& u) {
     return u.kind == Kind::Zero ? 0 : u.negative ? -1 : 1;
   };
-  if (sign(a) != sign(b)) return sign(a) < sign(b) ? -1 : 1;
+  if (sign(a) != sign(b)) return sign(a) <=> sign(b);
   const auto rank = [](const Unpacked& u) { return u.kind == Kind::Infinite ? 1 : 0; };
-  int magnitude = 0;
+  std::partial_ordering magnitude = std::partial_ordering::equivalent;
   if (rank(a) != rank(b))
-    magnitude = rank(a) < rank(b) ? -1 : 1;
+    magnitude = rank(a) <=> rank(b);
   else if (a.kind == Kind::Finite)
-    magnitude = MagnitudeLess(a, b) ? -1 : MagnitudeLess(b, a) ? 1 : 0;
-  return a.negative ? -magnitude : magnitude;
+    magnitude = MagnitudeLess(a, b)   ? std::partial_ordering::less
+                : MagnitudeLess(b, a) ? std::partial_ordering::greater
+                                      : std::partial_ordering::equivalent;
+  return a.negative ? 0 <=> magnitude : magnitude;
 }
 
 // Toward zero, for values whose integer part fits 64 bits.
@@ -451,7 +456,7 @@ struct QuadBits {
 
 class SoftQuad;
 
-class SoftExtended {
+class SoftExtended : public NumberOperators<SoftExtended> {
  public:
   constexpr SoftExtended() = default;
   SoftExtended(long double) = delete;   // no silent rounding through double
@@ -494,21 +499,8 @@ class SoftExtended {
   friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) {
     return FromEncoded(soft::DivideUnpacked(soft::kExtended, a.Unpack(), b.Unpack()));
   }
-  constexpr SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
-  constexpr SoftExtended& operator-=(SoftExtended b) { return *this = *this - b; }
-  constexpr SoftExtended& operator*=(SoftExtended b) { return *this = *this * b; }
-  constexpr SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
-
-  friend constexpr bool operator==(SoftExtended a, SoftExtended b) { return Compare(a, b) == 0; }
-  friend constexpr bool operator<(SoftExtended a, SoftExtended b) { return Compare(a, b) == -1; }
-  friend constexpr bool operator>(SoftExtended a, SoftExtended b) { return Compare(a, b) == 1; }
-  friend constexpr bool operator<=(SoftExtended a, SoftExtended b) {
-    const int c = Compare(a, b);
-    return c == -1 || c == 0;
-  }
-  friend constexpr bool operator>=(SoftExtended a, SoftExtended b) {
-    const int c = Compare(a, b);
-    return c == 1 || c == 0;
+  static constexpr std::partial_ordering Order(SoftExtended a, SoftExtended b) {
+    return soft::CompareUnpacked(a.Unpack(), b.Unpack());
   }
 
   friend constexpr SoftExtended Abs(SoftExtended x) {
@@ -584,14 +576,11 @@ class SoftExtended {
     return FromBits({e.significand.lo, static_cast<std::uint16_t>(sign | e.exponentField)});
   }
   static constexpr ExtendedBits Pack(const soft::Encoded& e) { return FromEncoded(e).bits_; }
-  static constexpr int Compare(SoftExtended a, SoftExtended b) {
-    return soft::CompareUnpacked(a.Unpack(), b.Unpack());
-  }
 
   ExtendedBits bits_;
 };
 
-class SoftQuad {
+class SoftQuad : public NumberOperators<SoftQuad> {
  public:
   constexpr SoftQuad() = default;
   SoftQuad(long double) = delete;   // no silent rounding through double
@@ -637,22 +626,10 @@ class SoftQuad {
   friend constexpr SoftQuad operator/(SoftQuad a, SoftQuad b) {
     return FromEncoded(soft::DivideUnpacked(soft::kQuad, a.Unpack(), b.Unpack()));
   }
-  constexpr SoftQuad& operator+=(SoftQuad b) { return *this = *this + b; }
-  constexpr SoftQuad& operator-=(SoftQuad b) { return *this = *this - b; }
-  constexpr SoftQuad& operator*=(SoftQuad b) { return *this = *this * b; }
-  constexpr SoftQuad& operator/=(SoftQuad b) { return *this = *this / b; }
+  static constexpr std::partial_ordering Order(SoftQuad a, SoftQuad b) {
+    return soft::CompareUnpacked(a.Unpack(), b.Unpack());
+  }
 
-  friend constexpr bool operator==(SoftQuad a, SoftQuad b) { return Compare(a, b) == 0; }
-  friend constexpr bool operator<(SoftQuad a, SoftQuad b) { return Compare(a, b) == -1; }
-  friend constexpr bool operator>(SoftQuad a, SoftQuad b) { return Compare(a, b) == 1; }
-  friend constexpr bool operator<=(SoftQuad a, SoftQuad b) {
-    const int c = Compare(a, b);
-    return c == -1 || c == 0;
-  }
-  friend constexpr bool operator>=(SoftQuad a, SoftQuad b) {
-    const int c = Compare(a, b);
-    return c == 1 || c == 0;
-  }
   friend constexpr SoftQuad Abs(SoftQuad q) {
     return FromBits({q.bits_.high & ~kSignBit, q.bits_.low});
   }
@@ -680,9 +657,6 @@ class SoftQuad {
                      e.significand.lo});
   }
   static constexpr QuadBits Pack(const soft::Encoded& e) { return FromEncoded(e).bits_; }
-  static constexpr int Compare(SoftQuad a, SoftQuad b) {
-    return soft::CompareUnpacked(a.Unpack(), b.Unpack());
-  }
 
   QuadBits bits_;
 };
