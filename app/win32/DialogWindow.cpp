@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <imm.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <type_traits>
@@ -253,6 +254,7 @@ DialogWindow::DialogWindow(HINSTANCE instance, HighContrastQuery highContrastOn)
   GetWindowRect(window_, &rect);
   FitWindowSize(rect.left, rect.top);
   CreateControls();
+  StyleGroupBoxes();
 }
 
 DialogWindow::~DialogWindow() {
@@ -453,17 +455,31 @@ bool DialogWindow::ChooseColours() {
   // scheme decides every colour: the panels take the button face, the memo the window
   // colour, each with its own text colour. Otherwise the form's own pale colours with its own
   // dark text: the system's text colour of a dark scheme would be light on them.
+  highContrast_ = highContrastOn_();
   const ColourScheme colours =
-      highContrastOn_() ? ColourScheme{GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT),
-                                       GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)}
-                        : ColourScheme{kFormColour, kFormTextColour, kMemoColour, kFormTextColour};
+      highContrast_ ? ColourScheme{GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT),
+                                   GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)}
+                    : ColourScheme{kFormColour, kFormTextColour, kMemoColour, kFormTextColour};
   if (formBrush_ && colours == colours_) return false;
   colours_ = colours;
   for (HBRUSH brush : {formBrush_, memoBrush_})
     if (brush) DeleteObject(brush);
   formBrush_ = CreateSolidBrush(colours_.form);
   memoBrush_ = CreateSolidBrush(colours_.memo);
+  StyleGroupBoxes();  // none yet when the window is being made: CreateControls' caller does it
   return true;
+}
+
+// A group box drawn with visual styles paints its caption in the theme's text colour, not the
+// one WM_CTLCOLORSTATIC gives, and the theme knows nothing of the user's high-contrast scheme:
+// on the scheme's black the caption is black too. Without visual styles the caption takes
+// the scheme's colours like every other label.
+void DialogWindow::StyleGroupBoxes() const {
+  // A name no theme has turns visual styles off (Wine refuses an empty one); none gives the
+  // theme back.
+  const wchar_t* theme = highContrast_ ? L" " : nullptr;
+  for (const ControlWindow& control : controls_)
+    if (!control.choices.empty()) SetWindowTheme(control.hwnd, theme, theme);  // a radio group
 }
 
 void DialogWindow::CreateFonts() {

@@ -98,6 +98,8 @@ class DialogWindow final : public FormScreen {
   void PaintPanels();
   // Takes the colours for the current high-contrast state; true when they changed.
   bool ChooseColours();
+  // Draws the group boxes with visual styles, or without them under high contrast.
+  void StyleGroupBoxes() const;
   const ControlWindow* FindControl(ControlId id) const;
 
   TForm1 form_;
@@ -111,6 +113,7 @@ class DialogWindow final : public FormScreen {
   HFONT formFont_ = nullptr;
   HFONT smallMonoFont_ = nullptr;
   HighContrastQuery highContrastOn_;
+  bool highContrast_ = false;  // as ChooseColours last found it
   ColourScheme colours_;
   HBRUSH formBrush_ = nullptr;
   HBRUSH memoBrush_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -664,6 +665,12 @@ class HighContrastTest : public testing::Test {
 // and off while open, taking the system's colours together.
 TEST_F(HighContrastTest, TextStandsOutFromItsBackgroundInEveryScheme) {
   ASSERT_TRUE(dialog_.Created());
+  // Run with a theme active (visual_styles.sh), the controls must be the themed ones, or the
+  // run would check nothing the plain one does not.
+  if (std::getenv("Q820_EXPECT_VISUAL_STYLES")) {
+    ASSERT_TRUE(IsThemeActive() && IsAppThemed());
+    EXPECT_NE(GetWindowTheme(ControlWindow(dialog_.Window(), &TForm1::Button1)), nullptr);
+  }
   dialog_.Show(SW_SHOWNOACTIVATE);
   const COLORREF dark = q820win::kFormTextColour;
   ExpectColours(q820win::kFormColour, dark, q820win::kMemoColour, dark, "dialog-form-colours.bmp");
@@ -716,6 +723,28 @@ TEST(ProgramIcon, HoldsEverySizeWindowsAsksFor) {
   std::sort(sizes.begin(), sizes.end());
   EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
   FreeLibrary(program);
+}
+
+// The manifest names the processor the program is built for (Windows refuses to start a
+// 32-bit program whose manifest names amd64) and asks for the version 6 common controls.
+TEST(ProgramManifest, NamesTheProgramsOwnProcessor) {
+  HMODULE program = LoadLibraryExW(L"" Q820_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(program, nullptr);
+  HRSRC resource = FindResourceW(program, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
+  ASSERT_NE(resource, nullptr);
+  const std::string manifest(
+      static_cast<const char*>(LockResource(LoadResource(program, resource))),
+      SizeofResource(program, resource));
+  FreeLibrary(program);
+  const std::size_t identity = manifest.find("name=\"q820\"");
+  ASSERT_NE(identity, std::string::npos) << manifest;
+  const std::string own = sizeof(void*) == 8 ? "amd64" : "x86";
+  const std::string identityLine =
+      manifest.substr(identity, manifest.find("/>", identity) - identity);
+  EXPECT_NE(identityLine.find("processorArchitecture=\"" + own + "\""), std::string::npos)
+      << identityLine;
+  EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+            std::string::npos);
 }
 
 }  // namespace
