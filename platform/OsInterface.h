@@ -1,5 +1,6 @@
 // What each operating-system implementation (posix/, win32/) provides to the shared platform
-// code. Private to platform/: nothing outside this folder includes it.
+// code. Private to platform/: nothing outside this folder includes it. Each section names the
+// file that implements it, the same name in both folders.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,8 @@ inline constexpr FileHandle kNoFile = -1;
 // Readers share a file lock; a writer holds it alone.
 enum class LockKind { Shared, Exclusive };
 
+// ---- Reading and saving (Saving.cpp): the steps SaveFile (SaveFile.cpp) is made of ----
+
 // A regular file opened for reading; closed by the destructor. Opening never waits (for a
 // FIFO's writer, say): anything but a regular file is refused once open, by its handle.
 class InputFile {
@@ -52,8 +55,6 @@ class InputFile {
   FileHandle handle_;
   FileStatus status_ = FileStatus::Done;
 };
-
-// ---- Saving: the steps SaveFile (SaveFile.cpp) is made of ----
 
 // True for the characters that separate folders in a path.
 bool IsPathSeparator(char16_t c);
@@ -104,7 +105,7 @@ bool Rewind(FileHandle file);
 std::int64_t Read(FileHandle file, char* buffer, std::size_t size);
 bool Close(FileHandle file);
 
-// ---- Rollback copies (InPlace.cpp) ----
+// ---- Private files and identities (PrivateFiles.cpp): rollback copies, own leftovers ----
 
 // A text (digits and '-') that names the regular file `file` itself, whatever path leads to
 // it, for as long as it exists; where the system can tell, a file made later under a reused
@@ -123,10 +124,11 @@ FileStatus OpenPrivateFile(const std::string& name, bool create, FileHandle& fil
 void RemovePrivateFile(const std::string& name);
 // The names of the files in this user's own folder (none when it has none yet).
 std::vector<std::string> PrivateFileNames();
-// `path` from the root of its drive, the working folder put before a relative one.
-std::u16string AbsolutePath(const std::u16string& path);
+// True when `path` is, itself (not through a link), a regular file with no other name, owned
+// by this process's user: one it may remove as its own leftover.
+bool OwnLeftover(const std::u16string& path);
 
-// ---- Fault injection ----
+// ---- Fault injection (FaultHook.cpp) ----
 
 // Saving passes each of its named steps through this hook just before taking it. A test
 // program sets it to end the process there, as a kill would, or to make the step fail (by
@@ -136,19 +138,7 @@ void SetFaultHook(FaultHook hook);
 // True when the hook makes `step` fail.
 bool StepFails(std::string_view step);
 
-// The names in `folder` (ending in a separator, or empty for the working folder).
-std::vector<std::u16string> FolderNames(const std::u16string& folder);
-// True when `path` is, itself (not through a link), a regular file with no other name, owned
-// by this process's user: one it may remove as its own leftover.
-bool OwnLeftover(const std::u16string& path);
-std::uint64_t CurrentProcessId();
-// False only when no process `id` exists.
-bool ProcessExists(std::uint64_t id);
-void Pause(unsigned milliseconds);
-// A steady count of milliseconds (from an arbitrary start), for measuring waits.
-std::uint64_t Milliseconds();
-
-// ---- Run locks (RunLock in FileSystem.h) ----
+// ---- Run locks (RunLock.cpp), for RunLock in FileSystem.h ----
 
 // A text that names the folder itself, whatever path leads to it; false when the folder
 // cannot be examined.
@@ -160,6 +150,22 @@ std::u16string ComparableName(std::u16string_view name);
 // Failed when it cannot be taken.
 FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock);
 void ReleaseNamedLock(FileHandle lock);
+
+// ---- Processes, time and paths (System.cpp, with ProgramFolder, FileExists, KindOfPath,
+// IsReadOnlyFile and RemoveFile of FileSystem.h) ----
+
+// `path` from the root of its drive, the working folder put before a relative one.
+std::u16string AbsolutePath(const std::u16string& path);
+// The names in `folder` (ending in a separator, or empty for the working folder).
+std::vector<std::u16string> FolderNames(const std::u16string& folder);
+std::uint64_t CurrentProcessId();
+// False only when no process `id` exists.
+bool ProcessExists(std::uint64_t id);
+void Pause(unsigned milliseconds);
+// A steady count of milliseconds (from an arbitrary start), for measuring waits.
+std::uint64_t Milliseconds();
+
+// ---- Code page (CodePage.cpp) ----
 
 // Decodes the start of `run`, a piece of ANSI text that begins with a byte >= 0x80 and ends
 // at the end of the data or before a byte below 0x40 (never a trail byte, so always a
@@ -174,6 +180,8 @@ std::size_t DecodeAnsiRun(std::string_view run, bool mayContinue, char16_t* dst,
 // to `out`, with Windows' best fit and default character; false, appending nothing, only
 // when the conversion itself is unavailable.
 bool EncodeAnsiCharacter(std::u16string_view character, std::string& out);
+
+// ---- Locale, keyboard and console (System.cpp) ----
 
 // The user's number separators when no override is set.
 NumberSeparators UserLocaleSeparators();

@@ -1,42 +1,28 @@
-// POSIX files: paths are bytes, UTF-8 as far as they are (PathFromBytes keeps the rest).
-// The steps of saving (OsInterface.h) on Linux: unnamed temporary files (O_TMPFILE), open
-// file description locks, fallocate, extended attributes; run locks are flock-ed files.
-#include <dirent.h>
+// Reading and saving files on Linux (the steps of OsInterface.h): unnamed temporary files
+// (O_TMPFILE), open file description locks, fallocate, extended attributes.
 #include <errno.h>
 #include <fcntl.h>
-#include <limits.h>
-#include <pwd.h>
-#include <signal.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <vector>
 
-#include "platform/CodePage.h"
-#include "platform/FileSystem.h"
 #include "platform/OsInterface.h"
+#include "platform/posix/PosixFiles.h"
 
 namespace platform {
 namespace {
 
-std::string NativePath(const std::u16string& path) { return PathToBytes(path); }
-
-int Fd(os::FileHandle file) { return static_cast<int>(file); }
-
-// Refusals that last: permissions, a read-only file system, a name too long.
-bool Refusal(int error) {
-  return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
-}
+using posix::Fd;
+using posix::NativePath;
+using posix::PrivateFolder;
+using posix::Refusal;
 
 // The folder part of `path`, "." for a bare name.
 std::string FolderOf(const std::string& path) {
@@ -127,101 +113,6 @@ bool CopyExtendedAttributes(const std::string& source, int fd) {
     if (::fsetxattr(fd, name, value.data(), value.size(), 0) != 0) return false;
   }
   return true;
-}
-
-// True when `folder` itself (not through a link) is a folder of this user's that no other
-// user may change: nobody else can make, replace or remove anything in it.
-bool OwnFolder(const std::string& folder) {
-  struct stat info;
-  return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-         info.st_uid == ::geteuid() && (info.st_mode & 022) == 0;
-}
-
-// True when `folder` is a folder of this user's that no other user may even enter.
-bool OwnPrivateFolder(const std::string& folder) {
-  struct stat info;
-  return OwnFolder(folder) && ::lstat(folder.c_str(), &info) == 0 && (info.st_mode & 077) == 0;
-}
-
-// Makes `folder` (owner-only) when it is missing; true when it is then this user's alone.
-bool MakePrivateFolder(const std::string& folder) {
-  (void)::mkdir(folder.c_str(), 0700);
-  return OwnPrivateFolder(folder);
-}
-
-// Names in the shared temporary folder tried for a user without a home folder of its own.
-constexpr int kSharedNamesTried = 16;
-
-// This user's own folder for rollback copies and run locks, found from the user database,
-// never from the environment, so every run of the user finds the same one whatever TMPDIR or
-// XDG_RUNTIME_DIR say: "<home>/.cache/q820" when the home folder is this user's and no other
-// user may change it. A user without such a home (nobody, say) gets "/tmp/q820-<uid>-<n>":
-// the first of those names that is already a folder of this user's alone, else the first
-// that can be made. Another user can make those names first, but never remove or rename
-// this user's folder in the sticky /tmp, so every later run finds the folder an earlier one
-// chose, whichever names others hold. Only `make` makes a folder missing so far: looking
-// for a file makes nothing. Empty when there is none (every name taken by others).
-std::string PrivateFolder(bool make) {
-  const uid_t user = ::geteuid();
-  std::string buffer(16384, '\0');
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-    const std::string home = found->pw_dir;
-    const std::string cache = (home == "/" ? "" : home) + "/.cache";
-    if (OwnFolder(home)) {
-      if (make) (void)::mkdir(cache.c_str(), 0700);
-      if (OwnFolder(cache) &&
-          (make ? MakePrivateFolder(cache + "/q820") : OwnPrivateFolder(cache + "/q820")))
-        return cache + "/q820";
-    }
-  }
-  const std::string stem = "/tmp/q820-" + std::to_string(user) + "-";
-  for (int n = 0; n < kSharedNamesTried; ++n) {
-    if (OwnPrivateFolder(stem + std::to_string(n))) return stem + std::to_string(n);
-  }
-  for (int n = 0; make && n < kSharedNamesTried; ++n) {
-    if (MakePrivateFolder(stem + std::to_string(n))) return stem + std::to_string(n);
-  }
-  return {};
-}
-
-// The identity of the file `statx` described: device, number and, where the file system
-// records it, birth time.
-std::string IdentityText(const struct statx& info) {
-  std::string identity;
-  for (const unsigned long long part : {info.stx_dev_major, info.stx_dev_minor}) {
-    identity += std::to_string(part);
-    identity += '-';
-  }
-  identity += std::to_string(info.stx_ino);
-  if ((info.stx_mask & STATX_BTIME) != 0) {
-    identity += '-';
-    identity += std::to_string(info.stx_btime.tv_sec);
-    identity += '-';
-    identity += std::to_string(info.stx_btime.tv_nsec);
-  }
-  return identity;
-}
-
-// Removes the lock files in `folder` that no run holds (the ended runs'), when the guard
-// `guard` of the folder can be had alone at once; else another run is doing it.
-void RemoveIdleLockFiles(const std::string& folder, int guard) {
-  if (::flock(guard, LOCK_EX | LOCK_NB) != 0) return;
-  if (DIR* listing = ::opendir(folder.c_str())) {
-    while (const dirent* entry = ::readdir(listing)) {
-      const std::string_view name = entry->d_name;
-      if (!name.starts_with("q820-run-") || !name.ends_with(".lock")) continue;
-      const int fd =
-          ::openat(::dirfd(listing), entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-      if (fd < 0) continue;
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(::dirfd(listing), entry->d_name, 0);
-      ::close(fd);
-    }
-    ::closedir(listing);
-  }
-  ::flock(guard, LOCK_UN);
 }
 
 }  // namespace
@@ -437,190 +328,5 @@ std::int64_t Read(FileHandle file, char* buffer, std::size_t size) {
 
 bool Close(FileHandle file) { return ::close(Fd(file)) == 0; }
 
-bool FileIdentity(FileHandle file, std::string& identity) {
-  struct statx info {};
-  if (::statx(Fd(file), "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &info) != 0 ||
-      !S_ISREG(info.stx_mode))
-    return false;
-  identity = IdentityText(info);
-  return true;
-}
-
-bool PathIdentity(const std::u16string& path, std::string& identity) {
-  struct statx info {};
-  if (::statx(AT_FDCWD, NativePath(path).c_str(), AT_SYMLINK_NOFOLLOW,
-              STATX_TYPE | STATX_INO | STATX_BTIME, &info) != 0 ||
-      !S_ISREG(info.stx_mode))
-    return false;
-  identity = IdentityText(info);
-  return true;
-}
-
-FileStatus OpenPrivateFile(const std::string& name, bool create, FileHandle& file) {
-  const std::string folder = PrivateFolder(create);
-  if (folder.empty()) return create ? FileStatus::Refused : FileStatus::Failed;
-  const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const int fd =
-      ::open((folder + "/" + name).c_str(), create ? flags | O_CREAT | O_EXCL : flags, 0600);
-  if (fd < 0) {
-    if (errno == EEXIST) return FileStatus::Taken;
-    return errno == ENOENT ? FileStatus::Failed : FileStatus::Refused;
-  }
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
-      info.st_nlink != 1) {
-    ::close(fd);
-    return FileStatus::Refused;
-  }
-  file = fd;
-  return FileStatus::Done;
-}
-
-void RemovePrivateFile(const std::string& name) {
-  const std::string folder = PrivateFolder(false);
-  if (!folder.empty()) ::unlink((folder + "/" + name).c_str());
-}
-
-std::vector<std::string> PrivateFileNames() {
-  std::vector<std::string> names;
-  const std::string folder = PrivateFolder(false);
-  DIR* listing = folder.empty() ? nullptr : ::opendir(folder.c_str());
-  if (listing == nullptr) return names;
-  while (const dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
-  ::closedir(listing);
-  return names;
-}
-
-std::u16string AbsolutePath(const std::u16string& path) {
-  if (!path.empty() && path[0] == u'/') return path;
-  std::string folder(PATH_MAX, '\0');
-  if (::getcwd(folder.data(), folder.size()) == nullptr) return path;
-  folder.resize(std::strlen(folder.c_str()));
-  return PathFromBytes(folder) + u"/" + path;
-}
-
-std::vector<std::u16string> FolderNames(const std::u16string& folder) {
-  std::vector<std::u16string> names;
-  DIR* listing = ::opendir(folder.empty() ? "." : NativePath(folder).c_str());
-  if (listing == nullptr) return names;
-  while (const dirent* entry = ::readdir(listing)) names.push_back(PathFromBytes(entry->d_name));
-  ::closedir(listing);
-  return names;
-}
-
-bool OwnLeftover(const std::u16string& path) {
-  struct stat info;
-  return ::lstat(NativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         info.st_nlink == 1 && info.st_uid == ::geteuid();
-}
-
-std::uint64_t CurrentProcessId() { return static_cast<std::uint64_t>(::getpid()); }
-
-bool ProcessExists(std::uint64_t id) {
-  if (id > static_cast<std::uint64_t>(INT_MAX)) return false;
-  return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
-}
-
-void Pause(unsigned milliseconds) {
-  timespec pause{static_cast<time_t>(milliseconds / 1000),
-                 static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-  }
-}
-
-std::uint64_t Milliseconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
-         static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
-}
-
-bool FolderIdentity(const std::u16string& folder, std::string& identity) {
-  struct stat info;
-  if (::stat(folder.empty() ? "." : NativePath(folder).c_str(), &info) != 0 ||
-      !S_ISDIR(info.st_mode))
-    return false;
-  identity = std::to_string(info.st_dev) + "-" + std::to_string(info.st_ino);
-  return true;
-}
-
-std::u16string ComparableName(std::u16string_view name) { return std::u16string(name); }
-
-// A lock file in the user's own folder (PrivateFolder), locked with flock. No other user can
-// open it, so none can take the lock; every process of the user that sees the same files sees
-// it (another network namespace too); the system releases it with the process. Lock files no
-// run holds are removed as each lock is taken, under the folder's guard: a run that takes a
-// lock holds the guard shared from opening its lock file to locking it, so none is removed in
-// between.
-FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock) {
-  const std::string folder = PrivateFolder(true);
-  if (folder.empty()) return FileStatus::Failed;
-  const int guard = ::open((folder + "/q820-locks.guard").c_str(),
-                           O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (guard < 0) return FileStatus::Failed;
-  RemoveIdleLockFiles(folder, guard);
-  FileStatus status = FileStatus::Failed;
-  const std::string path = folder + "/" + key + ".lock";
-  const int fd = ::flock(guard, LOCK_SH) == 0
-                     ? ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)
-                     : -1;
-  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    lock = fd;
-    status = FileStatus::Done;
-  } else if (fd >= 0) {
-    status = errno == EWOULDBLOCK ? FileStatus::Busy : FileStatus::Failed;
-    ::close(fd);
-  }
-  ::close(guard);
-  return status;
-}
-
-void ReleaseNamedLock(FileHandle lock) { ::close(Fd(lock)); }
-
 }  // namespace os
-
-std::u16string ProgramFolder() {
-  std::string buffer(PATH_MAX, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-  if (n <= 0) return u"./";
-  buffer.resize(static_cast<std::size_t>(n));
-  return PathFromBytes(buffer.substr(0, buffer.rfind('/') + 1));
-}
-
-bool FileExists(const std::u16string& path) {
-  struct stat info;
-  return ::stat(NativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-PathKind KindOfPath(const std::u16string& path) {
-  struct stat info;
-  if (::stat(NativePath(path).c_str(), &info) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return PathKind::Missing;
-    // A link that leads only back to itself still names something: no file, no folder.
-    return errno == ELOOP ? PathKind::Other : PathKind::Unknown;
-  }
-  if (S_ISREG(info.st_mode)) return PathKind::File;
-  return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
-}
-
-bool IsReadOnlyFile(const std::u16string& path) {
-  struct stat info;
-  if (::stat(NativePath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  // The class of the permission bits the kernel would check for this user; root's override
-  // of them is not asked, so root sees the same mark as anyone.
-  mode_t writable = S_IWOTH;
-  if (info.st_uid == ::geteuid()) {
-    writable = S_IWUSR;
-  } else {
-    const int count = ::getgroups(0, nullptr);
-    std::vector<gid_t> groups(static_cast<std::size_t>(count > 0 ? count : 0));
-    if (count > 0 && ::getgroups(count, groups.data()) != count) groups.clear();
-    groups.push_back(::getegid());
-    if (std::find(groups.begin(), groups.end(), info.st_gid) != groups.end()) writable = S_IWGRP;
-  }
-  return (info.st_mode & writable) == 0;
-}
-
-bool RemoveFile(const std::u16string& path) { return ::unlink(NativePath(path).c_str()) == 0; }
-
 }  // namespace platform
