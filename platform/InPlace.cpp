@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/OwnNames.h"
 #include "platform/Retry.h"
 
 namespace platform {
@@ -64,13 +65,14 @@ std::uint64_t Digest(std::uint64_t key, std::string_view bytes) {
 // file's path in UTF-16 code units, each in 20 decimal digits; the path (two bytes a unit,
 // the least significant first), the digests of the new contents' blocks (8 bytes each, the
 // least significant first) and the old bytes follow.
-constexpr std::string_view kMark = "q820 rollback 3\n";
+constexpr auto kMarkText = WithStem("", " rollback 3\n");
+constexpr std::string_view kMark = kMarkText.view();
 constexpr std::size_t kDigits = 20;
 constexpr std::size_t kFields = 4;
 constexpr std::size_t kHeaderSize = kMark.size() + 2 + kFields * (kDigits + 1);
 constexpr std::size_t kDigestSize = 8;
 
-constexpr std::string_view kCopyPrefix = "q820-rollback-";
+constexpr std::string_view kCopyPrefix = kRollbackCopyPrefix.view();
 constexpr std::string_view kCopySuffix = ".tmp";
 
 enum class CopyState : char {

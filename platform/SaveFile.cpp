@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/InPlace.h"
 #include "platform/OsInterface.h"
+#include "platform/OwnNames.h"
 #include "platform/Retry.h"
 
 namespace platform {
@@ -23,7 +24,8 @@ using os::FileStatus;
 // Temporary files are called "~q820-" + the process id in base 36 + "-" + 20 random digits
 // in base 32 + ".tmp" and are created exclusive: a name no user picks by accident, that says
 // which process made it, and whose length does not depend on the target's.
-constexpr std::u16string_view kTemporaryPrefix = u"~q820-";
+constexpr auto kTemporaryPrefixText = WithStem(u"~", u"-");
+constexpr std::u16string_view kTemporaryPrefix = kTemporaryPrefixText.view();
 constexpr std::u16string_view kTemporarySuffix = u".tmp";
 constexpr std::size_t kRandomDigits = 20;
 // Names tried when one is taken (by a name of a run with the same process id, say).
@@ -194,7 +196,7 @@ RunLock::RunLock(const std::u16string& folder, const std::u16string& name) {
   for (const char16_t c : os::ComparableName(name)) {
     hash = (hash ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
   }
-  std::string key = "q820-run-" + identity;
+  std::string key = kRunLockPrefix.c_str() + identity;
   if (!name.empty()) {
     key += '-';
     key += std::to_string(hash);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/OsInterface.h"
+#include "platform/OwnNames.h"
 #include "platform/posix/PosixFiles.h"
 
 namespace platform {
@@ -41,6 +42,7 @@ bool MakePrivateFolder(const std::string& folder) {
 
 // Names in the shared temporary folder tried for a user without a home folder of its own.
 constexpr int kSharedNamesTried = 16;
+constexpr auto kSharedFolderPrefix = WithStem("/tmp/", "-");
 
 // The identity of the file `statx` described: device, number and, where the file system
 // records it, birth time.
@@ -75,12 +77,11 @@ std::string PrivateFolder(bool make) {
     const std::string cache = (home == "/" ? "" : home) + "/.cache";
     if (OwnFolder(home)) {
       if (make) (void)::mkdir(cache.c_str(), 0700);
-      if (OwnFolder(cache) &&
-          (make ? MakePrivateFolder(cache + "/q820") : OwnPrivateFolder(cache + "/q820")))
-        return cache + "/q820";
+      const std::string own = cache + "/" + std::string(kNameStem);
+      if (OwnFolder(cache) && (make ? MakePrivateFolder(own) : OwnPrivateFolder(own))) return own;
     }
   }
-  const std::string stem = "/tmp/q820-" + std::to_string(user) + "-";
+  const std::string stem = kSharedFolderPrefix.c_str() + std::to_string(user) + "-";
   for (int n = 0; n < kSharedNamesTried; ++n) {
     if (OwnPrivateFolder(stem + std::to_string(n))) return stem + std::to_string(n);
   }

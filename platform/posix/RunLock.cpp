@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/OsInterface.h"
+#include "platform/OwnNames.h"
 #include "platform/posix/PosixFiles.h"
 
 namespace platform {
@@ -17,6 +18,9 @@ using posix::Fd;
 using posix::NativePath;
 using posix::PrivateFolder;
 
+// The file whose flock guards the removal of idle lock files.
+constexpr auto kGuardName = WithStem("", "-locks.guard");
+
 // Removes the lock files in `folder` that no run holds (the ended runs'), when the guard
 // `guard` of the folder can be had alone at once; else another run is doing it.
 void RemoveIdleLockFiles(const std::string& folder, int guard) {
@@ -24,7 +28,7 @@ void RemoveIdleLockFiles(const std::string& folder, int guard) {
   if (DIR* listing = ::opendir(folder.c_str())) {
     while (const dirent* entry = ::readdir(listing)) {
       const std::string_view name = entry->d_name;
-      if (!name.starts_with("q820-run-") || !name.ends_with(".lock")) continue;
+      if (!name.starts_with(kRunLockPrefix.view()) || !name.ends_with(".lock")) continue;
       const int fd =
           ::openat(::dirfd(listing), entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
       if (fd < 0) continue;
@@ -60,7 +64,7 @@ std::u16string ComparableName(std::u16string_view name) { return std::u16string(
 FileStatus AcquireNamedLock(const std::string& key, FileHandle& lock) {
   const std::string folder = PrivateFolder(true);
   if (folder.empty()) return FileStatus::Failed;
-  const int guard = ::open((folder + "/q820-locks.guard").c_str(),
+  const int guard = ::open((folder + "/" + kGuardName.c_str()).c_str(),
                            O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (guard < 0) return FileStatus::Failed;
   RemoveIdleLockFiles(folder, guard);

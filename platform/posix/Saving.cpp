@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/OsInterface.h"
+#include "platform/OwnNames.h"
 #include "platform/posix/PosixFiles.h"
 
 namespace platform {
@@ -23,6 +24,9 @@ using posix::Fd;
 using posix::NativePath;
 using posix::PrivateFolder;
 using posix::Refusal;
+
+// A spool file's name for mkostemp, where the system cannot keep a file without a name.
+constexpr auto kSpoolTemplate = WithStem("", "-XXXXXX");
 
 // The folder part of `path`, "." for a bare name.
 std::string FolderOf(const std::string& path) {
@@ -214,7 +218,7 @@ FileStatus CreateSpool(FileHandle& file) {
   if (path.empty()) path = "/tmp";
   int fd = ::open(path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0) {
-    std::string name = path + "/q820-XXXXXX";
+    std::string name = path + "/" + kSpoolTemplate.c_str();
     fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd >= 0) ::unlink(name.c_str());  // gone with its descriptor, however the process ends
   }

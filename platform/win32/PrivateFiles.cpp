@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/OsInterface.h"
+#include "platform/OwnNames.h"
 #include "platform/win32/WindowsFiles.h"
 
 namespace platform {
@@ -99,7 +100,9 @@ std::vector<std::string> PrivateFileNames() {
   const std::wstring folder = TemporaryFolder();
   if (folder.empty()) return names;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = ::FindFirstFileW((folder + L"q820-rollback-*").c_str(), &found);
+  const std::string_view prefix = kRollbackCopyPrefix.view();
+  const HANDLE search = ::FindFirstFileW(
+      (folder + std::wstring(prefix.begin(), prefix.end()) + L"*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     // Only the names a copy can have: letters, digits, '-' and '.'.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/OsInterface.h"
+#include "platform/OwnNames.h"
 #include "platform/win32/WindowsFiles.h"
 
 namespace platform {
@@ -19,6 +20,9 @@ using win32::kShareAll;
 using win32::NativePath;
 using win32::RegularFile;
 using win32::TemporaryFolder;
+
+// A spool file's name: this prefix, the process id, a count, ".tmp".
+constexpr auto kSpoolPrefix = WithStem(L"~", L"-");
 
 constexpr LONG kStatusDeletePending = static_cast<LONG>(0xC0000056);
 
@@ -172,7 +176,8 @@ FileStatus CreateSpool(FileHandle& file) {
   const std::wstring folder = TemporaryFolder();
   if (folder.empty()) return FileStatus::Failed;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::wstring name = folder + L"~q820-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+    const std::wstring name = folder + kSpoolPrefix.c_str() +
+                              std::to_wstring(::GetCurrentProcessId()) + L"-" +
                               std::to_wstring(counter.fetch_add(1)) + L".tmp";
     // The system deletes it when its handle closes, however the process ends.
     const HANDLE spool =
