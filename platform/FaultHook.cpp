@@ -9,6 +9,8 @@ FaultHook faultHook = nullptr;
 
 void SetFaultHook(FaultHook hook) { faultHook = hook; }
 
-bool StepFails(std::string_view step) { return faultHook != nullptr && faultHook(step); }
+bool StepFails(SaveStep step) {
+  return faultHook != nullptr && faultHook(kSaveStepNames[static_cast<std::size_t>(step)]);
+}
 
 }  // namespace platform::os

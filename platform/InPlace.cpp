@@ -18,6 +18,7 @@ namespace {
 using os::FileHandle;
 using os::FileStatus;
 using os::LockKind;
+using os::SaveStep;
 
 // Reads up to `size` bytes at the position of `file` into `buffer`; fewer only at the end.
 // The count, or -1 when reading fails.
@@ -33,8 +34,8 @@ std::int64_t ReadUpTo(FileHandle file, char* buffer, std::size_t size) {
 }
 
 // Copies `length` bytes from the position of `from` to the position of `to`, passing the
-// fault step `step` before each piece; false when `from` holds fewer or a write fails.
-bool CopyBytes(FileHandle from, FileHandle to, std::int64_t length, std::string_view step) {
+// saving step `step` before each piece; false when `from` holds fewer or a write fails.
+bool CopyBytes(FileHandle from, FileHandle to, std::int64_t length, SaveStep step) {
   std::string piece(std::size_t{1} << 20, '\0');
   for (std::int64_t left = length; left > 0;) {
     const std::int64_t n = os::Read(
@@ -114,7 +115,7 @@ class RollbackCopy {
   // leaving no copy, when that cannot be done.
   bool Take(const std::u16string& path, FileHandle target, FileHandle staged, std::int64_t size) {
     std::string identity;
-    if (os::StepFails("rollback-create") || !os::FileIdentity(target, identity) ||
+    if (os::StepFails(SaveStep::RollbackCreate) || !os::FileIdentity(target, identity) ||
         os::OpenPrivateFile(NameFor(identity), true, file_) != FileStatus::Done)
       return false;
     name_ = NameFor(identity);
@@ -123,11 +124,12 @@ class RollbackCopy {
     newLength_ = size;
     std::random_device source;
     key_ = (std::uint64_t{source()} << 32) ^ source();
-    const bool taken =
-        oldLength_ >= 0 && DigestNewBytes(staged) && WriteHeader(CopyState::Taking) &&
-        WritePathAndDigests() && os::Rewind(target) &&
-        CopyBytes(target, file_, oldLength_, "rollback-copy") && os::Flush(file_) &&
-        !os::StepFails("rollback-seal") && WriteHeader(CopyState::Sealed) && os::Flush(file_);
+    const bool taken = oldLength_ >= 0 && DigestNewBytes(staged) &&
+                       WriteHeader(CopyState::Taking) && WritePathAndDigests() &&
+                       os::Rewind(target) &&
+                       CopyBytes(target, file_, oldLength_, SaveStep::RollbackCopy) &&
+                       os::Flush(file_) && !os::StepFails(SaveStep::RollbackSeal) &&
+                       WriteHeader(CopyState::Sealed) && os::Flush(file_);
     if (!taken) Discard();
     return taken;
   }
@@ -199,14 +201,15 @@ class RollbackCopy {
   bool Restore(FileHandle target) {
     CopyState state{};
     return ReadHeader(state) && state == CopyState::Sealed && ReadDigests() && os::Rewind(target) &&
-           CopyBytes(file_, target, oldLength_, "restore") && os::SetLength(target, oldLength_) &&
-           os::Flush(target) && os::Length(target) == oldLength_;
+           CopyBytes(file_, target, oldLength_, SaveStep::Restore) &&
+           os::SetLength(target, oldLength_) && os::Flush(target) &&
+           os::Length(target) == oldLength_;
   }
 
   // Removes the copy: the file is complete again, or needs nothing from it.
   void Discard() {
     // Marked spent before it goes, should the removal not happen.
-    if (!os::StepFails("rollback-discard")) WriteHeader(CopyState::Spent);
+    if (!os::StepFails(SaveStep::RollbackDiscard)) WriteHeader(CopyState::Spent);
     os::RemovePrivateFile(name_);
     os::Close(file_);
     file_ = os::kNoFile;
@@ -347,9 +350,9 @@ bool OverwriteInPlace(const std::u16string& target, FileHandle staged, std::int6
   if (ok) {
     // Reserving may move the file position (where the system reserves by growing the file).
     ok = os::Reserve(file, rollback.oldLength(), size) && os::Rewind(staged) && os::Rewind(file) &&
-         CopyBytes(staged, file, size, "overwrite") && !os::StepFails("overwrite-length") &&
-         os::SetLength(file, size) && !os::StepFails("overwrite-flush") && os::Flush(file) &&
-         os::Length(file) == size;
+         CopyBytes(staged, file, size, SaveStep::Overwrite) &&
+         !os::StepFails(SaveStep::OverwriteLength) && os::SetLength(file, size) &&
+         !os::StepFails(SaveStep::OverwriteFlush) && os::Flush(file) && os::Length(file) == size;
     // When even the old bytes cannot be put back, the copy stays for the next run.
     if (ok || rollback.Restore(file) || RemoveFile(target)) rollback.Discard();
   }

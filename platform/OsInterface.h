@@ -3,6 +3,7 @@
 // file that implements it, the same name in both folders.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -130,13 +131,33 @@ bool OwnLeftover(const std::u16string& path);
 
 // ---- Fault injection (FaultHook.cpp) ----
 
+// The named steps of saving (SaveFile.cpp, InPlace.cpp).
+enum class SaveStep {
+  Replace,          // the complete temporary file replaces the target
+  RollbackCreate,   // the rollback copy of a file to be written over is made
+  RollbackCopy,     // each piece of the old bytes goes into the copy
+  RollbackSeal,     // the complete copy is marked as one to put back
+  Overwrite,        // each piece of the new bytes goes over the file
+  OverwriteLength,  // the file gets its new length
+  OverwriteFlush,   // the new bytes are forced to the disk
+  Restore,          // each piece of the old bytes goes back over the file
+  RollbackDiscard,  // the copy is marked spent before it is removed
+};
+// The steps' names, in the order above (RollbackDiscard last): what the hook is given, and
+// what the tests name the steps by.
+inline constexpr auto kSaveStepNames = std::to_array<std::string_view>(
+    {"replace", "rollback-create", "rollback-copy", "rollback-seal", "overwrite",
+     "overwrite-length", "overwrite-flush", "restore", "rollback-discard"});
+static_assert(kSaveStepNames.size() == static_cast<std::size_t>(SaveStep::RollbackDiscard) + 1,
+              "one name for each step");
+
 // Saving passes each of its named steps through this hook just before taking it. A test
 // program sets it to end the process there, as a kill would, or to make the step fail (by
 // returning true); the programs leave it unset, and every step goes ahead.
 using FaultHook = bool (*)(std::string_view step);
 void SetFaultHook(FaultHook hook);
 // True when the hook makes `step` fail.
-bool StepFails(std::string_view step);
+bool StepFails(SaveStep step);
 
 // ---- Run locks (RunLock.cpp), for RunLock in FileSystem.h ----
 

@@ -177,7 +177,7 @@ bool SaveFile(const std::u16string& path, const FileContents& contents) {
   // fit over the target either: it stays as it was.
   if (!contents(staging) || !os::Flush(staging.file())) return false;
   if (staging.beside()) {
-    const FileStatus replaced = os::StepFails("replace")
+    const FileStatus replaced = os::StepFails(os::SaveStep::Replace)
                                     ? FileStatus::Refused
                                     : RetryWhileBusy([&] { return staging.PutInPlace(path); });
     if (replaced == FileStatus::Done) return true;

@@ -39,7 +39,19 @@ leftover_copies() {
   find $(copy_places) -name 'q820-rollback-*' 2>/dev/null |
     grep -c -- "-$target_number\.tmp\$\|-$target_number-$target_birth-[0-9]*\.tmp\$"
 }
+# The steps of saving as the library names them (the interrupter prints its table): a fault
+# at a name it does not have would never act, and its case would pass without testing anything.
+mapfile -t save_steps < <("${emulator[@]}" "$interrupter" steps 2>/dev/null | tr -d '\r')
+((${#save_steps[@]} > 0)) || { echo "FAIL the interrupter names no steps of saving"; exit 1; }
 interrupter_run() {  # interrupter_run COMMAND TARGET [ARGS...]: the exit code
+  local argument step
+  for argument in "$@"; do
+    [[ $argument == kill:*:* || $argument == fail:*:* ]] || continue
+    step=${argument#*:}
+    step=${step%:*}
+    [[ " ${save_steps[*]} " == *" $step "* ]] ||
+      { echo "FAIL $argument: the library has no step of saving called $step"; exit 1; }
+  done
   "${emulator[@]}" "$interrupter" "$@" 2>/dev/null
 }
 

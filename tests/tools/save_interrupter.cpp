@@ -3,8 +3,10 @@
 //   save_interrupter save TARGET SOURCE [FAULT...]  makes SOURCE's bytes the contents of TARGET
 //   save_interrupter read TARGET [FAULT...]         reads TARGET as the programs do
 //   save_interrupter lock FOLDER                    takes FOLDER's run lock, as a run starts
+//   save_interrupter steps                          prints the names of the steps, one a line
 // FAULT is kill:STEP:N or fail:STEP:N, acting at the Nth time STEP is reached (N = 0: every
 // time). Exit: 0 done, 1 the save or read failed, 2 usage, 137 ended at a step.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +61,11 @@ int main(int argc, char** argv) {
   const std::vector<std::u16string> args = platform::CommandLineArguments(argc, argv);
   const bool save = args.size() >= 4 && args[1] == u"save";
   const bool read = args.size() >= 3 && args[1] == u"read";
+  if (args.size() == 2 && args[1] == u"steps") {
+    for (const std::string_view step : platform::os::kSaveStepNames)
+      std::printf("%.*s\n", static_cast<int>(step.size()), step.data());
+    return 0;
+  }
   if (args.size() == 3 && args[1] == u"lock")
     return platform::RunLock(args[2]).state() == platform::RunLock::State::Held ? 0 : 1;
   if (!save && !read) return 2;
