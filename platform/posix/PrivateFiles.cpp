@@ -77,7 +77,7 @@ std::string PrivateFolder(bool make) {
     const std::string cache = (home == "/" ? "" : home) + "/.cache";
     if (OwnFolder(home)) {
       if (make) (void)::mkdir(cache.c_str(), 0700);
-      const std::string own = cache + "/" + std::string(kNameStem);
+      std::string own = cache + "/" + std::string(kNameStem);
       if (OwnFolder(cache) && (make ? MakePrivateFolder(own) : OwnPrivateFolder(own))) return own;
     }
   }
