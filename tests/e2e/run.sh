@@ -670,12 +670,12 @@ dark_scheme_case() {  # DPI
 }
 
 # Only system DLLs: the program is one self-contained file (ADVAPI32 keeps a saved file's
-# access list).
+# access list, UXTHEME draws the radio groups' boxes without visual styles under high contrast).
 imports_case() {
   local objdump=x86_64-w64-mingw32-objdump dlls unexpected
   command -v "$objdump" >/dev/null || { echo "SKIP system_dlls_only: $objdump is not installed"; return; }
   dlls=$("$objdump" -p "$exe" | awk '/DLL Name:/ { print toupper($3) }')
-  unexpected=$(grep -vxE 'KERNEL32.DLL|ADVAPI32.DLL|USER32.DLL|GDI32.DLL|COMCTL32.DLL|IMM32.DLL|MSVCRT.DLL' <<<"$dlls")
+  unexpected=$(grep -vxE 'KERNEL32.DLL|ADVAPI32.DLL|USER32.DLL|GDI32.DLL|COMCTL32.DLL|IMM32.DLL|UXTHEME.DLL|MSVCRT.DLL' <<<"$dlls")
   if [[ -n $unexpected ]]; then fail system_dlls_only "imports $(xargs <<<"$unexpected")"
   else pass system_dlls_only; fi
 }
