@@ -398,10 +398,11 @@ set_dpi() {
   return 0
 }
 
-# The dialog at a display scale: the window reports that dpi, and every control stands where
-# the table scaled to it says (the inspector's report and a screenshot are kept).
+# The dialog at a display scale: the window reports that dpi, every control stands where
+# the table scaled to it says, and no line of the memo is cut, page by page on the screen (the
+# inspector's reports and a screenshot are kept).
 dpi_case() {  # DPI
-  local name=dpi_$1 folder dialog report rc
+  local name=dpi_$1 folder dialog report memo rc
   set_dpi "$1"
   folder=$(new_case "$name")
   write_exchange "$folder" cp932
@@ -411,12 +412,15 @@ dpi_case() {  # DPI
   screenshot "$dialog" "dialog-${1}dpi.png"
   report=$(inspect layout)
   printf '%s\n' "$report" >"$artifacts/layout-${1}dpi.txt"
+  memo=$(inspect memo)
+  printf '%s\n' "$memo" >"$artifacts/memo-${1}dpi.txt"
   press "$dialog" Escape
   finish; rc=$?
   if [[ $report != "dpi $1 "* ]]; then fail "$name" "the window reports: ${report%%$'\n'*}"
   elif grep -q MISMATCH <<<"$report"; then
     fail "$name" "$(grep -c MISMATCH <<<"$report") rectangles off the scaled table (layout-${1}dpi.txt)"
   elif [[ $report != *"0 mismatches"* ]]; then fail "$name" "no layout report"
+  elif [[ $memo != *$'\n'"0 cut" ]]; then fail "$name" "the memo cuts a line (memo-${1}dpi.txt)"
   elif ((rc != 0)); then fail "$name" "exit code $rc"
   else pass "$name"; fi
 }

@@ -5,6 +5,9 @@
 //                                   to the window's dpi; exit 1 on a mismatch
 //   dialog_inspector focus TITLE    the control that has the keyboard focus:
 //                                   "row N KIND" or "row N radiogroup choice C"
+//   dialog_inspector memo TITLE     each page of the memo, scrolled from top to bottom, read
+//                                   from the screen: no stroke may touch the right edge of its
+//                                   text area, where a cut line ends; exit 1 when one does
 //   dialog_inspector geometry TITLE  "window L T W H client L T W H work L T W H ok X Y": the
 //                                   window, its client area and its monitor's work area in
 //                                   screen pixels, and the centre of OK (for a click)
@@ -20,8 +23,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <map>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "tests/win32/LayoutCheck.h"
@@ -133,12 +137,97 @@ int CheckContrast(HWND dialog, const wchar_t* shot) {
   return unreadable ? 1 : 0;
 }
 
+// The memo: the one multi-line edit control among the dialog's children.
+HWND FindMemo(HWND dialog) {
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[16] = {};
+    GetClassNameW(child, name, static_cast<int>(std::size(name)));
+    if (lstrcmpiW(name, L"Edit") == 0 && (GetWindowLongW(child, GWL_STYLE) & ES_MULTILINE))
+      return child;
+  }
+  return nullptr;
+}
+
+// The screen's pixels of `rect` (screen coordinates), row by row.
+text_contrast::Image ReadScreen(RECT rect) {
+  text_contrast::Image image{rect.right - rect.left, rect.bottom - rect.top, {}};
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = image.width;
+  info.bmiHeader.biHeight = -image.height;  // rows top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, image.width, image.height, screen, rect.left, rect.top, SRCCOPY);
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  for (int i = 0; i < image.width * image.height; ++i)
+    image.pixels.push_back(
+        RGB((pixels[i] >> 16) & 0xff, (pixels[i] >> 8) & 0xff, pixels[i] & 0xff));
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return image;
+}
+
+// No line of the memo is cut: the memo is scrolled from its first line to its last a page
+// at a time, and on the screen no pixel of the last column of its text area (where the
+// control clips what does not fit) may differ from the memo's background, as the strokes of
+// a cut character would. Prints each page and the count of rows with a stroke at the edge.
+int CheckMemo(HWND dialog) {
+  const HWND memo = FindMemo(dialog);
+  if (!memo) {
+    std::fprintf(stderr, "dialog_inspector: the dialog has no memo\n");
+    return 2;
+  }
+  RECT area{};
+  SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  MapWindowPoints(memo, HWND_DESKTOP, reinterpret_cast<POINT*>(&area), 2);
+  const auto lines = static_cast<int>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
+  SendMessageW(memo, WM_VSCROLL, SB_TOP, 0);
+  int cutRows = 0, previousFirst = -1;
+  for (;;) {
+    RedrawWindow(memo, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Sleep(300);  // the memo's own process paints it
+    const auto first = static_cast<int>(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
+    if (first == previousFirst) break;
+    previousFirst = first;
+    const text_contrast::Image image = ReadScreen(area);
+    std::map<COLORREF, int> counts;
+    for (COLORREF pixel : image.pixels) ++counts[pixel];
+    const COLORREF background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+          return a.second < b.second;
+        })->first;
+    int rows = 0, rightmost = -1;
+    for (int y = 0; y < image.height; ++y) {
+      if (image.At(image.width - 1, y) != background) ++rows;
+      for (int x = image.width - 1; x > rightmost; --x)
+        if (image.At(x, y) != background) rightmost = x;
+    }
+    std::printf(
+        "lines from %d of %d: %d rows with a stroke at the edge, the rightmost stroke %d px "
+        "before it\n",
+        first + 1, lines, rows, image.width - 1 - rightmost);
+    cutRows += rows;
+    SendMessageW(memo, WM_VSCROLL, SB_PAGEDOWN, 0);
+  }
+  SendMessageW(memo, WM_VSCROLL, SB_TOP, 0);
+  std::printf("%d cut\n", cutRows);
+  return cutRows ? 1 : 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr,
-                 "usage: dialog_inspector layout|focus|geometry TITLE | contrast TITLE SHOT\n");
+    std::fprintf(
+        stderr, "usage: dialog_inspector layout|focus|geometry|memo TITLE | contrast TITLE SHOT\n");
     return 64;
   }
   layout_check::BecomeDpiAware();
@@ -152,6 +241,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"focus") return PrintFocus(dialog);
   if (command == L"geometry") return PrintGeometry(dialog);
   if (command == L"contrast" && argc == 4) return CheckContrast(dialog, argv[3]);
+  if (command == L"memo") return CheckMemo(dialog);
   std::fprintf(stderr, "dialog_inspector: unknown command\n");
   return 64;
 }
