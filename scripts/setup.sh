@@ -35,10 +35,17 @@ if ((${#missing[@]})); then
   apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-# Wine reads the ANSI code page from the locale: ja_JP.UTF-8 gives code page 932.
-if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+# Wine reads the ANSI code page from the locale: ja_JP.UTF-8 gives code page 932. The scripts
+# set it for Wine, and a shell given a locale that is missing warns at every command. The
+# locale is compiled directly (locale-gen reads other files on Ubuntu than on Debian) and
+# named in /etc/locale.gen, so that a later locale-gen keeps it.
+has_japanese_locale() { locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; }
+if ! has_japanese_locale; then
   echo "setup: generating the ja_JP.UTF-8 locale"
-  sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >> /etc/locale.gen
-  locale-gen >/dev/null
+  if [[ -f /etc/locale.gen ]]; then
+    sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >> /etc/locale.gen
+  fi
+  localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+  has_japanese_locale || { echo "setup: the ja_JP.UTF-8 locale could not be made" >&2; exit 1; }
 fi
