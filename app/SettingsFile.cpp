@@ -1,13 +1,18 @@
-// The settings file "q731.dat" beside the program: the dialog's settings and the window
-// position, one value per line, identified by position alone. Lines 1 to 22 are read back;
-// lines 23 to 31 record the last run and are only written. The file is shared with the
-// parallel dimension tool, so it is read as whatever wrote it last, and any lines after the
-// 31st are kept as they were read.
+// The settings file "q731.dat" beside the program: the window position and the dialog's
+// settings, one value per line, identified by position alone; these are read back. The lines
+// after them record the last run and are only written. The file is shared with the parallel
+// dimension tool, so it is read as whatever wrote it last, and any lines after the run record
+// are kept as they were read.
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <iterator>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "app/FormControls.h"
 #include "app/Unit1.h"
 #include "common/MyFunc.h"
 #include "platform/FileSystem.h"
@@ -41,40 +46,62 @@ std::u16string LineOf(const TRadioGroup* group) { return IntToText(group->ItemIn
 std::u16string LineOf(const TEdit* edit) { return edit->Text; }
 std::u16string LineOf(const TCheckBox* box) { return BoolToStr01(box->Checked); }
 
-// Lines 23 to 31: the values of the last run as they came from the exchange file, the
-// measured line and indicated point 2 unscaled. Without a measured line its four lines
-// hold 0.
-std::vector<std::u16string> RunRecordLines(const TJGdata& jg) {
-  std::vector<std::u16string> lines = {
-      IntToText(jg.CurLGrp), FloatToText(jg.GroupScale(jg.CurLGrp)), FloatToText(jg.Jikukaku)};
-  if (jg.EntLineN > 0) {
-    const TJwwEntLine& line = jg.EntLine[0];
-    for (const double v : {line.x1, line.y1, line.x2, line.y2}) lines.push_back(FloatToText(v));
-  } else {
-    lines.insert(lines.end(), 4, u"0");
-  }
-  lines.push_back(FloatToText(jg.IPoints[2].x));
-  lines.push_back(FloatToText(jg.IPoints[2].y));
-  return lines;
+// The run record: the values of the last run as they came from the exchange file, the
+// measured line and indicated point 2 unscaled. Without a measured line its four lines hold 0.
+auto RunRecordLines(const TJGdata& jg) {
+  const auto lineEnd = [&](double TJwwEntLine::*coordinate) -> std::u16string {
+    return jg.EntLineN > 0 ? FloatToText(jg.EntLine[0].*coordinate) : u"0";
+  };
+  return std::array{IntToText(jg.CurLGrp),       FloatToText(jg.GroupScale(jg.CurLGrp)),
+                    FloatToText(jg.Jikukaku),    lineEnd(&TJwwEntLine::x1),
+                    lineEnd(&TJwwEntLine::y1),   lineEnd(&TJwwEntLine::x2),
+                    lineEnd(&TJwwEntLine::y2),   FloatToText(jg.IPoints[2].x),
+                    FloatToText(jg.IPoints[2].y)};
 }
+
+// The window position's lines come first; each control with a settings line follows at it.
+constexpr std::size_t kWindowPositionLines = 2;
+constexpr std::size_t kSettingLines =
+    kWindowPositionLines + static_cast<std::size_t>(std::count_if(
+                               std::begin(kControls), std::end(kControls),
+                               [](const ControlRow& row) { return row.settingsLine != 0; }));
+constexpr std::size_t kKnownLines =
+    kSettingLines + std::tuple_size_v<decltype(RunRecordLines(std::declval<const TJGdata&>()))>;
+
+// The controls' lines follow the window position without a gap or a line twice.
+constexpr bool ControlLinesInTurn() {
+  std::array<int, kSettingLines> rowsAtLine{};
+  for (const ControlRow& row : kControls) {
+    if (row.settingsLine == 0) continue;
+    const auto line = static_cast<std::size_t>(row.settingsLine);
+    if (line <= kWindowPositionLines || line > kSettingLines) return false;
+    ++rowsAtLine[line - 1];
+  }
+  return std::count(rowsAtLine.begin() + kWindowPositionLines, rowsAtLine.end(), 1) ==
+         static_cast<std::ptrdiff_t>(kSettingLines - kWindowPositionLines);
+}
+static_assert(ControlLinesInTurn());
 
 }  // namespace
 
-// Lines 1 to 22 in file order. The text fields follow their names (Edit1 to Edit9), not
-// the dialog's tab order.
+// The settings lines in file order: the window position, then the controls at their lines.
 struct SettingsFileLayout {
   using Slot = std::variant<int32_t*, TComboBox*, TEdit*, TRadioGroup*, TCheckBox*>;
 
-  static std::array<Slot, 22> Slots(TForm1& f) {
-    return {&f.Fmx,       &f.Fmy,       &f.ComboBox1, &f.ComboBox2, &f.ComboBox3,   &f.ComboBox4,
-            &f.ComboBox5, &f.Edit1,     &f.Edit2,     &f.Edit3,     &f.Edit4,       &f.Edit5,
-            &f.Edit6,     &f.Edit7,     &f.Edit8,     &f.Edit9,     &f.RadioGroup1, &f.RadioGroup2,
-            &f.CheckBox1, &f.CheckBox2, &f.CheckBox3, &f.CheckBox4};
+  static std::array<Slot, kSettingLines> Slots(TForm1& f) {
+    std::array<Slot, kSettingLines> slots{&f.Fmx, &f.Fmy};
+    for (const ControlRow& row : kControls) {
+      if (row.settingsLine == 0) continue;
+      std::visit(
+          [&](auto member) {
+            if constexpr (std::is_constructible_v<Slot, decltype(&(f.*member))>)
+              slots[static_cast<std::size_t>(row.settingsLine) - 1] = &(f.*member);
+          },
+          row.control);
+    }
+    return slots;
   }
 };
-
-// Lines 1 to 31: the 22 settings and the 9 lines of the run record.
-constexpr std::size_t kKnownLines = 31;
 
 bool TForm1::OpenDatFile() {
   Fmx = 50;

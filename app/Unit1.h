@@ -1,7 +1,8 @@
 // The dimension tool's one form, as plain logic: its controls are small value objects and
 // everything that needs a screen goes through FormScreen, which the Win32 dialog implements
-// and which tests and q820-batch implement without one. TForm1's handlers and its run are in
-// Form.cpp (the dimension itself in DimensionRun.cpp), its settings file in SettingsFile.cpp.
+// and which tests and q820-batch implement without one. Each control's row is in
+// FormControls.h, TForm1's handlers and its run in Form.cpp (the dimension itself in
+// DimensionRun.cpp), its settings file in SettingsFile.cpp.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "jwwgaibu/JwwGaibu.h"
@@ -18,38 +20,11 @@
 // The application title, also the form's caption.
 inline constexpr char16_t kAppTitle[] = u"q820－寸法値が離れた線長寸法線を作図";
 
-// Every control the screen may be asked to focus.
-enum class ControlId {
-  ComboBox1,
-  ComboBox2,
-  ComboBox3,
-  Edit1,
-  Edit2,
-  Edit3,
-  Edit4,
-  ComboBox4,
-  Edit7,
-  Edit8,
-  CheckBox1,
-  CheckBox2,
-  ComboBox5,
-  RadioGroup1,
-  RadioGroup2,
-  CheckBox3,
-  CheckBox4,
-  Edit5,
-  Edit6,
-  Edit9,
-  Button1,
-  Button2
-};
-
 struct TLabel {
   std::u16string Caption;
 };
 
 struct TEdit {
-  ControlId Id;
   std::u16string Text;
   int32_t MaxLength = 0;  // in UTF-16 units, as the edit control counts
   bool ImeOff = false;    // the input method is switched off for this field
@@ -64,19 +39,16 @@ std::u16string TextCutAtLimit(std::u16string_view text, int32_t limit,
                               std::size_t* caret = nullptr);
 
 struct TComboBox {  // a pure selection list
-  ControlId Id;
   std::vector<std::u16string> Items;
   int32_t ItemIndex = -1;  // -1: nothing selected
 };
 
 struct TCheckBox {
-  ControlId Id;
   std::u16string Caption;
   bool Checked = false;
 };
 
 struct TRadioGroup {
-  ControlId Id;
   std::u16string Caption;
   std::vector<std::u16string> Items;
   int32_t ItemIndex = -1;
@@ -84,13 +56,20 @@ struct TRadioGroup {
 };
 
 struct TButton {
-  ControlId Id;
   std::u16string Caption;  // "&" marks the accelerator
 };
 
 struct TMemo {
   std::vector<std::u16string> Lines;
 };
+
+class TForm1;
+
+// A control of the form, named by its object: the screen is asked to focus one, and each
+// control's row (FormControls.h) and its place in a dialog are keyed by it.
+using ControlId =
+    std::variant<TLabel TForm1::*, TComboBox TForm1::*, TEdit TForm1::*, TCheckBox TForm1::*,
+                 TRadioGroup TForm1::*, TButton TForm1::*, TMemo TForm1::*>;
 
 struct WindowPosition {
   int32_t left = 0;
@@ -135,37 +114,20 @@ class TForm1 {
   // The exchange data of this run: created in FormShow, freed in FormClose.
   std::unique_ptr<TJGdata> JG;
 
-  // Controls, in tab order; lengths in paper mm unless a unit is named.
-  TComboBox ComboBox1;      // terminal mark at the start point
-  TComboBox ComboBox2;      // terminal mark at the end point
-  TComboBox ComboBox3;      // text type of the value
-  TEdit Edit1;              // scale of the point-marker terminal marks
-  TEdit Edit2;              // prefix of the value
-  TEdit Edit3;              // suffix of the value
-  TEdit Edit4;              // distance between the value and its underline
-  TComboBox ComboBox4;      // precision: the item index is the number of decimals
-  TEdit Edit7;              // stroke length of the line arrow
-  TEdit Edit8;              // stroke angle of the line arrow, degrees
-  TCheckBox CheckBox1;      // thousands separators in the value
-  TCheckBox CheckBox2;      // the unit appended to the value
-  TComboBox ComboBox5;      // rounding: round down, round up, round half up
-  TRadioGroup RadioGroup1;  // trailing zeros of the value: dropped, kept
-  TRadioGroup RadioGroup2;  // unit of the value: mm, m
-  TCheckBox CheckBox3;      // full-width value text
-  TCheckBox CheckBox4;      // a dimension entity instead of a line and a text
-  TEdit Edit5;              // gap between the measured point and the extension line
-  TEdit Edit6;              // overshoot of the extension lines past the dimension line
-  TEdit Edit9;              // extension of the dimension line beside a reverse arrow
-  TButton Button1;          // OK
-  TButton Button2;          // Cancel
-  // Controls that take no input.
+  // The controls. Each has one row in FormControls.h, which gives its tab order, what it
+  // holds when the dialog opens, its settings-file line, and what OK reads and checks.
+  TComboBox ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5;
+  TEdit Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9;
+  TCheckBox CheckBox1, CheckBox2, CheckBox3, CheckBox4;
+  TRadioGroup RadioGroup1, RadioGroup2;
+  TButton Button1;  // OK
+  TButton Button2;  // Cancel
   TMemo Memo1;
-  TLabel LabelM;
+  TLabel LabelM;  // the status line
   TLabel Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11,
       Label12, Label13, Label14, Label15, Label16, Label17, Label18, Label19, Label20, Label21,
       Label22;
-  // The memo's name for screen readers; the dialog gives it no visible place.
-  TLabel MemoName;
+  TLabel MemoName;  // the memo's name for screen readers
 
   bool OkFlagForTesting() const { return OKflag; }
 
@@ -211,8 +173,8 @@ class TForm1 {
   bool OKflag = false;
   int32_t Fmx = 50;
   int32_t Fmy = 50;
-  // Lines after the 31 this program knows, as read: the parallel-dimension tool shares the
-  // file and may keep more there. Written back unchanged after line 31.
+  // The settings file's lines after those this program knows, as read: the parallel-dimension
+  // tool shares the file and may keep more there. Written back unchanged after them.
   std::vector<std::u16string> DatFileLaterLines;
   // Held from showing the dialog to the end of closing it: one run per program folder.
   // The program folder, and its two files on their own (what another program writing one of

@@ -1,5 +1,6 @@
-// Where the settings dialog puts each of TForm1's controls: one table, in tab order, in
-// pixels at 96 dpi; the window scales it to the dpi of the monitor it is on.
+// Where the settings dialog puts each of TForm1's controls: one row for each row of the
+// controls' table (app/FormControls.h), in the same order, in pixels at 96 dpi; the window
+// scales it to the dpi of the monitor it is on.
 #pragma once
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <variant>
 
+#include "app/FormControls.h"
 #include "app/Unit1.h"
 
 namespace q820win {
@@ -59,29 +61,24 @@ enum class FontKind {
   SmallMono,  // "ＭＳ ゴシック", 11 px (Label15 only)
 };
 
-// The form object a row shows.
-using ControlField =
-    std::variant<TLabel TForm1::*, TComboBox TForm1::*, TEdit TForm1::*, TCheckBox TForm1::*,
-                 TRadioGroup TForm1::*, TButton TForm1::*, TMemo TForm1::*>;
-
 // How a label row is shown: fitted to its caption; the status line, centred in its full width
 // and repainted at once while a run goes on; or a name for screen readers only, of no size.
 enum class LabelKind { Caption, Status, NameOnly };
 
 struct LayoutRow {
-  ControlField field;
+  ControlId field;  // the control of the same row in kControls
   Panel panel;
   Rect place;  // relative to the panel
   FontKind font = FontKind::Form;
   LabelKind label = LabelKind::Caption;  // label rows only
 };
 
-// Rows are created in this order, which makes it the tab order of the input controls
-// (ComboBox1 first, Button2 last) and the z-order. Screen readers name a text field or a
-// drop-down list after the nearest label before it in z-order, so a control's caption comes
+// Rows are created in this order, the controls' table's, which makes it the tab order of the
+// input controls (ComboBox1 first, Button2 last) and the z-order. Screen readers name a text field
+// or a drop-down list after the nearest label before it in z-order, so a control's caption comes
 // just before it and its unit or note just after it. The memo has no caption on screen: its
 // name is a label of no size just before it.
-inline constexpr std::array<LayoutRow, 47> kLayout{{
+inline constexpr std::array<LayoutRow, kControlCount> kLayout{{
     {&TForm1::Label6, Panel::Panel1, {8, 8, 30, 16}},
     {&TForm1::ComboBox1, Panel::Panel1, {48, 4, 81, 24}},
     {&TForm1::Label7, Panel::Panel1, {8, 32, 30, 16}},
@@ -130,6 +127,15 @@ inline constexpr std::array<LayoutRow, 47> kLayout{{
     {&TForm1::Button1, Panel::Panel2, {4, 4, 85, 35}},
     {&TForm1::Button2, Panel::Panel2, {100, 4, 130, 35}},
 }};
+
+// Each control has its place, and in the order of its row: a control missing, doubled or out
+// of turn stops the build.
+constexpr bool PlacesFollowTheControls() {
+  for (std::size_t row = 0; row < kControlCount; ++row)
+    if (kLayout[row].field != kControls[row].control) return false;
+  return true;
+}
+static_assert(PlacesFollowTheControls());
 
 constexpr Rect PanelRect(Panel panel) { return panel == Panel::Panel1 ? kPanel1 : kPanel2; }
 

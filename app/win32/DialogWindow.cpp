@@ -275,7 +275,7 @@ void DialogWindow::Show(int showCommand) {
   LayOutControls();  // the labels fit their captions now
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
-  FocusControl(ControlId::ComboBox1);
+  FocusControl(&TForm1::ComboBox1);
 }
 
 bool DialogWindow::HandleDialogKey(MSG& message) {
@@ -518,19 +518,11 @@ void DialogWindow::FitScaleToWorkArea() {
   LayOutControls();
 }
 
-// What most control types share: the window placed where the row says, and found by the
-// form object's Id where it has one (labels and the memo are never focused).
+// What most control types share: the window placed where the row says.
 struct DialogWindow::CommonTraits {
   static void LayOut(const DialogWindow&, const ControlWindow& control, const auto&, Rect place,
                      HFONT font) {
     PlaceChild(control.hwnd, place, font);
-  }
-  static bool HasId(const auto& object, ControlId id) {
-    if constexpr (requires { object.Id; }) {
-      return object.Id == id;
-    } else {
-      return false;
-    }
   }
 };
 
@@ -647,8 +639,8 @@ struct DialogWindow::ControlTraits<TRadioGroup> : CommonTraits {
 // IDCANCEL, so that Enter and Escape press them.
 template <>
 struct DialogWindow::ControlTraits<TButton> : CommonTraits {
-  static void Create(DialogWindow& dialog, ControlWindow& control, const TButton& button, int) {
-    const bool ok = button.Id == ControlId::Button1;
+  static void Create(DialogWindow& dialog, ControlWindow& control, const TButton&, int) {
+    const bool ok = control.row->field == ControlId{&TForm1::Button1};
     control.hwnd = dialog.CreateChild(
         0, WC_BUTTONW, kInput | (ok ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), ok ? IDOK : IDCANCEL);
   }
@@ -681,7 +673,7 @@ struct DialogWindow::ControlTraits<TMemo> : CommonTraits {
 };
 
 template <class Form, class Action>
-decltype(auto) DialogWindow::WithTraits(Form& form, const ControlField& field, Action&& action) {
+decltype(auto) DialogWindow::WithTraits(Form& form, const ControlId& field, Action&& action) {
   return std::visit(
       [&](auto member) -> decltype(auto) {
         auto& object = form.*member;
@@ -754,9 +746,7 @@ void DialogWindow::PaintPanels() {
 
 const DialogWindow::ControlWindow* DialogWindow::FindControl(ControlId id) const {
   for (const ControlWindow& control : controls_)
-    if (WithTraits(form_, control.row->field,
-                   [&](auto traits, const auto& object) { return traits.HasId(object, id); }))
-      return &control;
+    if (control.row->field == id) return &control;
   return nullptr;
 }
 

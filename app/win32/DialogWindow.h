@@ -67,16 +67,16 @@ class DialogWindow final : public FormScreen {
   };
 
   // Everything the dialog does with one type of control: creating its windows, placing
-  // them, showing the form object's value, taking the user's value back, and whether it is
-  // the control with a given id. One specialisation per type a layout row can show, in
-  // DialogWindow.cpp; every concern is used for every type, so a missing one does not compile.
+  // them, showing the form object's value and taking the user's value back. One specialisation per
+  // type a layout row can show, in DialogWindow.cpp; every concern is used for every type, so a
+  // missing one does not compile.
   template <class Control>
   struct ControlTraits;
   struct CommonTraits;  // what most of the specialisations share
   // Calls `action(traits, object)` with the traits of the type `field` points to and the
   // form's object there.
   template <class Form, class Action>
-  static decltype(auto) WithTraits(Form& form, const ControlField& field, Action&& action);
+  static decltype(auto) WithTraits(Form& form, const ControlId& field, Action&& action);
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <future>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -32,20 +32,19 @@ TEST(FormConstructionTest, TextFieldsCarryDefaultsLimitsAndInputMethod) {
   const TForm1& f = h.form;
   const struct {
     const TEdit& edit;
-    ControlId id;
+    const char* name;
     const char16_t* text;
     int32_t maxLength;
     bool imeOff;
   } fields[] = {
-      {f.Edit1, ControlId::Edit1, u"1", 16, true}, {f.Edit2, ControlId::Edit2, u"", 32, false},
-      {f.Edit3, ControlId::Edit3, u"", 32, false}, {f.Edit4, ControlId::Edit4, u"0.5", 16, true},
-      {f.Edit7, ControlId::Edit7, u"3", 8, true},  {f.Edit8, ControlId::Edit8, u"15", 8, true},
-      {f.Edit5, ControlId::Edit5, u"2", 16, true}, {f.Edit6, ControlId::Edit6, u"2", 16, true},
-      {f.Edit9, ControlId::Edit9, u"2", 16, true},
+      {f.Edit1, "Edit1", u"1", 16, true}, {f.Edit2, "Edit2", u"", 32, false},
+      {f.Edit3, "Edit3", u"", 32, false}, {f.Edit4, "Edit4", u"0.5", 16, true},
+      {f.Edit7, "Edit7", u"3", 8, true},  {f.Edit8, "Edit8", u"15", 8, true},
+      {f.Edit5, "Edit5", u"2", 16, true}, {f.Edit6, "Edit6", u"2", 16, true},
+      {f.Edit9, "Edit9", u"2", 16, true},
   };
   for (const auto& field : fields) {
-    SCOPED_TRACE(static_cast<int>(field.id));
-    EXPECT_EQ(field.edit.Id, field.id);
+    SCOPED_TRACE(field.name);
     EXPECT_EQ(field.edit.Text, field.text);
     EXPECT_EQ(field.edit.MaxLength, field.maxLength);
     EXPECT_EQ(field.edit.ImeOff, field.imeOff);
@@ -184,7 +183,7 @@ TEST(FormShowTest, WithoutFilesTheDialogHasItsDefaultsAndNoTextType) {
   h.form.Button1Click();
   ASSERT_EQ(h.screen.messages.size(), 1u);
   EXPECT_EQ(Utf8(h.screen.messages[0]), "寸法値の文字種類を指定して下さい");
-  EXPECT_EQ(h.screen.focused, std::vector<ControlId>{ControlId::ComboBox3});
+  EXPECT_EQ(h.screen.focused, std::vector<ControlId>{&TForm1::ComboBox3});
   EXPECT_FALSE(h.form.OkFlagForTesting());
   EXPECT_EQ(h.screen.closeCount, 0);
 }
@@ -237,48 +236,48 @@ TEST(ValidationTableTest, EachCheckAcceptsAndRefusesItsEdges) {
   const ValidationCase cases[] = {
       {"defaults", [](TForm1&) {}, nullptr, {}},
       {"no start mark", unselect(&TForm1::ComboBox1), "始点側の端点・矢印を指定して下さい",
-       ControlId::ComboBox1},
+       &TForm1::ComboBox1},
       {"no end mark", unselect(&TForm1::ComboBox2), "終点側の端点・矢印を指定して下さい",
-       ControlId::ComboBox2},
-      {"scale 0", text(&TForm1::Edit1, u"0"), kScale, ControlId::Edit1},
-      {"scale abc", text(&TForm1::Edit1, u"abc"), kScale, ControlId::Edit1},
-      {"scale empty", text(&TForm1::Edit1, u""), kScale, ControlId::Edit1},
-      {"scale with trailing blank", text(&TForm1::Edit1, u"2 "), kScale, ControlId::Edit1},
+       &TForm1::ComboBox2},
+      {"scale 0", text(&TForm1::Edit1, u"0"), kScale, &TForm1::Edit1},
+      {"scale abc", text(&TForm1::Edit1, u"abc"), kScale, &TForm1::Edit1},
+      {"scale empty", text(&TForm1::Edit1, u""), kScale, &TForm1::Edit1},
+      {"scale with trailing blank", text(&TForm1::Edit1, u"2 "), kScale, &TForm1::Edit1},
       {"arrow length 1000", text(&TForm1::Edit7, u"1000"), nullptr, {}},
       {"arrow length 1000.01", text(&TForm1::Edit7, u"1000.01"), "矢印の長さを入力して下さい",
-       ControlId::Edit7},
+       &TForm1::Edit7},
       {"arrow length 0", text(&TForm1::Edit7, u"0"), "矢印の長さを入力して下さい",
-       ControlId::Edit7},
+       &TForm1::Edit7},
       {"arrow angle 179.9", text(&TForm1::Edit8, u"179.9"), nullptr, {}},
       {"arrow angle 180", text(&TForm1::Edit8, u"180"), "矢印の角度を入力して下さい",
-       ControlId::Edit8},
+       &TForm1::Edit8},
       {"arrow angle -15", text(&TForm1::Edit8, u"-15"), "矢印の角度を入力して下さい",
-       ControlId::Edit8},
+       &TForm1::Edit8},
       {"no text type", unselect(&TForm1::ComboBox3), "寸法値の文字種類を指定して下さい",
-       ControlId::ComboBox3},
+       &TForm1::ComboBox3},
       {"text type past the list", [](TForm1& f) { f.ComboBox3.ItemIndex = 11; },
-       "寸法値の文字種類を指定して下さい", ControlId::ComboBox3},
+       "寸法値の文字種類を指定して下さい", &TForm1::ComboBox3},
       {"no precision", unselect(&TForm1::ComboBox4), "寸法値の精度を指定して下さい",
-       ControlId::ComboBox4},
+       &TForm1::ComboBox4},
       {"no rounding", unselect(&TForm1::ComboBox5), "寸法値の丸め方法を指定して下さい",
-       ControlId::ComboBox5},
+       &TForm1::ComboBox5},
       {"no zero display", unselect(&TForm1::RadioGroup1),
-       "寸法値の小数点以下０表示を無しか有りか指定して下さい", ControlId::RadioGroup1},
+       "寸法値の小数点以下０表示を無しか有りか指定して下さい", &TForm1::RadioGroup1},
       {"no unit", unselect(&TForm1::RadioGroup2), "寸法値の単位をmmかｍか指定して下さい",
-       ControlId::RadioGroup2},
+       &TForm1::RadioGroup2},
       {"gap 0", text(&TForm1::Edit5, u"0"), nullptr, {}},
       {"gap abc", text(&TForm1::Edit5, u"abc"), nullptr, {}},
       {"gap empty", text(&TForm1::Edit5, u""), nullptr, {}},
       {"gap with trailing blank", text(&TForm1::Edit5, u"2 "), nullptr, {}},
-      {"gap -1", text(&TForm1::Edit5, u"-1"), kGap, ControlId::Edit5},
+      {"gap -1", text(&TForm1::Edit5, u"-1"), kGap, &TForm1::Edit5},
       {"overshoot 0", text(&TForm1::Edit6, u"0"), nullptr, {}},
       {"overshoot abc", text(&TForm1::Edit6, u"abc"), nullptr, {}},
       {"overshoot empty", text(&TForm1::Edit6, u""), nullptr, {}},
-      {"overshoot -1", text(&TForm1::Edit6, u"-1"), kOvershoot, ControlId::Edit6},
+      {"overshoot -1", text(&TForm1::Edit6, u"-1"), kOvershoot, &TForm1::Edit6},
       {"reverse 0", text(&TForm1::Edit9, u"0"), nullptr, {}},
       {"reverse abc", text(&TForm1::Edit9, u"abc"), nullptr, {}},
       {"reverse empty", text(&TForm1::Edit9, u""), nullptr, {}},
-      {"reverse -1", text(&TForm1::Edit9, u"-1"), kReverse, ControlId::Edit9},
+      {"reverse -1", text(&TForm1::Edit9, u"-1"), kReverse, &TForm1::Edit9},
       {"underline distance -5 is not checked", text(&TForm1::Edit4, u"-5"), nullptr, {}},
       {"underline distance abc is not checked", text(&TForm1::Edit4, u"abc"), nullptr, {}},
   };
@@ -313,9 +312,9 @@ TEST_F(ValidationTest, OnlyTheFirstFailingCheckSpeaksUntilItIsMended) {
     std::function<void()> mend;
     ControlId focus;
   } steps[] = {
-      {[] {}, ControlId::ComboBox1},
-      {[this] { h.form.ComboBox1.ItemIndex = 2; }, ControlId::Edit1},
-      {[this] { h.form.Edit1.Text = u"1.5"; }, ControlId::Edit9},
+      {[] {}, &TForm1::ComboBox1},
+      {[this] { h.form.ComboBox1.ItemIndex = 2; }, &TForm1::Edit1},
+      {[this] { h.form.Edit1.Text = u"1.5"; }, &TForm1::Edit9},
   };
   std::vector<ControlId> expectedFocus;
   for (const auto& step : steps) {
@@ -351,25 +350,25 @@ TEST(OkCheckTest, ATypedNumberThatCannotGiveADimensionKeepsTheDialogOpen) {
   // clang-format off
   const ValidationCase cases[] = {
       {"underline distance 1e308", text(&TForm1::Edit4, u"1e308"), "寸法値と水平線との距離",
-       ControlId::Edit4},
+       &TForm1::Edit4},
       {"underline distance -1e308", text(&TForm1::Edit4, u"-1e308"), "寸法値と水平線との距離",
-       ControlId::Edit4},
+       &TForm1::Edit4},
       {"underline distance 1e306 at scale 100", text(&TForm1::Edit4, u"1e306"),
-       "寸法値と水平線との距離", ControlId::Edit4},
+       "寸法値と水平線との距離", &TForm1::Edit4},
       // A gap wider than the dimension line is far only leaves the extension lines out.
       {"gap 1e308", text(&TForm1::Edit5, u"1e308"), nullptr, {}},
       {"overshoot 1e308", text(&TForm1::Edit6, u"1e308"), "寸法補助線のはみ出し距離",
-       ControlId::Edit6},
+       &TForm1::Edit6},
       // The scale only decides whether a point marker stands outside; no length comes of it.
       {"marker scale 1e308 on a point marker",
        [](TForm1& f) { f.ComboBox1.ItemIndex = 1; f.Edit1.Text = u"1e308"; }, nullptr, {}},
       {"reverse extension 1e308, marks inside", text(&TForm1::Edit9, u"1e308"), nullptr, {}},
       {"reverse extension 1e308, marks flipped",
        [](TForm1& f) { f.Edit7.Text = u"1000"; f.Edit9.Text = u"1e308"; },
-       "逆矢印の寸法はみだし距離", ControlId::Edit9},
+       "逆矢印の寸法はみだし距離", &TForm1::Edit9},
       {"underline distance and overshoot: the first in tab order speaks, then the other",
        [](TForm1& f) { f.Edit6.Text = u"1e308"; f.Edit4.Text = u"1e308"; },
-       "寸法値と水平線との距離", ControlId::Edit4},
+       "寸法値と水平線との距離", &TForm1::Edit4},
   };
   // clang-format on
   for (const ValidationCase& c : cases) {
@@ -394,13 +393,8 @@ TEST(OkCheckTest, ATypedNumberThatCannotGiveADimensionKeepsTheDialogOpen) {
     EXPECT_EQ(h.folder.Read("JWC_TEMP.TXT"), exchange);
     EXPECT_FALSE(h.folder.Exists("q731.dat"));
     // Each field named is mended in turn; then OK goes through.
-    const std::map<ControlId, TEdit TForm1::*> edits = {{ControlId::Edit1, &TForm1::Edit1},
-                                                        {ControlId::Edit4, &TForm1::Edit4},
-                                                        {ControlId::Edit5, &TForm1::Edit5},
-                                                        {ControlId::Edit6, &TForm1::Edit6},
-                                                        {ControlId::Edit9, &TForm1::Edit9}};
     for (int round = 0; round < 3 && !h.form.OkFlagForTesting(); ++round) {
-      (h.form.*edits.at(h.screen.focused.back())).Text = u"1";
+      (h.form.*std::get<TEdit TForm1::*>(h.screen.focused.back())).Text = u"1";
       h.form.Button1Click();
     }
     EXPECT_TRUE(h.form.OkFlagForTesting());

@@ -27,7 +27,6 @@
 
 namespace {
 
-using q820win::ControlField;
 using q820win::Rect;
 
 void PrepareProcess() {
@@ -49,7 +48,7 @@ class DialogWindowTest : public testing::Test {
   HWND window() const { return dialog_.Window(); }
 };
 
-std::size_t RowOf(ControlField field) {
+std::size_t RowOf(ControlId field) {
   const auto& layout = layout_check::kLayout;
   const auto found = std::find_if(layout.begin(), layout.end(), [&](const q820win::LayoutRow& row) {
     return row.field == field;
@@ -57,7 +56,7 @@ std::size_t RowOf(ControlField field) {
   return static_cast<std::size_t>(found - layout_check::kLayout.begin());
 }
 
-HWND ControlWindow(HWND dialog, ControlField field) {
+HWND ControlWindow(HWND dialog, ControlId field) {
   return layout_check::RowWindow(dialog, RowOf(field));
 }
 
@@ -174,7 +173,7 @@ TEST_F(DialogWindowTest, ClosingIsPostedAndRunsFromTheMessageLoop) {
 TEST_F(DialogWindowTest, TabOrderIsTheForms) {
   ASSERT_TRUE(dialog_.Created());
   // clang-format off
-  const ControlField tabOrder[] = {
+  const ControlId tabOrder[] = {
       &TForm1::ComboBox1, &TForm1::ComboBox2, &TForm1::ComboBox3,   &TForm1::Edit1,
       &TForm1::Edit2,     &TForm1::Edit3,     &TForm1::Edit4,       &TForm1::ComboBox4,
       &TForm1::Edit7,     &TForm1::Edit8,     &TForm1::CheckBox1,   &TForm1::CheckBox2,
@@ -212,7 +211,7 @@ TEST_F(DialogWindowTest, EveryFieldIsNamedByItsCaption) {
   ASSERT_TRUE(dialog_.Created());
   dialog_.Show(SW_HIDE);  // the labels get their captions
   const struct {
-    ControlField field;
+    ControlId field;
     const wchar_t* name;
   } names[] = {
       {&TForm1::ComboBox1, L"始点"},
@@ -253,7 +252,7 @@ TEST_F(DialogWindowTest, ALimitNeverSplitsASurrogatePair) {
   dialog_.Show(SW_HIDE);  // the fields get their limits
   const std::wstring pair = L"\U00020BB7";
   const struct {
-    ControlField field;
+    ControlId field;
     std::size_t before;  // characters already in the field, the caret at its end
     std::wstring kept;
   } cases[] = {
