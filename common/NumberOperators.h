@@ -17,7 +17,9 @@ class NumberOperators {
   friend constexpr T& operator-=(T& a, T b) { return a = a - b; }
   friend constexpr T& operator*=(T& a, T b) { return a = a * b; }
   friend constexpr T& operator/=(T& a, T b) { return a = a / b; }
-  friend constexpr bool operator==(T a, T b) { return T::Order(a, b) == 0; }
+  friend constexpr bool operator==(T a, T b) {
+    return T::Order(a, b) == std::partial_ordering::equivalent;
+  }
   friend constexpr std::partial_ordering operator<=>(T a, T b) { return T::Order(a, b); }
 };
 

@@ -390,15 +390,15 @@ constexpr std::partial_ordering CompareUnpacked(const Unpacked& a, const Unpacke
     return u.kind == Kind::Zero ? 0 : u.negative ? -1 : 1;
   };
   if (sign(a) != sign(b)) return sign(a) <=> sign(b);
+  // Of two negative values, the one of the larger magnitude is the smaller.
+  const Unpacked& x = a.negative ? b : a;
+  const Unpacked& y = a.negative ? a : b;
   const auto rank = [](const Unpacked& u) { return u.kind == Kind::Infinite ? 1 : 0; };
-  std::partial_ordering magnitude = std::partial_ordering::equivalent;
-  if (rank(a) != rank(b))
-    magnitude = rank(a) <=> rank(b);
-  else if (a.kind == Kind::Finite)
-    magnitude = MagnitudeLess(a, b)   ? std::partial_ordering::less
-                : MagnitudeLess(b, a) ? std::partial_ordering::greater
-                                      : std::partial_ordering::equivalent;
-  return a.negative ? 0 <=> magnitude : magnitude;
+  if (rank(x) != rank(y)) return rank(x) <=> rank(y);
+  if (x.kind != Kind::Finite) return std::partial_ordering::equivalent;
+  return MagnitudeLess(x, y)   ? std::partial_ordering::less
+         : MagnitudeLess(y, x) ? std::partial_ordering::greater
+                               : std::partial_ordering::equivalent;
 }
 
 // Toward zero, for values whose integer part fits 64 bits.
