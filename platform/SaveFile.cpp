@@ -153,12 +153,6 @@ class StagingFile final : public FileWriter {
 
 }  // namespace
 
-std::pair<std::u16string, std::u16string> SplitPath(const std::u16string& path) {
-  std::size_t start = path.size();
-  while (start > 0 && !os::IsPathSeparator(path[start - 1])) --start;
-  return {path.substr(0, start), path.substr(start)};
-}
-
 bool SaveFile(const std::u16string& path, const FileContents& contents) {
   // Only regular files are written: a device, FIFO, socket or folder (or a link to one) is
   // never replaced by a file nor written into.
@@ -185,30 +179,6 @@ bool SaveFile(const std::u16string& path, const FileContents& contents) {
     if (replaced != FileStatus::Busy && replaced != FileStatus::Refused) return false;
   }
   return OverwriteInPlace(path, staging.file(), staging.size());
-}
-
-RunLock::RunLock(const std::u16string& folder, const std::u16string& name) {
-  RemoveCopiesOfMissingFiles();  // each run clears what ended runs left for good
-  std::string identity;
-  if (!os::FolderIdentity(folder, identity)) return;  // nothing to lock: the work will fail
-  // FNV-1a of the name as the file system compares names.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char16_t c : os::ComparableName(name)) {
-    hash = (hash ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
-  }
-  std::string key = kRunLockPrefix.c_str() + identity;
-  if (!name.empty()) {
-    key += '-';
-    key += std::to_string(hash);
-  }
-  const FileStatus status = os::AcquireNamedLock(key, lock_);
-  state_ = State::Failed;
-  if (status == FileStatus::Done) state_ = State::Held;
-  if (status == FileStatus::Busy) state_ = State::Busy;
-}
-
-RunLock::~RunLock() {
-  if (lock_ != os::kNoFile) os::ReleaseNamedLock(lock_);
 }
 
 }  // namespace platform
