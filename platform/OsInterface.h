@@ -60,15 +60,34 @@ class InputFile {
 // True for the characters that separate folders in a path.
 bool IsPathSeparator(char16_t c);
 
-// Creates the temporary file for `target` in the target's folder, open for reading and
-// writing and private before its first byte: with the target's permissions (owner-only
+// The target's folder, opened once for every step of one save, so that a path that comes to
+// name another folder meanwhile (a link put in the folder's place) cannot move a later step
+// there. POSIX names the files relative to the folder's descriptor; Windows has no such calls
+// for these steps and names them by their full paths (the folder holds nothing there).
+class SaveFolder {
+ public:
+  SaveFolder() = default;
+  ~SaveFolder();
+  SaveFolder(const SaveFolder&) = delete;
+  SaveFolder& operator=(const SaveFolder&) = delete;
+
+  // Opens the folder of `target`: Refused or Failed when it cannot be opened.
+  FileStatus Open(const std::u16string& target);
+  FileHandle Handle() const { return handle_; }
+
+ private:
+  FileHandle handle_ = kNoFile;
+};
+
+// Creates the temporary file for `target` in the target's folder (`folder`), open for reading
+// and writing and private before its first byte: with the target's permissions (owner-only
 // when the target is new). Where the system allows, the file has no name yet (POSIX) or is
 // deleted on close (Windows), so a killed process leaves nothing. `lasting` tells whether
 // the file stays in the folder as `name` (a full path in the same folder) unless it is removed
 // by that name: false for a file without a name (POSIX) or deleted on close (Windows). Taken
 // when `name` exists already.
-FileStatus CreateTemporary(const std::u16string& target, const std::u16string& name,
-                           FileHandle& file, bool& lasting);
+FileStatus CreateTemporary(const SaveFolder& folder, const std::u16string& target,
+                           const std::u16string& name, FileHandle& file, bool& lasting);
 // Creates an owner-only file that vanishes with its handle, for contents that cannot be
 // staged beside their target: in this user's own folder (see OpenPrivateFile) on Linux, the
 // user's temporary folder on Windows.
@@ -76,15 +95,16 @@ FileStatus CreateSpool(FileHandle& file);
 bool WriteAll(FileHandle file, std::string_view bytes);
 // Forces the written bytes to the disk.
 bool Flush(FileHandle file);
-// Puts the complete temporary file `file` (named `name`, in the target's folder) in place
-// of `target` in one step, with the target's attributes, owner and security where the
-// system allows; a new target gets the permissions any new file gets. Taken when an unnamed
-// file cannot be given `name` because it exists. On failure the temporary file is as it was
-// (removed with the process unless `lasting`).
-FileStatus Replace(FileHandle file, const std::u16string& name, bool lasting,
-                   const std::u16string& target);
-// Closes a temporary or spool file; `name`, when not empty, is removed too.
-void Discard(FileHandle file, const std::u16string& name);
+// Puts the complete temporary file `file` (named `name`, in the target's folder `folder`)
+// in place of `target` in one step, with the target's attributes, owner and security where
+// the system allows; a new target gets the permissions any new file gets. Taken when an
+// unnamed file cannot be given `name` because it exists. On failure the temporary file is as
+// it was (removed with the process unless `lasting`).
+FileStatus Replace(const SaveFolder& folder, FileHandle file, const std::u16string& name,
+                   bool lasting, const std::u16string& target);
+// Closes a temporary or spool file; `name`, when not empty, is removed too (from `folder`,
+// where the temporary file was created).
+void Discard(const SaveFolder& folder, FileHandle file, const std::u16string& name);
 
 // Opens the existing regular file `target` for reading and writing over it, sharing it with
 // every kind of holder, never through a link (Refused for a link, a device or anything but a

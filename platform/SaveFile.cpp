@@ -96,7 +96,7 @@ class StagingFile final : public FileWriter {
  public:
   StagingFile() = default;
   ~StagingFile() {
-    if (file_ != os::kNoFile) os::Discard(file_, lasting_ ? name_ : std::u16string());
+    if (file_ != os::kNoFile) os::Discard(folder_, file_, lasting_ ? name_ : std::u16string());
   }
   StagingFile(const StagingFile&) = delete;
   StagingFile& operator=(const StagingFile&) = delete;
@@ -107,12 +107,14 @@ class StagingFile final : public FileWriter {
     return true;
   }
 
-  // Creates the temporary file beside `target`, in `folder`.
+  // Creates the temporary file beside `target`, in `folder` (the target's folder's path).
   FileStatus CreateBeside(const std::u16string& target, const std::u16string& folder) {
-    folder_ = folder;
-    FileStatus status = FileStatus::Taken;
+    folderPath_ = folder;
+    FileStatus status = folder_.Open(target);
+    if (status != FileStatus::Done) return status;
+    status = FileStatus::Taken;
     for (tried_ = 0; status == FileStatus::Taken && NextName();)
-      status = os::CreateTemporary(target, name_, file_, lasting_);
+      status = os::CreateTemporary(folder_, target, name_, file_, lasting_);
     beside_ = status == FileStatus::Done;
     return status == FileStatus::Taken ? FileStatus::Refused : status;
   }
@@ -123,10 +125,10 @@ class StagingFile final : public FileWriter {
   std::int64_t size() const { return size_; }
 
   FileStatus PutInPlace(const std::u16string& target) {
-    FileStatus status = os::Replace(file_, name_, lasting_, target);
+    FileStatus status = os::Replace(folder_, file_, name_, lasting_, target);
     // An unnamed file is named only now: a name taken since is passed over.
     while (status == FileStatus::Taken && !lasting_ && NextName())
-      status = os::Replace(file_, name_, lasting_, target);
+      status = os::Replace(folder_, file_, name_, lasting_, target);
     if (status == FileStatus::Done) {
       os::Close(file_);
       file_ = os::kNoFile;
@@ -138,12 +140,13 @@ class StagingFile final : public FileWriter {
   // Moves to a fresh temporary name; false when enough names were tried.
   bool NextName() {
     if (tried_++ == kNamesTried) return false;
-    name_ = folder_ + TemporaryName();
+    name_ = folderPath_ + TemporaryName();
     return true;
   }
 
+  std::u16string folderPath_;
+  os::SaveFolder folder_;  // every step of the save acts in this one folder
   FileHandle file_ = os::kNoFile;
-  std::u16string folder_;
   int tried_ = 0;
   std::u16string name_;
   bool lasting_ = false;  // the temporary file stays unless removed by name

@@ -46,25 +46,6 @@ mode_t NewFileMode() {
   return 0644;
 }
 
-// The folder of a path, open for naming its files by their last part alone (the *at calls):
-// a temporary file's name, longer than a short target's, then works even where its full path
-// would pass the system's limit on path lengths.
-class ParentFolder {
- public:
-  explicit ParentFolder(const std::string& path)
-      : fd_(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
-  ~ParentFolder() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ParentFolder(const ParentFolder&) = delete;
-  ParentFolder& operator=(const ParentFolder&) = delete;
-
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // The last part of `path`: the name of the file in its folder.
 const char* LastPart(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -161,25 +142,38 @@ std::int64_t InputFile::ReadFull(char* buffer, std::size_t size) {
 
 bool IsPathSeparator(char16_t c) { return c == u'/'; }
 
-FileStatus CreateTemporary(const std::u16string& target, const std::u16string& name,
-                           FileHandle& file, bool& lasting) {
+// The files of a save are named by their last part alone, relative to the folder's descriptor
+// (the *at calls): besides keeping every step in one folder, a temporary file's name, longer
+// than a short target's, then works even where its full path would pass the system's limit on
+// path lengths.
+FileStatus SaveFolder::Open(const std::u16string& target) {
+  const int fd = ::open(FolderOf(NativePath(target)).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
+  handle_ = fd;
+  return FileStatus::Done;
+}
+
+SaveFolder::~SaveFolder() {
+  if (handle_ != kNoFile) ::close(Fd(handle_));
+}
+
+FileStatus CreateTemporary(const SaveFolder& folder, const std::u16string& target,
+                           const std::u16string& name, FileHandle& file, bool& lasting) {
   const std::string nativeName = NativePath(name);
   const std::string nativeTarget = NativePath(target);
-  const ParentFolder folder(nativeTarget);  // the temporary file's folder too
-  if (folder.fd() < 0) return Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
+  const int at = Fd(folder.Handle());
   // The target itself, never what a link leads to: a link is replaced by a new file, which
   // takes nothing from the file the link names.
   struct stat old;
   const bool existed =
-      ::fstatat(folder.fd(), LastPart(nativeTarget), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISREG(old.st_mode);
+      ::fstatat(at, LastPart(nativeTarget), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
   mode_t mode = existed ? old.st_mode & 07777 : 0600;
   lasting = false;
-  int fd = ::openat(folder.fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  int fd = ::openat(at, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // The file system cannot keep a file without a name: it gets one at once.
-    fd = ::openat(folder.fd(), LastPart(nativeName),
-                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = ::openat(at, LastPart(nativeName), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0600);
     lasting = fd >= 0;
   }
   if (fd < 0) {
@@ -206,7 +200,7 @@ FileStatus CreateTemporary(const std::u16string& target, const std::u16string& n
   if (status == FileStatus::Done && existed && !CopyExtendedAttributes(nativeTarget, fd))
     status = FileStatus::Refused;
   if (status != FileStatus::Done) {
-    Discard(file, lasting ? name : std::u16string());
+    Discard(folder, file, lasting ? name : std::u16string());
     file = kNoFile;
   }
   return status;
@@ -241,39 +235,35 @@ bool WriteAll(FileHandle file, std::string_view bytes) {
 
 bool Flush(FileHandle file) { return ::fsync(Fd(file)) == 0; }
 
-FileStatus Replace(FileHandle file, const std::u16string& name, bool lasting,
-                   const std::u16string& target) {
+FileStatus Replace(const SaveFolder& folder, FileHandle file, const std::u16string& name,
+                   bool lasting, const std::u16string& target) {
   const std::string nativeName = NativePath(name);
   const std::string nativeTarget = NativePath(target);
-  const ParentFolder folder(nativeTarget);
-  if (folder.fd() < 0) return Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
+  const int at = Fd(folder.Handle());
   const char* temporary = LastPart(nativeName);
   const char* replaced = LastPart(nativeTarget);
   struct stat old;
   // A new file (in place of nothing, or of a link) gets the permissions any new file gets,
   // now that it is complete.
   const bool replacesFile =
-      ::fstatat(folder.fd(), replaced, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+      ::fstatat(at, replaced, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
   if (!replacesFile && ::fchmod(Fd(file), NewFileMode()) != 0) return FileStatus::Failed;
   // An unnamed file gets its name.
-  if (!lasting && LinkUnnamed(Fd(file), folder.fd(), temporary) != 0) {
+  if (!lasting && LinkUnnamed(Fd(file), at, temporary) != 0) {
     if (errno == EEXIST) return FileStatus::Taken;
     return Refusal(errno) ? FileStatus::Refused : FileStatus::Failed;
   }
-  if (::renameat(folder.fd(), temporary, folder.fd(), replaced) == 0) return FileStatus::Done;
+  if (::renameat(at, temporary, at, replaced) == 0) return FileStatus::Done;
   const int error = errno;
-  if (!lasting) ::unlinkat(folder.fd(), temporary, 0);  // back to unnamed
+  if (!lasting) ::unlinkat(at, temporary, 0);  // back to unnamed
   // A target that is a mount point (a file bind-mounted there) cannot be replaced, only
   // written over.
   return Refusal(error) || error == EBUSY ? FileStatus::Refused : FileStatus::Failed;
 }
 
-void Discard(FileHandle file, const std::u16string& name) {
+void Discard(const SaveFolder& folder, FileHandle file, const std::u16string& name) {
   ::close(Fd(file));
-  if (name.empty()) return;
-  const std::string nativeName = NativePath(name);
-  const ParentFolder folder(nativeName);
-  ::unlinkat(folder.fd(), LastPart(nativeName), 0);
+  if (!name.empty()) ::unlinkat(Fd(folder.Handle()), LastPart(NativePath(name)), 0);
 }
 
 FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {

@@ -148,8 +148,14 @@ std::int64_t InputFile::ReadFull(char* buffer, std::size_t size) {
 
 bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
-FileStatus CreateTemporary(const std::u16string& target, const std::u16string& name,
-                           FileHandle& file, bool& lasting) {
+// The steps name their files by full path: there is no form of these calls relative to a
+// folder handle, so the folder is only the target's.
+FileStatus SaveFolder::Open(const std::u16string& /*target*/) { return FileStatus::Done; }
+
+SaveFolder::~SaveFolder() {}  // it holds nothing here
+
+FileStatus CreateTemporary(const SaveFolder& /*folder*/, const std::u16string& target,
+                           const std::u16string& name, FileHandle& file, bool& lasting) {
   const std::wstring nativeTarget = NativePath(target);
   const std::wstring nativeName = NativePath(name);
   // Created with the target's access list, so it is never more open than the target; a new
@@ -209,8 +215,8 @@ bool Flush(FileHandle file) { return ::FlushFileBuffers(AsHandle(file)); }
 // MoveFileExW rather than ReplaceFileW: Wine's ReplaceFileW first moves the target to a file
 // of its own and leaves that file behind whenever the move fails (a held or read-only
 // target), one per attempt.
-FileStatus Replace(FileHandle file, const std::u16string& name, bool lasting,
-                   const std::u16string& target) {
+FileStatus Replace(const SaveFolder& /*folder*/, FileHandle file, const std::u16string& name,
+                   bool lasting, const std::u16string& target) {
   const std::wstring nativeName = NativePath(name);
   const std::wstring nativeTarget = NativePath(target);
   const DWORD attributes = ::GetFileAttributesW(nativeTarget.c_str());
@@ -237,7 +243,7 @@ FileStatus Replace(FileHandle file, const std::u16string& name, bool lasting,
   return status;
 }
 
-void Discard(FileHandle file, const std::u16string& name) {
+void Discard(const SaveFolder& /*folder*/, FileHandle file, const std::u16string& name) {
   ::CloseHandle(AsHandle(file));
   if (!name.empty()) ::DeleteFileW(NativePath(name).c_str());
 }

@@ -8,12 +8,14 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PlatformTestFiles.h"
 #include "common/MyFunc.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/OsInterface.h"
 #include "platform/TextFile.h"
 
 #ifdef _WIN32
@@ -288,6 +290,52 @@ TEST_F(TextFiles, SaveTakesNothingFromALinksTarget) {
   ASSERT_TRUE(platform::SaveTextLines(tool, Lines{u"lg1"}, TextEncoding::Ansi));
   ASSERT_EQ(::stat(PathOf(u"tool").c_str(), &after), 0);
   EXPECT_EQ(after.st_mode & 07777, 04755u);
+}
+
+// The folder swap the fault hook makes just before the replace: the save's folder is moved
+// aside and a link to another folder takes its name.
+struct FolderSwap {
+  fs::path folder, movedTo, other;
+};
+FolderSwap folderSwap;
+
+bool SwapFolderBeforeReplace(std::string_view step) {
+  if (step == "replace") {
+    fs::rename(folderSwap.folder, folderSwap.movedTo);
+    fs::create_directory_symlink(folderSwap.other, folderSwap.folder);
+  }
+  return false;
+}
+
+// Every step of a save acts in the folder it began in: when the folder's path is made a link
+// to another folder between the temporary file's creation and the replace, the new file
+// still lands in the first folder, and nothing in the other folder is replaced or added.
+TEST_F(TextFiles, SaveStaysInTheFolderItBeganIn) {
+  const struct {
+    const char* name;
+    bool oldFile;
+  } cases[] = {{"over an old file", true}, {"a new file", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    folderSwap = {PathOf(u"work"), PathOf(u"moved"), PathOf(u"other")};
+    for (const fs::path& folder : {folderSwap.folder, folderSwap.movedTo, folderSwap.other})
+      fs::remove_all(folder);
+    fs::create_directory(folderSwap.folder);
+    fs::create_directory(folderSwap.other);
+    if (c.oldFile) Write(u"work/JWC_TEMP.TXT", "old\r\n");
+    Write(u"other/JWC_TEMP.TXT", "the other folder's\r\n");
+    const std::u16string target = (folderSwap.folder / "JWC_TEMP.TXT").u16string();
+    platform::os::SetFaultHook(SwapFolderBeforeReplace);
+    const bool saved = platform::SaveTextLines(target, Lines{u"hq"}, TextEncoding::Ansi);
+    platform::os::SetFaultHook(nullptr);
+    ASSERT_TRUE(fs::is_symlink(folderSwap.folder)) << "the hook ran";
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Bytes((folderSwap.movedTo / "JWC_TEMP.TXT").u16string()), "hq\r\n");
+    EXPECT_EQ(Bytes((folderSwap.other / "JWC_TEMP.TXT").u16string()), "the other folder's\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folderSwap.movedTo), fs::directory_iterator()),
+              1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folderSwap.other), fs::directory_iterator()), 1);
+  }
 }
 
 // The POSIX access list in the form the system stores it (system.posix_acl_access): the
