@@ -17,6 +17,7 @@ using win32::AsHandle;
 using win32::FromHandle;
 using win32::kShareAll;
 using win32::NativePath;
+using win32::OpenedItself;
 using win32::RegularFile;
 using win32::TemporaryFolder;
 
@@ -72,17 +73,19 @@ bool PathIdentity(const std::u16string& path, std::string& identity) {
 FileStatus OpenPrivateFile(const std::string& name, bool create, FileHandle& file) {
   const std::wstring folder = TemporaryFolder();
   if (folder.empty()) return FileStatus::Refused;
-  const HANDLE opened = ::CreateFileW(
-      (folder + std::wstring(name.begin(), name.end())).c_str(), GENERIC_READ | GENERIC_WRITE,
-      kShareAll, nullptr, create ? CREATE_NEW : OPEN_EXISTING,
-      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const std::wstring path = folder + std::wstring(name.begin(), name.end());
+  const HANDLE opened =
+      ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                    create ? CREATE_NEW : OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_EXISTS) return FileStatus::Taken;
     return error == ERROR_FILE_NOT_FOUND ? FileStatus::Failed : FileStatus::Refused;
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!RegularFile(opened, info) || info.nNumberOfLinks != 1 || !OwnedByThisUser(opened)) {
+  if (!RegularFile(opened, info) || info.nNumberOfLinks != 1 || !OwnedByThisUser(opened) ||
+      !OpenedItself(opened, path)) {
     ::CloseHandle(opened);
     return FileStatus::Refused;
   }
@@ -115,12 +118,15 @@ std::vector<std::string> PrivateFileNames() {
 }
 
 bool OwnLeftover(const std::u16string& path) {
+  const std::wstring nativePath = NativePath(path);
   const HANDLE file =
-      ::CreateFileW(NativePath(path).c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      ::CreateFileW(nativePath.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info{};
-  const bool own = RegularFile(file, info) && info.nNumberOfLinks == 1 && OwnedByThisUser(file);
+  // Under Wine a link is followed even so: deleting it would delete the file it leads to.
+  const bool own = RegularFile(file, info) && info.nNumberOfLinks == 1 && OwnedByThisUser(file) &&
+                   OpenedItself(file, nativePath);
   ::CloseHandle(file);
   return own;
 }

@@ -18,6 +18,7 @@ using win32::AsHandle;
 using win32::FromHandle;
 using win32::kShareAll;
 using win32::NativePath;
+using win32::OpenedItself;
 using win32::RegularFile;
 using win32::TemporaryFolder;
 
@@ -251,8 +252,9 @@ void Discard(const SaveFolder& /*folder*/, FileHandle file, const std::u16string
 FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {
   // Sharing every kind of access, so whoever holds the file keeps its handle; the link
   // itself rather than what it leads to.
+  const std::wstring nativeTarget = NativePath(target);
   const HANDLE opened =
-      ::CreateFileW(NativePath(target).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+      ::CreateFileW(nativeTarget.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const FileStatus status = LastErrorStatus();
@@ -260,7 +262,7 @@ FileStatus OpenInPlace(const std::u16string& target, FileHandle& file) {
                                                                        : FileStatus::Failed;
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!RegularFile(opened, info)) {
+  if (!RegularFile(opened, info) || !OpenedItself(opened, nativeTarget)) {
     ::CloseHandle(opened);
     return FileStatus::Refused;
   }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/OsInterface.h"
+
 namespace platform::win32 {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows paths are UTF-16");
@@ -45,6 +47,51 @@ inline std::intptr_t FromHandle(HANDLE handle) { return reinterpret_cast<std::in
 inline bool RegularFile(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
   return ::GetFileType(file) == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &info) &&
          !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+}
+
+// The path of the open `file` or folder as the system resolves it ("\\?\C:\..."); empty when
+// it cannot be had.
+inline std::wstring FinalPath(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD n = ::GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                        FILE_NAME_NORMALIZED);
+  if (n >= path.size()) {
+    path.resize(n);
+    n = ::GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                    FILE_NAME_NORMALIZED);
+  }
+  if (n == 0 || n >= path.size()) return {};
+  path.resize(n);
+  return path;
+}
+
+// True when the open `file` is the file `path` names itself: its folder, resolved, with the
+// name the folder lists. Wine follows a Unix symbolic link whatever the flags ask, and the
+// handle is then the file the link leads to, elsewhere or under another name.
+inline bool OpenedItself(HANDLE file, const std::wstring& path) {
+  WIN32_FIND_DATAW listed{};
+  const HANDLE search = ::FindFirstFileW(path.c_str(), &listed);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  ::FindClose(search);
+  const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  std::wstring full(size, L'\0');
+  const DWORD n = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (n == 0 || n >= size) return false;
+  full.resize(n);
+  const std::size_t slash = full.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return false;
+  const HANDLE folder =
+      ::CreateFileW(full.substr(0, slash + 1).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  std::wstring named = FinalPath(folder);
+  ::CloseHandle(folder);
+  if (named.empty()) return false;
+  if (named.back() != L'\\') named += L'\\';
+  named += listed.cFileName;
+  const std::wstring opened = FinalPath(file);
+  return !opened.empty() && os::ComparableName(std::u16string(named.begin(), named.end())) ==
+                                os::ComparableName(std::u16string(opened.begin(), opened.end()));
 }
 
 // The user's temporary folder, with a trailing separator; empty when the system names none.

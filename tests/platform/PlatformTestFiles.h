@@ -64,6 +64,25 @@ class TextFiles : public ::testing::Test {
 
 using Lines = std::vector<std::u16string>;
 
+// A symbolic link `link` to `target` (a name in the link's folder), removed with this object
+// (before the test's folder: under Wine a removal by a Windows call would remove the file it
+// leads to). Under Wine it is a Unix link, made and removed by the system's `ln` and `rm` (Wine
+// runs a Unix program given by its path, and makes no link for CreateSymbolicLinkW).
+class PlantedLink {
+ public:
+  PlantedLink(const fs::path& target, const fs::path& link);
+  ~PlantedLink();
+  PlantedLink(const PlantedLink&) = delete;
+  PlantedLink& operator=(const PlantedLink&) = delete;
+
+  // False where no such link can be made (Windows itself).
+  bool made() const { return made_; }
+
+ private:
+  fs::path link_;
+  bool made_ = false;
+};
+
 #ifndef _WIN32
 // Starts `save` in a child process that, like an ordinary user, is refused what its
 // folder's permissions refuse (a test run as root drops to the unprivileged user "nobody",

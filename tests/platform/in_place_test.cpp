@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PlatformTestFiles.h"
 #include "platform/FileSystem.h"
+#include "platform/OsInterface.h"
 #include "platform/TextFile.h"
 
 #ifndef _WIN32
@@ -24,14 +26,35 @@
 
 namespace {
 
-#ifndef _WIN32
 namespace fs = std::filesystem;
 using platform::TextEncoding;
 using platformtest::Lines;
+using platformtest::TextFiles;
+
+// A link named like the target, planted in the folder, is never written through, on every
+// system: under Wine, which follows a Unix link whatever a program asks, the file opened is
+// checked to be the one the folder lists. A plain file in the same folder is saved in place.
+TEST_F(TextFiles, InPlaceSaveRefusesAPlantedLink) {
+  Write(u"other.txt", "the other file\r\n");
+  const platformtest::PlantedLink link("other.txt", PathOf(u"JWC_TEMP.TXT"));
+  if (!link.made()) GTEST_SKIP() << "no symbolic links here";
+  const std::u16string plain = Write(u"plain.txt", "old\r\n");
+  // The replace fails: every save goes in place.
+  platform::os::SetFaultHook([](std::string_view step) { return step == "replace"; });
+  const bool savedPlain = platform::SaveTextLines(plain, Lines{u"hq"}, TextEncoding::Ansi);
+  const bool savedLink =
+      platform::SaveTextLines(Name(u"JWC_TEMP.TXT"), Lines{u"hq"}, TextEncoding::Ansi);
+  platform::os::SetFaultHook(nullptr);
+  EXPECT_TRUE(savedPlain);
+  EXPECT_EQ(Bytes(plain), "hq\r\n");
+  EXPECT_FALSE(savedLink);
+  EXPECT_EQ(Bytes(Name(u"other.txt")), "the other file\r\n");
+}
+
+#ifndef _WIN32
 using platformtest::SaveAsOrdinaryUser;
 using platformtest::SavedInChild;
 using platformtest::StartAsOrdinaryUser;
-using platformtest::TextFiles;
 
 // Lets the folder be listed and entered but not changed.
 void MakeReadOnly(const fs::path& folder) {

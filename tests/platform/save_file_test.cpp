@@ -167,10 +167,14 @@ TEST_F(TextFiles, SaveRemovesOnlyTheTemporaryFilesOfEndedRuns) {
 #ifndef _WIN32
   kept.push_back(u"~q820-zzzzv-0123456789ABCDEFGHIJ.tmp");  // the same name on Windows
   Write(kept.back(), "kept");
-  const std::u16string link = u"~q820-zzzzw-" + random + u".tmp";
-  fs::create_symlink("notes.txt", PathOf(link));
-  kept.push_back(link);
 #endif
+  // A link to a file with one name (under Wine, which follows it whatever is asked, removing
+  // the link would remove that file).
+  const std::u16string link = u"~q820-zzzzw-" + random + u".tmp";
+  Write(u"draft.txt", "kept");
+  kept.push_back(u"draft.txt");
+  const platformtest::PlantedLink planted("draft.txt", PathOf(link));
+  if (planted.made()) kept.push_back(link);
   ASSERT_TRUE(platform::SaveTextLines(Name(u"out.txt"), Lines{u"hq"}, TextEncoding::Ansi));
   std::vector<std::string> expected{"out.txt"};
   for (const std::u16string& name : kept) expected.push_back(fs::path(name).string());
