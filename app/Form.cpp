@@ -175,12 +175,13 @@ void TForm1::FillTextTypeList() {
 
 void TForm1::Button1Click() {
   // The first failing check speaks.
-  for (const ControlRow* row : kRowsInCheckOrder) {
-    if (PassesCheck(*this, *row)) continue;
-    screen_.ShowMessage(row->check.messageAfterName
-                            ? NameOf(*this, *row) + std::u16string(row->check.message)
-                            : std::u16string(row->check.message));
-    screen_.FocusControl(row->control);
+  for (const std::size_t index : kRowsInCheckOrder) {
+    const ControlRow& row = kControls[index];
+    if (PassesCheck(*this, row)) continue;
+    screen_.ShowMessage(row.check.messageAfterName
+                            ? NameOf(*this, row) + std::u16string(row.check.message)
+                            : std::u16string(row.check.message));
+    screen_.FocusControl(row.control);
     return;
   }
   // The dimension is computed now, before anything is saved: a typed number that cannot

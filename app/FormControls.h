@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "app/DimensionRun.h"
@@ -65,19 +66,39 @@ inline constexpr std::u16string_view kMemoLines[] = {
     u"　場合があります。",
 };
 
+// A function a row may have, or none. Whether it has one is kept beside the pointer, so that
+// the checks at the end of this file never compare a function's address with null: GCC
+// cannot do that in a constant expression when -fsanitize=null is on (the sanitizer build).
+template <class Function>
+class RowFunction {
+ public:
+  constexpr RowFunction() = default;
+  template <class Lambda>
+  constexpr RowFunction(Lambda lambda) : call_(lambda), present_(true) {}  // NOLINT: a row's lambda
+  explicit constexpr operator bool() const { return present_; }
+  template <class... Arguments>
+  decltype(auto) operator()(Arguments&&... arguments) const {
+    return call_(std::forward<Arguments>(arguments)...);
+  }
+
+ private:
+  Function* call_ = nullptr;
+  bool present_ = false;
+};
+
 // A number typed into a text field: where it goes in the run's settings (read with
 // StrToFloatZ, 0 for empty or malformed text).
-using NumberSetting = double& (*)(DimensionSettings&);
+using NumberSetting = RowFunction<double&(DimensionSettings&)>;
 // What OK reads from any other control.
-using ReadSetting = void (*)(const TForm1&, DimensionSettings&);
+using ReadSetting = RowFunction<void(const TForm1&, DimensionSettings&)>;
 
 // What OK checks before it runs; the first failing check in `order` speaks and takes the
 // focus. A list or a radio group needs a selection; a text field's number must be accepted.
 struct OkCheck {
   int order = 0;  // 1 for the first check; 0: none
   std::u16string_view message{};
-  bool messageAfterName = false;      // the message follows the control's name
-  bool (*accepts)(double) = nullptr;  // text fields
+  bool messageAfterName = false;        // the message follows the control's name
+  RowFunction<bool(double)> accepts{};  // text fields
 };
 
 struct ControlRow {
@@ -88,8 +109,8 @@ struct ControlRow {
   int32_t maxLength = 0;                         // a text field's limit in UTF-16 units
   bool imeOff = false;   // the input method is switched off for this text field
   int settingsLine = 0;  // the control's line in the settings file, from 1; 0: not saved
-  NumberSetting number = nullptr;
-  ReadSetting read = nullptr;
+  NumberSetting number{};
+  ReadSetting read{};
   // The control's name in messages: the caption of its label, after `namePrefix`.
   TLabel TForm1::*name = nullptr;
   std::u16string_view namePrefix{};
@@ -317,15 +338,18 @@ inline std::u16string NameOf(const TForm1& form, const ControlRow& row) {
 inline constexpr std::size_t kOkCheckCount = static_cast<std::size_t>(
     std::count_if(std::begin(kControls), std::end(kControls),
                   [](const ControlRow& row) { return row.check.order != 0; }));
-constexpr std::array<const ControlRow*, kOkCheckCount> RowsInCheckOrder() {
-  std::array<const ControlRow*, kOkCheckCount> rows{};
-  for (const ControlRow& row : kControls)
-    if (row.check.order > 0 && static_cast<std::size_t>(row.check.order) <= rows.size())
-      rows[static_cast<std::size_t>(row.check.order) - 1] = &row;
+// The rows' places in kControls (kControlCount where no row has that check's number).
+constexpr std::array<std::size_t, kOkCheckCount> RowsInCheckOrder() {
+  std::array<std::size_t, kOkCheckCount> rows{};
+  rows.fill(kControlCount);
+  for (std::size_t i = 0; i < kControlCount; ++i) {
+    const int order = kControls[i].check.order;
+    if (order > 0 && static_cast<std::size_t>(order) <= rows.size())
+      rows[static_cast<std::size_t>(order) - 1] = i;
+  }
   return rows;
 }
-inline constexpr std::array<const ControlRow*, kOkCheckCount> kRowsInCheckOrder =
-    RowsInCheckOrder();
+inline constexpr std::array<std::size_t, kOkCheckCount> kRowsInCheckOrder = RowsInCheckOrder();
 
 namespace form_controls_checks {
 
@@ -340,7 +364,8 @@ static_assert(EachControlOnce());
 
 // The checks are numbered from 1 without a gap or a number twice.
 constexpr bool ChecksNumberedInTurn() {
-  return std::ranges::none_of(kRowsInCheckOrder, [](const ControlRow* row) { return !row; });
+  return std::ranges::none_of(kRowsInCheckOrder,
+                              [](std::size_t row) { return row == kControlCount; });
 }
 static_assert(ChecksNumberedInTurn());
 
@@ -350,9 +375,10 @@ constexpr bool RowsFitTheirControls() {
     const bool edit = RowIs<TEdit>(row);
     const bool choice = RowIs<TComboBox>(row) || RowIs<TRadioGroup>(row);
     if (!edit && (row.maxLength != 0 || row.imeOff || row.number)) return false;
-    if ((row.number != nullptr) != (row.name != nullptr)) return false;
+    if (static_cast<bool>(row.number) != (row.name != nullptr)) return false;
     if (row.number && row.read) return false;
-    if (row.check.order != 0 && !(edit ? row.check.accepts != nullptr : choice)) return false;
+    if (row.check.order != 0 && !(edit ? static_cast<bool>(row.check.accepts) : choice))
+      return false;
     if (row.check.order == 0 && (!row.check.message.empty() || row.check.accepts)) return false;
     if (row.check.messageAfterName && !row.name) return false;
     if (row.settingsLine != 0 && !(edit || choice || RowIs<TCheckBox>(row))) return false;
